@@ -1,0 +1,1 @@
+// The light clock; filled in with the window system.

@@ -1,0 +1,122 @@
+// The narrow interface between the window system (platform/user) and a display: native surfaces
+// with hints, their shape and pixels, events, and the facts of the screen.
+//
+// Two back ends implement it: headless/ (a virtual screen in memory, for tests and snapshots)
+// and x11/ (a real X server). The interface uses plain types of its own, so a back end never
+// sees the Windows-style headers and they never see X11's.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace display {
+
+using SurfaceId = std::uint64_t;
+inline constexpr SurfaceId NoSurface = 0;
+
+// A rectangle in screen pixels, right and bottom edges exclusive.
+struct Box {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    int width() const { return right - left; }
+    int height() const { return bottom - top; }
+    bool empty() const { return right <= left || bottom <= top; }
+    bool operator==(const Box&) const = default;
+};
+
+// What kind of native window a top-level window wants to be.
+enum class SurfaceRole { Normal, Dialog, Menu, Tooltip };
+
+struct SurfaceHints {
+    SurfaceRole role = SurfaceRole::Normal;
+    bool topmost = false;
+    bool skipTaskbar = false;  // tool windows and owned popups
+    bool decorated = true;     // false for popups without a caption
+    SurfaceId owner = NoSurface;
+    std::string title;         // UTF-8
+    std::string className;     // the program's name, for WM_CLASS
+};
+
+// Finished 32-bit pixels (0x00RRGGBB in a uint32_t), top row first.
+struct PixelView {
+    const std::uint32_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int stride = 0;  // in pixels
+};
+
+struct ScreenFacts {
+    int width = 1920;
+    int height = 1080;
+    Box workArea{0, 0, 1920, 1080};
+    int dpi = 96;
+};
+
+enum class EventKind {
+    PointerMove,    // x, y; buttons held in `buttons`
+    ButtonPress,    // button 1 left, 2 middle, 3 right
+    ButtonRelease,
+    CloseRequest,   // the window manager asks the surface to close
+    Expose,         // `area` (surface coordinates) must be presented again
+    Moved,          // the surface now lies at `area` (screen coordinates), moved by the display
+    FocusIn,
+    FocusOut,
+    EndSession,     // the session ends (signal, lost connection): save and quit
+    TimeChanged,    // the system clock was set
+};
+
+struct Event {
+    EventKind kind = EventKind::PointerMove;
+    SurfaceId surface = NoSurface;  // the surface under the pointer or concerned
+    int x = 0;                      // pointer position in screen coordinates
+    int y = 0;
+    int button = 0;
+    unsigned buttons = 0;           // bit 0 left, bit 1 middle, bit 2 right
+    unsigned modifiers = 0;         // bit 0 shift, bit 1 control, bit 2 alt
+    std::uint32_t time = 0;         // milliseconds, the display's own clock
+    Box area;
+};
+
+class Backend {
+public:
+    virtual ~Backend() = default;
+
+    // Create a hidden native surface at `frame` (screen coordinates).
+    virtual SurfaceId createSurface(const SurfaceHints& hints, Box frame) = 0;
+    virtual void destroySurface(SurfaceId id) = 0;
+    // Move and size the surface, show or hide it, and raise it to the top of its layer if asked.
+    virtual void configure(SurfaceId id, Box frame, bool shown, bool raise) = 0;
+    virtual void setTitle(SurfaceId id, const std::string& utf8) = 0;
+    // The visible and input shape in surface coordinates, as y-x banded boxes; `shaped` false
+    // means the whole rectangle.
+    virtual void setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) = 0;
+    // Show the given pixels of the surface's backing store, only within `dirty`.
+    virtual void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) = 0;
+
+    // Wait until an event arrives, `wake` is called, or the deadline passes (none: wait forever).
+    // Returns the events that arrived, possibly none.
+    virtual std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) = 0;
+    // Make a `wait` in progress, or the next one, return at once. Safe from a signal handler.
+    virtual void wake() = 0;
+
+    virtual ScreenFacts screen() = 0;
+
+    // Start the display's own interactive move of the surface, button held at (x, y).
+    // Returns false when the back end leaves the move to the window system.
+    virtual bool beginSystemMove(SurfaceId id, int x, int y, int button) = 0;
+
+    virtual void setClipboardText(const std::string& utf8) = 0;
+    virtual std::optional<std::string> clipboardText() = 0;
+};
+
+// The back end for this process: X11 when DISPLAY is set, else none (nullptr, with the reason).
+std::unique_ptr<Backend> openDefaultBackend(std::string& whyNot);
+
+}  // namespace display
