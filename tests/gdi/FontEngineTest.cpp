@@ -1,6 +1,7 @@
 // The font engine on the installed fonts (Liberation and IPA): face choice and aliases, cell
 // metrics, extents, mono and anti-aliased drawing, outlines against the rendering, fallback for
 // Japanese, malformed UTF-8, and a system with no fonts at all.
+#include "platform/gdi/FontMatcher.h"
 #include "platform/gdi/PolygonScan.h"
 #include "platform/gdi/RealizedFont.h"
 #include "platform/gdi/Utf8Decoder.h"
@@ -190,6 +191,25 @@ TEST(FontEngine, DefaultQualityDrawsBinaryMasksInsideTheExtent) {
         expectInkInside(canvas, 10, 0, font->measure(text));
         EXPECT_TRUE(canvas.rectangles.empty());
     }
+}
+
+TEST(FontEngine, DrawingPartlyOutsideTheClipIsTheShiftedDrawing) {
+    // Masks cut by GlyphMask::clipped at the canvas edges must keep their rows and columns.
+    auto font = gdi::realizeFont(clockFont());
+    Canvas whole, cut;
+    font->draw("12:34", 40, 20, whole);
+    font->draw("12:34", -17, -23, cut);
+    for (int y = 0; y < Canvas::kHeight - 43; ++y)
+        for (int x = 0; x < Canvas::kWidth - 57; ++x)
+            ASSERT_EQ(cut.at(x, y), whole.at(x + 57, y + 43)) << x << "," << y;
+}
+
+TEST(FontEngine, InstalledFamiliesAreListedOnce) {
+    const std::vector<std::string> families = gdi::FontMatcher::instance().families();
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+    EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+    for (const char* name : {"Liberation Serif", "Liberation Sans", "IPAGothic"})
+        EXPECT_NE(std::find(families.begin(), families.end(), name), families.end()) << name;
 }
 
 TEST(FontEngine, AntialiasedQualityGivesPartialCoverage) {
