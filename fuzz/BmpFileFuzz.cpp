@@ -29,5 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sum += gdi::pixelBgra(*image, x, y)[0];
         }
     }
-    return sum == 0xFFFFFFFFu;  // keeps the reads from being optimised away; never true
+    static volatile unsigned sink;
+    sink = sum; // keeps the reads from being optimised away
+    return 0;
 }
