@@ -8,7 +8,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // Smaller than the real limit so that each run stays fast; the checks are the same.
     gdi::BmpLimits limits;
-    limits.maxPixelBytes = std::uint64_t(16) << 20;
+    limits.maxPixelBytes = std::uint64_t(1) << 20;
     const std::optional<gdi::DibImage> image = gdi::decodeBmp({data, size}, limits);
     if (!image) {
         return 0;
