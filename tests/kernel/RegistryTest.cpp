@@ -367,12 +367,15 @@ TEST_F(RegistryTest, ProgramKilledWhileSavingLeavesOldOrNewValues) {
     DWORD lastCounter = 0;
     int roundsSeen = 0;
     for (int attempt = 0; attempt < Tries; ++attempt) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
         pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
             Registry::instance().reset();
             HKEY key = create("Software\\K");
             DWORD n = queryDword(key, "counter").value_or(0);
+            (void)!::write(ready[1], "r", 1); // the delay counts from here, however slow fork was
             while (true) {
                 ++n;
                 std::vector<BYTE> blob(BlobSize, static_cast<BYTE>(n));
@@ -381,6 +384,10 @@ TEST_F(RegistryTest, ProgramKilledWhileSavingLeavesOldOrNewValues) {
                 setDword(key, "counter", n);
             }
         }
+        ::close(ready[1]);
+        char c;
+        (void)!::read(ready[0], &c, 1); // also returns if the child died first
+        ::close(ready[0]);
         ::usleep(static_cast<useconds_t>(delayMicroseconds(random)));
         ::kill(child, SIGKILL);
         int status = 0;
