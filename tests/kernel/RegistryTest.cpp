@@ -309,6 +309,28 @@ TEST_F(RegistryTest, SeesWhatAnotherProgramWrote) {
     EXPECT_EQ(queryDword(key, "y"), 3u);
 }
 
+TEST_F(RegistryTest, UnparsableHiveGivesDefaultsAndIsKeptAside) {
+    const std::string broken = "REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\K]\n\"x\"=dword:1 2\n";
+    fs::create_directories(m_root / "hlvry");
+    std::ofstream(hivePath(), std::ios::binary) << broken;
+    HKEY key = nullptr;
+    EXPECT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\K", 0, KEY_READ, &key),
+              ERROR_FILE_NOT_FOUND);
+    key = create("Software\\K");
+    EXPECT_EQ(queryDword(key, "x"), std::nullopt);
+    EXPECT_EQ(setDword(key, "x", 4), ERROR_SUCCESS);
+    EXPECT_EQ(queryDword(key, "x"), 4u);
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(m_root / "hlvry")) {
+        if (entry.path().filename().string().find("corrupt") == std::string::npos)
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), broken);
+        ++kept;
+    }
+    EXPECT_EQ(kept, 1);
+}
+
 TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing) {
     constexpr int Writes = 40;
     create("Software\\Korvessa Lab\\Hlvry\\Pos");
