@@ -4,6 +4,7 @@
 
 #include "platform/kernel/ErrorCodes.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
