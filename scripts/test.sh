@@ -9,7 +9,7 @@ jobs="$(nproc)"
 "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLVRY_WERROR=ON
 (cd "$here/build" && ctest --output-on-failure -j "$jobs")
 
-"$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=Debug -DHLVRY_WERROR=ON \
+"$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLVRY_WERROR=ON \
     -DHLVRY_SANITIZE=ON -DHLVRY_BENCH=OFF
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")

@@ -1,6 +1,7 @@
 #include "platform/gdi/Brush.h"
 
 #include "platform/gdi/Font.h"
+#include "platform/gdi/Palette.h"
 
 #include <array>
 
@@ -55,6 +56,9 @@ HGDIOBJ GetStockObject(int which) {
         o[NULL_PEN] = stockPen(0, PS_NULL);
         o[SYSTEM_FONT] = gdi::makeStockFont("Sans", 16, 700);
         o[DEFAULT_GUI_FONT] = gdi::makeStockFont("Sans", -11, 400);
+        auto palette = std::make_unique<gdi::Palette>();
+        palette->entries = {{0, 0, 0, 0}, {255, 255, 255, 0}};
+        o[DEFAULT_PALETTE] = makeStock(std::move(palette));
         return o;
     }();
     if (which < 0 || which >= static_cast<int>(objects.size()))

@@ -39,9 +39,7 @@ public:
 
     void* add(std::unique_ptr<Object> object);
     Object* find(const void* handle) const;
-    template <class T> T* find(const void* handle) const {
-        return dynamic_cast<T*>(find(handle));
-    }
+    template <class T> T* find(const void* handle) const { return dynamic_cast<T*>(find(handle)); }
     // Removes and destroys the object; false for an unknown handle.
     bool remove(const void* handle);
     // Objects alive now, stock objects not counted.
@@ -58,7 +56,7 @@ template <class Handle> Handle addObject(std::unique_ptr<Object> object) {
 
 std::size_t liveObjectCount();
 
-}  // namespace gdi
+} // namespace gdi
 
 inline constexpr DWORD OBJ_PEN = 1;
 inline constexpr DWORD OBJ_BRUSH = 2;
@@ -71,3 +69,7 @@ inline constexpr DWORD OBJ_MEMDC = 10;
 
 DWORD GetObjectType(HGDIOBJ object);
 BOOL DeleteObject(HGDIOBJ object);
+// Describes an object: a DIBSECTION (when `size` allows) or a BITMAP for bitmaps, a LOGFONTA,
+// LOGBRUSH, LOGPEN, or a palette's entry count. Returns the bytes written, 0 on failure; with no
+// buffer, the bytes the full description takes.
+int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);

@@ -30,6 +30,57 @@ int nearestIndex(const Bitmap& b, COLORREF c) {
     return best;
 }
 
+// A channel of 0..255 placed in the bits of `mask`, and back.
+std::uint32_t encode(BYTE value, std::uint32_t mask) {
+    if (!mask)
+        return 0;
+    const int shift = __builtin_ctz(mask);
+    const std::uint32_t max = mask >> shift;
+    return ((static_cast<std::uint32_t>(value) * max + 127) / 255) << shift;
+}
+
+BYTE decode(std::uint32_t pixel, std::uint32_t mask) {
+    if (!mask)
+        return 0;
+    const int shift = __builtin_ctz(mask);
+    const std::uint32_t max = mask >> shift;
+    return static_cast<BYTE>(((pixel & mask) >> shift) * 255 / max);
+}
+
+// The channel masks of a 16 or 32-bit bitmap: its own, or 5-5-5 and 8-8-8.
+void masksOf(const Bitmap& b, std::uint32_t& r, std::uint32_t& g, std::uint32_t& bl) {
+    if (b.masks[0] && b.masks[1] && b.masks[2]) {
+        r = b.masks[0];
+        g = b.masks[1];
+        bl = b.masks[2];
+    } else if (b.bitCount == 16) {
+        r = 0x7C00;
+        g = 0x03E0;
+        bl = 0x001F;
+    } else {
+        r = 0x00FF0000;
+        g = 0x0000FF00;
+        bl = 0x000000FF;
+    }
+}
+
+std::uint32_t packed(const Bitmap& b, COLORREF c) {
+    std::uint32_t r, g, bl;
+    masksOf(b, r, g, bl);
+    return encode(GetRValue(c), r) | encode(GetGValue(c), g) | encode(GetBValue(c), bl);
+}
+
+COLORREF unpacked(const Bitmap& b, std::uint32_t v) {
+    std::uint32_t r, g, bl;
+    masksOf(b, r, g, bl);
+    return RGB(decode(v, r), decode(v, g), decode(v, bl));
+}
+
+bool standard32(const Bitmap& b) {
+    return !b.masks[0] ||
+           (b.masks[0] == 0x00FF0000 && b.masks[1] == 0x0000FF00 && b.masks[2] == 0xFF);
+}
+
 } // namespace
 
 void Painter::put(Bitmap& b, int x, int y, COLORREF c) {
@@ -38,7 +89,7 @@ void Painter::put(Bitmap& b, int x, int y, COLORREF c) {
     BYTE* row = b.row(y);
     switch (b.bitCount) {
     case 32:
-        reinterpret_cast<std::uint32_t*>(row)[x] = toDevice(c);
+        reinterpret_cast<std::uint32_t*>(row)[x] = standard32(b) ? toDevice(c) : packed(b, c);
         break;
     case 24:
         row[3 * x] = GetBValue(c);
@@ -46,8 +97,7 @@ void Painter::put(Bitmap& b, int x, int y, COLORREF c) {
         row[3 * x + 2] = GetRValue(c);
         break;
     case 16: {
-        const auto v = static_cast<std::uint16_t>(((GetRValue(c) >> 3) << 10) |
-                                                  ((GetGValue(c) >> 3) << 5) | (GetBValue(c) >> 3));
+        const auto v = static_cast<std::uint16_t>(packed(b, c));
         row[2 * x] = static_cast<BYTE>(v & 0xFF);
         row[2 * x + 1] = static_cast<BYTE>(v >> 8);
         break;
@@ -88,15 +138,14 @@ COLORREF Painter::get(const Bitmap& b, int x, int y) {
     switch (b.bitCount) {
     case 32: {
         const std::uint32_t v = reinterpret_cast<const std::uint32_t*>(row)[x];
+        if (!standard32(b))
+            return unpacked(b, v);
         return RGB(static_cast<BYTE>(v >> 16), static_cast<BYTE>(v >> 8), static_cast<BYTE>(v));
     }
     case 24:
         return RGB(row[3 * x + 2], row[3 * x + 1], row[3 * x]);
-    case 16: {
-        const int v = row[2 * x] | (row[2 * x + 1] << 8);
-        auto expand = [](int five) { return static_cast<BYTE>((five << 3) | (five >> 2)); };
-        return RGB(expand((v >> 10) & 31), expand((v >> 5) & 31), expand(v & 31));
-    }
+    case 16:
+        return unpacked(b, static_cast<std::uint32_t>(row[2 * x] | (row[2 * x + 1] << 8)));
     case 8:
         return fromTable(row[x]);
     case 4:
@@ -114,7 +163,13 @@ COLORREF Painter::get(const Bitmap& b, int x, int y) {
 
 template <class Visit> RegionBox Painter::forEachClipped(const RegionBox& box, Visit&& visit) {
     RegionBox drawn{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-    for (const RegionBox& c : m_clip.boxes()) {
+    // Bands are sorted and never overlap, so the first band reaching below box.y1 is found by
+    // bisection; the walk ends at the first band starting below the box.
+    const auto boxes = m_clip.boxes();
+    const auto first = std::partition_point(boxes.begin(), boxes.end(),
+                                            [&](const RegionBox& c) { return c.y2 <= box.y1; });
+    for (auto it = first; it != boxes.end(); ++it) {
+        const RegionBox& c = *it;
         if (c.y1 >= box.y2)
             break;
         const RegionBox r{std::max(c.x1, box.x1), std::max(c.y1, box.y1), std::min(c.x2, box.x2),
@@ -135,7 +190,7 @@ RegionBox Painter::fill(const RegionBox& box, COLORREF colour) {
     const std::uint32_t device = toDevice(colour);
     return forEachClipped(box, [&](const RegionBox& r) {
         for (int y = r.y1; y < r.y2; ++y) {
-            if (b.bitCount == 32) {
+            if (b.bitCount == 32 && standard32(b)) {
                 std::uint32_t* row = reinterpret_cast<std::uint32_t*>(b.row(y));
                 std::fill(row + r.x1, row + r.x2, device);
             } else if (b.bitCount == 24) {

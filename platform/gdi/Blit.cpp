@@ -1,0 +1,161 @@
+#include "platform/gdi/Blit.h"
+
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Fill.h"
+#include "platform/gdi/Painter.h"
+#include "platform/gdi/RasterOp.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace {
+
+using gdi::Bitmap;
+using gdi::DeviceContext;
+using gdi::Painter;
+using gdi::RegionBox;
+
+bool needsSource(DWORD rop) {
+    return rop != WHITENESS && rop != BLACKNESS && rop != PATCOPY;
+}
+
+// The colour a source pixel stands for. A monochrome device bitmap shows its 0 bits in the
+// destination's text colour and its 1 bits in the background colour, as blits always did.
+COLORREF sourceColour(const Bitmap& src, int x, int y, const DeviceContext& dst) {
+    if (src.bitCount == 1 && !src.isDib) {
+        const int bit = (src.row(y)[x / 8] >> (7 - x % 8)) & 1;
+        return bit ? dst.bkColour : dst.textColour;
+    }
+    return Painter::get(src, x, y);
+}
+
+COLORREF combine(DWORD rop, COLORREF s, COLORREF d) {
+    switch (rop) {
+    case SRCCOPY:
+        return s;
+    case NOTSRCCOPY:
+        return ~s & 0x00FFFFFF;
+    case SRCAND:
+        return s & d;
+    case SRCPAINT:
+        return s | d;
+    case SRCINVERT:
+        return (s ^ d) & 0x00FFFFFF;
+    default:
+        return s;
+    }
+}
+
+void store(Bitmap& dst, int x, int y, COLORREF c, const DeviceContext& context) {
+    if (dst.bitCount == 1 && !dst.isDib) {
+        // Into monochrome: the background colour becomes white (1), every other colour black.
+        Painter::put(dst, x, y, c == context.bkColour ? RGB(255, 255, 255) : 0);
+        return;
+    }
+    Painter::put(dst, x, y, c);
+}
+
+// Copies whole rows between bitmaps of the same plain layout.
+bool fastCopy(Bitmap& dst, const Bitmap& src, const RegionBox& r, int dx, int dy) {
+    if (dst.bitCount != src.bitCount || (dst.bitCount != 32 && dst.bitCount != 24))
+        return false;
+    if (dst.bitCount == 32 && (dst.masks[0] != src.masks[0] || dst.masks[1] != src.masks[1] ||
+                               dst.masks[2] != src.masks[2]))
+        return false;
+    const int bpp = dst.bitCount / 8;
+    for (int y = r.y1; y < r.y2; ++y)
+        std::memmove(dst.row(y) + r.x1 * bpp, src.row(y + dy) + (r.x1 + dx) * bpp,
+                     static_cast<std::size_t>(r.x2 - r.x1) * bpp);
+    return true;
+}
+
+bool blit(HDC destination, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
+          int sh, DWORD rop) {
+    DeviceContext* dst = DeviceContext::from(destination);
+    if (!dst)
+        return false;
+    if (!needsSource(rop))
+        return PatBlt(destination, x, y, width, height, rop) != FALSE;
+    DeviceContext* srcContext = DeviceContext::from(source);
+    if (!srcContext || !dst->target() || !srcContext->target())
+        return false;
+    if (rop != SRCCOPY && rop != NOTSRCCOPY && rop != SRCAND && rop != SRCPAINT && rop != SRCINVERT)
+        return false;
+    Bitmap& out = *dst->target();
+    const Bitmap& in = *srcContext->target();
+    const POINT o = dst->origin();
+    const POINT so = srcContext->origin();
+    // Destination box in device coordinates, normalised; a negative size mirrors.
+    const bool flipX = (width < 0) != (sw < 0);
+    const bool flipY = (height < 0) != (sh < 0);
+    int x1 = x + o.x, y1 = y + o.y, x2 = x1 + width, y2 = y1 + height;
+    if (x2 < x1)
+        std::swap(x1, x2);
+    if (y2 < y1)
+        std::swap(y1, y2);
+    int sx1 = sx + so.x, sy1 = sy + so.y;
+    if (sw < 0) {
+        sx1 += sw;
+        sw = -sw;
+    }
+    if (sh < 0) {
+        sy1 += sh;
+        sh = -sh;
+    }
+    const int dw = x2 - x1, dh = y2 - y1;
+    if (dw == 0 || dh == 0 || sw == 0 || sh == 0)
+        return true;
+    const bool oneToOne = dw == sw && dh == sh && !flipX && !flipY;
+
+    gdi::Region clip = dst->clip();
+    gdi::Region::intersect(clip, RegionBox{x1, y1, x2, y2}, clip);
+    if (oneToOne) {
+        // Only where the source exists.
+        gdi::Region::intersect(
+            clip, RegionBox{x1 - sx1, y1 - sy1, x1 - sx1 + in.width, y1 - sy1 + in.height}, clip);
+    }
+    for (const RegionBox& r : clip.boxes()) {
+        dst->noteDrawn(r);
+        if (oneToOne && rop == SRCCOPY && fastCopy(out, in, r, sx1 - x1, sy1 - y1))
+            continue;
+        for (int py = r.y1; py < r.y2; ++py) {
+            int fy = ((py - y1) * sh) / dh;
+            if (flipY)
+                fy = sh - 1 - fy;
+            const int srcY = sy1 + fy;
+            if (srcY < 0 || srcY >= in.height)
+                continue;
+            for (int px = r.x1; px < r.x2; ++px) {
+                int fx = ((px - x1) * sw) / dw;
+                if (flipX)
+                    fx = sw - 1 - fx;
+                const int srcX = sx1 + fx;
+                if (srcX < 0 || srcX >= in.width)
+                    continue;
+                const COLORREF s = sourceColour(in, srcX, srcY, *dst);
+                const COLORREF d =
+                    rop == SRCCOPY || rop == NOTSRCCOPY ? 0 : Painter::get(out, px, py);
+                store(out, px, py, combine(rop, s, d), *dst);
+            }
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+BOOL BitBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+            int sourceY, DWORD rop) {
+    return blit(destination, x, y, width, height, source, sourceX, sourceY, width, height, rop)
+               ? TRUE
+               : FALSE;
+}
+
+BOOL StretchBlt(HDC destination, int x, int y, int width, int height, HDC source, int sourceX,
+                int sourceY, int sourceWidth, int sourceHeight, DWORD rop) {
+    return blit(destination, x, y, width, height, source, sourceX, sourceY, sourceWidth,
+                sourceHeight, rop)
+               ? TRUE
+               : FALSE;
+}

@@ -1,0 +1,186 @@
+// DIB sections (layouts, GetObjectA), blits between formats, and bitmaps loaded from BMP files.
+#include "platform/gdi/DibSection.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Blit.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Fill.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/LoadImage.h"
+#include "platform/gdi/Painter.h"
+#include "platform/gdi/RasterOp.h"
+#include "platform/gdi/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace {
+
+// A BITMAPINFO with room for a full colour table.
+struct Info {
+    BITMAPINFOHEADER header;
+    RGBQUAD colours[256];
+};
+
+HBITMAP makeDib(int width, int height, int bits, void** pixels, std::vector<RGBQUAD> colours = {}) {
+    Info info{};
+    info.header = {sizeof(BITMAPINFOHEADER),
+                   width,
+                   height,
+                   1,
+                   static_cast<WORD>(bits),
+                   BI_RGB,
+                   0,
+                   0,
+                   0,
+                   static_cast<DWORD>(colours.size()),
+                   0};
+    std::copy(colours.begin(), colours.end(), info.colours);
+    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, pixels,
+                            nullptr, 0);
+}
+
+TEST(DibSection, LayoutsAndDescriptions) {
+    struct Case {
+        int width, height, bits;
+        LONG stride;
+    };
+    const Case cases[] = {
+        {10, 3, 1, 4}, {9, 2, 4, 8}, {5, -4, 8, 8}, {3, 3, 16, 8}, {3, 2, 24, 12}, {7, 1, 32, 28},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.width << " x " << c.height);
+        void* pixels = nullptr;
+        HBITMAP dib = makeDib(c.width, c.height, c.bits, &pixels);
+        ASSERT_NE(dib, nullptr);
+        ASSERT_NE(pixels, nullptr);
+        DIBSECTION ds{};
+        ASSERT_EQ(GetObjectA(dib, sizeof ds, &ds), static_cast<int>(sizeof(DIBSECTION)));
+        EXPECT_EQ(ds.dsBm.bmWidth, c.width);
+        EXPECT_EQ(ds.dsBm.bmHeight, std::abs(c.height));
+        EXPECT_EQ(ds.dsBm.bmWidthBytes, c.stride);
+        EXPECT_EQ(ds.dsBm.bmBitsPixel, c.bits);
+        EXPECT_EQ(ds.dsBm.bmBits, pixels);
+        EXPECT_EQ(ds.dsBmih.biHeight, c.height) << "the row order is kept";
+        BITMAP bm{};
+        EXPECT_EQ(GetObjectA(dib, sizeof bm, &bm), static_cast<int>(sizeof(BITMAP)));
+        DeleteObject(dib);
+    }
+    // A device-dependent bitmap answers a BITMAP only, even when asked for more.
+    HBITMAP colour = CreateBitmap(4, 4, 1, 32, nullptr);
+    DIBSECTION ds{};
+    EXPECT_EQ(GetObjectA(colour, sizeof ds, &ds), static_cast<int>(sizeof(BITMAP)));
+    EXPECT_EQ(ds.dsBm.bmBits, nullptr);
+    DeleteObject(colour);
+    // Depths and sizes no DIB can have.
+    void* pixels = nullptr;
+    EXPECT_EQ(makeDib(4, 4, 2, &pixels), nullptr);
+    EXPECT_EQ(makeDib(0, 4, 24, &pixels), nullptr);
+    EXPECT_EQ(makeDib(40000, 4, 24, &pixels), nullptr);
+    EXPECT_EQ(pixels, nullptr);
+}
+
+TEST(DibSection, GetObjectDescribesFonts) {
+    HFONT font = CreateFontA(70, 0, 0, 0, FW_BOLD, TRUE, FALSE, FALSE, ANSI_CHARSET, 0, 0, 0, 0,
+                             "Times New Roman");
+    LOGFONTA lf{};
+    ASSERT_EQ(GetObjectA(font, sizeof lf, &lf), static_cast<int>(sizeof lf));
+    EXPECT_EQ(lf.lfHeight, 70);
+    EXPECT_EQ(lf.lfWeight, FW_BOLD);
+    EXPECT_EQ(lf.lfItalic, 1);
+    EXPECT_STREQ(lf.lfFaceName, "Times New Roman");
+    DeleteObject(font);
+}
+
+// Copies a 2 x 1 source of each format into 24 and 32-bit DIBs and reads the colours back.
+TEST(DibSection, BlitConvertsThroughColourTablesAndMasks) {
+    const COLORREF red = RGB(255, 0, 0), teal = RGB(0, 128, 128);
+    struct Source {
+        int bits;
+        std::vector<RGBQUAD> colours;
+        std::vector<BYTE> row; // stored bytes of the one row
+    };
+    const Source sources[] = {
+        {1, {{0, 0, 255, 0}, {128, 128, 0, 0}}, {0x40}}, // index 0 red, 1 teal
+        {4, {{0, 0, 255, 0}, {128, 128, 0, 0}}, {0x01}}, // nibbles 0, 1
+        {8, {{128, 128, 0, 0}, {0, 0, 255, 0}}, {1, 0}}, // indices 1, 0
+        {16, {}, {0x00, 0x7C, 0x10, 0x02}},              // 5-5-5: red, teal (0,16,16)
+        {24, {}, {0, 0, 255, 128, 128, 0}},              // blue-green-red bytes
+        {32, {}, {0, 0, 255, 0, 128, 128, 0, 0}},
+    };
+    for (const Source& s : sources) {
+        for (int outBits : {24, 32}) {
+            SCOPED_TRACE(testing::Message() << s.bits << " -> " << outBits);
+            void* in = nullptr;
+            void* out = nullptr;
+            HBITMAP src = makeDib(2, 1, s.bits, &in, s.colours);
+            HBITMAP dst = makeDib(2, 1, outBits, &out);
+            ASSERT_TRUE(src && dst);
+            std::memcpy(in, s.row.data(), s.row.size());
+            HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+            HGDIOBJ oldA = SelectObject(a, src), oldB = SelectObject(b, dst);
+            ASSERT_TRUE(BitBlt(b, 0, 0, 2, 1, a, 0, 0, SRCCOPY));
+            auto* bitmap = gdi::ObjectTable::instance().find<gdi::Bitmap>(dst);
+            const COLORREF expectTeal = s.bits == 16 ? RGB(0, 131, 131) : teal;
+            EXPECT_EQ(gdi::Painter::get(*bitmap, 0, 0), red);
+            EXPECT_EQ(gdi::Painter::get(*bitmap, 1, 0), expectTeal);
+            SelectObject(a, oldA);
+            SelectObject(b, oldB);
+            DeleteDC(a);
+            DeleteDC(b);
+            DeleteObject(src);
+            DeleteObject(dst);
+        }
+    }
+}
+
+TEST(DibSection, WhitenessAndOpaqueTextFillBottomUpRows) {
+    void* pixels = nullptr;
+    HBITMAP dib = makeDib(8, 4, 24, &pixels);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, dib);
+    ASSERT_TRUE(BitBlt(dc, 0, 0, 8, 4, nullptr, 0, 0, WHITENESS));
+    const auto* bytes = static_cast<const BYTE*>(pixels);
+    EXPECT_EQ(bytes[0], 255);
+    EXPECT_EQ(bytes[3 * 4 * 8 - 1], 255);
+    // The top row of the picture is the last stored row.
+    SetBkColor(dc, RGB(1, 2, 3));
+    RECT top{0, 0, 8, 1};
+    ASSERT_TRUE(ExtTextOutA(dc, 0, 0, ETO_OPAQUE, &top, "", 0, nullptr));
+    EXPECT_EQ(bytes[3 * 24 + 0], 3); // stored row 3, blue byte
+    EXPECT_EQ(bytes[3 * 24 + 2], 1);
+    EXPECT_EQ(bytes[0], 255) << "stored row 0 is the bottom row";
+    SelectObject(dc, old);
+    DeleteDC(dc);
+    DeleteObject(dib);
+}
+
+TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
+    const std::string suite = std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/";
+    struct Case {
+        const char* file;
+        int bits;
+    };
+    const Case cases[] = {{"g/pal1.bmp", 1},   {"g/pal4.bmp", 4},   {"g/pal8topdown.bmp", 8},
+                          {"g/rgb16.bmp", 16}, {"g/rgb24.bmp", 24}, {"g/rgb32.bmp", 32}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        HANDLE image = LoadImageA(nullptr, (suite + c.file).c_str(), IMAGE_BITMAP, 0, 0,
+                                  LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
+        ASSERT_NE(image, nullptr);
+        DIBSECTION ds{};
+        ASSERT_EQ(GetObjectA(image, sizeof ds, &ds), static_cast<int>(sizeof ds));
+        EXPECT_EQ(ds.dsBm.bmWidth, 127);
+        EXPECT_EQ(ds.dsBmih.biHeight, 64);
+        EXPECT_EQ(ds.dsBm.bmBitsPixel, c.bits);
+        DeleteObject(image);
+    }
+    EXPECT_EQ(LoadImageA(nullptr, (suite + "b/shortfile.bmp").c_str(), IMAGE_BITMAP, 0, 0,
+                         LR_LOADFROMFILE | LR_CREATEDIBSECTION),
+              nullptr);
+    EXPECT_EQ(LoadImageA(nullptr, "/nonexistent/picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
+              nullptr);
+}
+
+} // namespace
