@@ -1,0 +1,107 @@
+// The message queue's order, timers on the manual clock, and the quit message.
+#include "platform/WinApi.h"
+#include "platform/user/Desktop.h"
+#include "tests/support/HeadlessSession.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using testing_support::HeadlessSession;
+
+namespace {
+
+std::vector<UINT> seen;
+
+LRESULT recordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT || message == WM_TIMER || message == WM_USER ||
+        message == WM_LBUTTONDOWN)
+        seen.push_back(message);
+    if (message == WM_NCHITTEST)
+        return HTCLIENT;
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+class MessageQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seen.clear();
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = recordingProc;
+        wc.lpszClassName = "Recorder";
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        window = CreateWindowExA(0, "Recorder", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                                 nullptr, nullptr, nullptr);
+        ASSERT_NE(window, nullptr);
+        session.pump();
+        seen.clear();
+    }
+
+    HeadlessSession session;
+    HWND window = nullptr;
+};
+
+TEST_F(MessageQueueTest, PostedAndInputComeBeforePaintAndPaintBeforeTimers) {
+    SetTimer(window, 7, 1000, nullptr);
+    session.advance(std::chrono::milliseconds(999));
+    seen.clear();
+    kernel::Clock::instance().advance(std::chrono::milliseconds(1)); // the timer is due now
+    InvalidateRect(window, nullptr, FALSE);
+    session.screen().pressButton(1, 10, 10);
+    PostMessageA(window, WM_USER, 0, 0);
+    session.pump();
+    const std::vector<UINT> expected = {WM_USER, WM_LBUTTONDOWN, WM_PAINT, WM_TIMER};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST_F(MessageQueueTest, TimersTickOnTheirIntervalAndClampOutOfRangeIntervals) {
+    struct Case {
+        UINT asked;
+        int ticksIn100ms;
+    };
+    const Case cases[] = {{0, 10}, {1, 10}, {10, 10}, {25, 4}, {0xFFFFFFFFu, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "interval " << c.asked);
+        ASSERT_EQ(SetTimer(window, 1, c.asked, nullptr), 1u);
+        seen.clear();
+        session.advance(std::chrono::milliseconds(100));
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), WM_TIMER), c.ticksIn100ms);
+        EXPECT_TRUE(KillTimer(window, 1));
+    }
+    EXPECT_FALSE(KillTimer(window, 1)) << "already killed";
+}
+
+TEST_F(MessageQueueTest, ALateTimerFiresOnceNotInABurst) {
+    SetTimer(window, 1, 10, nullptr);
+    kernel::Clock::instance().advance(std::chrono::seconds(5));
+    session.pump();
+    EXPECT_EQ(std::count(seen.begin(), seen.end(), WM_TIMER), 1);
+}
+
+TEST_F(MessageQueueTest, QuitEndsGetMessageWithItsCodeAfterPostedMessages) {
+    PostMessageA(window, WM_USER, 0, 0);
+    PostQuitMessage(3);
+    MSG msg;
+    ASSERT_TRUE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_USER);
+    EXPECT_FALSE(GetMessageA(&msg, nullptr, 0, 0));
+    EXPECT_EQ(msg.message, WM_QUIT);
+    EXPECT_EQ(msg.wParam, 3u);
+}
+
+TEST_F(MessageQueueTest, SettingTheClockSendsTimeChangeToTopLevelWindows) {
+    int changes = 0;
+    static int* counter;
+    counter = &changes;
+    SetWindowLongPtrA(
+        window, GWLP_WNDPROC,
+        reinterpret_cast<LONG_PTR>(+[](HWND w, UINT m, WPARAM wp, LPARAM lp) -> LRESULT {
+            if (m == WM_TIMECHANGE)
+                ++*counter;
+            return DefWindowProcA(w, m, wp, lp);
+        }));
+    session.setTime(testing_support::utc(2027, 1, 1, 0, 0, 0));
+    EXPECT_EQ(changes, 1);
+}
+
+} // namespace
