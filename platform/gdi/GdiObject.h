@@ -44,6 +44,9 @@ public:
     bool remove(const void* handle);
     // Objects alive now, stock objects not counted.
     std::size_t liveCount() const;
+    // For tests: let the next `allowed` objects be made, and refuse every one after them, as
+    // when memory runs out; a negative value ends the refusal.
+    static void failAdditionsAfter(long allowed);
 
 private:
     ObjectTable() = default;

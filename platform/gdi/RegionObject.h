@@ -9,7 +9,8 @@ namespace gdi {
 
 class RegionObject final : public Object {
 public:
-    ObjectKind kind() const override { return ObjectKind::Region; }
+    static constexpr ObjectKind Kind = ObjectKind::Region;
+    ObjectKind kind() const override { return Kind; }
     Region region;
 
     static RegionObject* from(HRGN handle);
