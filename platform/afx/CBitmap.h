@@ -15,7 +15,7 @@ public:
 
     BOOL CreateCompatibleBitmap(CDC* dc, int width, int height);
     BOOL CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits) {
-        return Attach(::CreateBitmap(width, height, planes, bitCount, bits));
+        return attachNew(::CreateBitmap(width, height, planes, bitCount, bits));
     }
     // The bitmap's BITMAP record; 0 when there is no bitmap.
     int GetBitmap(BITMAP* info) const { return GetObject(static_cast<int>(sizeof(BITMAP)), info); }

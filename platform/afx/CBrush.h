@@ -12,5 +12,5 @@ public:
     operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
     static CBrush* FromHandle(HBRUSH brush) { return fromHandleAs<CBrush>(brush); }
 
-    BOOL CreateSolidBrush(COLORREF colour) { return Attach(::CreateSolidBrush(colour)); }
+    BOOL CreateSolidBrush(COLORREF colour) { return attachNew(::CreateSolidBrush(colour)); }
 };

@@ -15,12 +15,12 @@ public:
     BOOL CreateFont(int height, int width, int escapement, int orientation, int weight, BYTE italic,
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                     BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName) {
-        return Attach(::CreateFontA(height, width, escapement, orientation, weight, italic,
+        return attachNew(::CreateFontA(height, width, escapement, orientation, weight, italic,
                                     underline, strikeOut, charSet, outPrecision, clipPrecision,
                                     quality, pitchAndFamily, faceName));
     }
     BOOL CreateFontIndirect(const LOGFONTA* logical) {
-        return Attach(::CreateFontIndirectA(logical));
+        return attachNew(::CreateFontIndirectA(logical));
     }
     int GetLogFont(LOGFONTA* logical) const {
         return GetObject(static_cast<int>(sizeof(LOGFONTA)), logical);

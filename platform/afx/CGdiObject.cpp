@@ -21,6 +21,16 @@ BOOL CGdiObject::Attach(HGDIOBJ object) {
     return TRUE;
 }
 
+BOOL CGdiObject::attachNew(HGDIOBJ made) {
+    if (!made)
+        return FALSE;
+    if (!Attach(made)) {
+        ::DeleteObject(made);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 HGDIOBJ CGdiObject::Detach() {
     HGDIOBJ object = m_hObject;
     if (object)

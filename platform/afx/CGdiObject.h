@@ -33,6 +33,9 @@ public:
     static void DeleteTempMap();
 
 protected:
+    // Attach a newly made object; one that cannot be attached (this wrapper already holds
+    // one) is deleted again, so a second Create call fails without leaking.
+    BOOL attachNew(HGDIOBJ made);
     template <class T> static T* fromHandleAs(HGDIOBJ object) {
         return handleMap().fromHandle<T>(object);
     }

@@ -13,6 +13,6 @@ public:
     static CPen* FromHandle(HPEN pen) { return fromHandleAs<CPen>(pen); }
 
     BOOL CreatePen(int style, int width, COLORREF colour) {
-        return Attach(::CreatePen(style, width, colour));
+        return attachNew(::CreatePen(style, width, colour));
     }
 };

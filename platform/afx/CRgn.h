@@ -14,9 +14,9 @@ public:
     static CRgn* FromHandle(HRGN region) { return fromHandleAs<CRgn>(region); }
 
     BOOL CreateRectRgn(int left, int top, int right, int bottom) {
-        return Attach(::CreateRectRgn(left, top, right, bottom));
+        return attachNew(::CreateRectRgn(left, top, right, bottom));
     }
-    BOOL CreateRectRgnIndirect(LPCRECT rect) { return Attach(::CreateRectRgnIndirect(rect)); }
+    BOOL CreateRectRgnIndirect(LPCRECT rect) { return attachNew(::CreateRectRgnIndirect(rect)); }
     void SetRectRgn(int left, int top, int right, int bottom) {
         ::SetRectRgn(*this, left, top, right, bottom);
     }

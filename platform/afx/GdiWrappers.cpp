@@ -15,5 +15,5 @@ IMPLEMENT_DYNAMIC(CPalette, CGdiObject)
 IMPLEMENT_DYNAMIC(CFont, CGdiObject)
 
 BOOL CBitmap::CreateCompatibleBitmap(CDC* dc, int width, int height) {
-    return Attach(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
+    return attachNew(::CreateCompatibleBitmap(dc ? dc->m_hDC : nullptr, width, height));
 }
