@@ -16,8 +16,8 @@ public:
                     BYTE underline, BYTE strikeOut, BYTE charSet, BYTE outPrecision,
                     BYTE clipPrecision, BYTE quality, BYTE pitchAndFamily, LPCSTR faceName) {
         return attachNew(::CreateFontA(height, width, escapement, orientation, weight, italic,
-                                    underline, strikeOut, charSet, outPrecision, clipPrecision,
-                                    quality, pitchAndFamily, faceName));
+                                       underline, strikeOut, charSet, outPrecision, clipPrecision,
+                                       quality, pitchAndFamily, faceName));
     }
     BOOL CreateFontIndirect(const LOGFONTA* logical) {
         return attachNew(::CreateFontIndirectA(logical));

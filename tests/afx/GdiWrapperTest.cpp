@@ -188,8 +188,8 @@ END_MESSAGE_MAP()
 TEST(GdiWrapperTest, AFrameworkWindowPaintsThroughCPaintDCAndReleasesEveryDC) {
     HeadlessSession session;
     CPaintedWnd w;
-    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 50, 60, 20, 10, nullptr,
-                           nullptr));
+    ASSERT_TRUE(
+        w.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, 50, 60, 20, 10, nullptr, nullptr));
     w.ShowWindow(SW_SHOWNA);
     session.pump();
     const std::size_t objects = gdi::liveObjectCount();

@@ -119,19 +119,21 @@ public:
         note("OnQueryNewPalette");
         return TRUE;
     }
-    void OnPaletteChanged(CWnd* w) override { note("OnPaletteChanged", w == this ? "self" : "other"); }
+    void OnPaletteChanged(CWnd* w) override {
+        note("OnPaletteChanged", w == this ? "self" : "other");
+    }
     BOOL OnQueryEndSession() override {
         note("OnQueryEndSession");
         return FALSE;
     }
     void OnEndSession(BOOL ending) override { note("OnEndSession", ending); }
-    void OnDropFiles(HDROP drop) override {
-        note("OnDropFiles", reinterpret_cast<UINT_PTR>(drop));
-    }
+    void OnDropFiles(HDROP drop) override { note("OnDropFiles", reinterpret_cast<UINT_PTR>(drop)); }
     void OnTimeChange() override { note("OnTimeChange"); }
     void OnSize(UINT type, int cx, int cy) override { note("OnSize", type, cx, cy); }
     void OnMove(int x, int y) override { note("OnMove", x, y); }
-    void OnCaptureChanged(CWnd* w) override { note("OnCaptureChanged", w == this ? "self" : "other"); }
+    void OnCaptureChanged(CWnd* w) override {
+        note("OnCaptureChanged", w == this ? "self" : "other");
+    }
     LRESULT OnProbe(WPARAM w, LPARAM l) {
         note("OnProbe", w, l);
         return 42;
@@ -195,14 +197,14 @@ TEST_F(WindowTest, HandlersGetTheirArgumentsCrackedAndTheirResultsReturned) {
         {WM_COMMAND, ID_OPTION, 0, "OnOption", 0},
         {WM_COMMAND, MAKELPARAM(ID_OPTION, 1), 0, "OnOption", 0}, // from an accelerator
         {WM_COMMAND, 6003, 0, "OnRange 6003", 0},
-        {WM_COMMAND, 6010, 0, "", 0},    // just past the range
+        {WM_COMMAND, 6010, 0, "", 0}, // just past the range
         // A control's notifications: code 0 (a click) is the command, any other code is not.
         {WM_COMMAND, ID_OPTION, static_cast<LPARAM>(self), "OnOption", 0},
         {WM_COMMAND, MAKELPARAM(ID_OPTION, 1), static_cast<LPARAM>(self), "", 0},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "message 0x" << std::hex << c.message << " wParam "
-                                        << c.wParam);
+        SCOPED_TRACE(testing::Message()
+                     << "message 0x" << std::hex << c.message << " wParam " << c.wParam);
         g_log.clear();
         EXPECT_EQ(w.SendMessage(c.message, c.wParam, c.lParam), c.result);
         EXPECT_EQ(joined(), c.call);
@@ -241,7 +243,8 @@ END_MESSAGE_MAP()
 
 TEST_F(WindowTest, CreateExBindsTheObjectBeforeTheCreationMessages) {
     CCreatedWnd w(false);
-    ASSERT_TRUE(w.CreateEx(0, frameworkClass(), "clock", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
+    ASSERT_TRUE(
+        w.CreateEx(0, frameworkClass(), "clock", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
     EXPECT_EQ(joined(), "nccreate bound yes|create bound yes clock");
     EXPECT_TRUE(w.GetExStyle() & WS_EX_TOOLWINDOW) << "PreCreateWindow's change was used";
     EXPECT_FALSE(w.CreateEx(0, frameworkClass(), "again", WS_POPUP, 0, 0, 1, 1, nullptr, nullptr))
