@@ -1,0 +1,25 @@
+// Everything a framework program uses, in one include: the window system, GDI and kernel calls
+// (WinApi.h) and the framework classes. Start at CWinApp.h and CWnd.h.
+#pragma once
+
+#include "platform/WinApi.h"
+#include "platform/afx/AfxRegisterWndClass.h"
+#include "platform/afx/AfxWinMain.h"
+#include "platform/afx/CBitmap.h"
+#include "platform/afx/CBrush.h"
+#include "platform/afx/CClientDC.h"
+#include "platform/afx/CDC.h"
+#include "platform/afx/CFont.h"
+#include "platform/afx/CGdiObject.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CPaintDC.h"
+#include "platform/afx/CPalette.h"
+#include "platform/afx/CPen.h"
+#include "platform/afx/CPoint.h"
+#include "platform/afx/CRect.h"
+#include "platform/afx/CRgn.h"
+#include "platform/afx/CSize.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CWinApp.h"
+#include "platform/afx/CWinThread.h"
+#include "platform/afx/CWnd.h"

@@ -1,0 +1,11 @@
+#include "platform/afx/HandleMap.h"
+
+#include "platform/afx/CDC.h"
+#include "platform/afx/CGdiObject.h"
+#include "platform/afx/CWnd.h"
+
+void AfxDeleteTempObjects() {
+    CWnd::DeleteTempMap();
+    CDC::DeleteTempMap();
+    CGdiObject::DeleteTempMap();
+}
