@@ -13,7 +13,7 @@ constexpr int kPosMax = 10000;
 constexpr int kDefaultPos = 100;
 constexpr int kDefaultFontHeight = 70;
 
-}  // namespace
+} // namespace
 
 BOOL CClockWnd::LoadSettings() {
     CWinApp* pApp = AfxGetApp();

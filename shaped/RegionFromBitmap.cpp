@@ -51,7 +51,7 @@ void scanRows(const BYTE* bits, int width, int height, int stride, int nKey, Add
     }
 }
 
-}  // namespace
+} // namespace
 
 BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
     if (!pBitmap || !pBitmap->GetSafeHandle())

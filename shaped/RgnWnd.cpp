@@ -6,10 +6,10 @@ int CRgnWnd::s_nNextSerial = 4096;
 CString CRgnWnd::s_strClassName;
 
 BEGIN_MESSAGE_MAP(CRgnWnd, CWnd)
-    ON_WM_PAINT()
-    ON_WM_NCHITTEST()
-    ON_WM_QUERYNEWPALETTE()
-    ON_WM_PALETTECHANGED()
+ON_WM_PAINT()
+ON_WM_NCHITTEST()
+ON_WM_QUERYNEWPALETTE()
+ON_WM_PALETTECHANGED()
 END_MESSAGE_MAP()
 
 CRgnWnd::CRgnWnd() = default;
@@ -22,7 +22,8 @@ CRgnWnd::~CRgnWnd() {
 
 BOOL CRgnWnd::Create(const RECT& rect, CWnd* pParentWnd, BOOL bTopMost) {
     if (s_nNextSerial == 4096)
-        s_strClassName = AfxRegisterWndClass(CS_GLOBALCLASS | CS_DBLCLKS, nullptr, nullptr, nullptr);
+        s_strClassName =
+            AfxRegisterWndClass(CS_GLOBALCLASS | CS_DBLCLKS, nullptr, nullptr, nullptr);
 
     if (!pParentWnd) {
         CWinThread* pThread = AfxGetThread();
@@ -69,7 +70,9 @@ void CRgnWnd::OnDraw(CDC* pDC) {
     pDC->FillSolidRect(0, 0, m_nWidth, m_nHeight, RGB(0, 0, 0));
 }
 
-LRESULT CRgnWnd::OnNcHitTest(CPoint) { return HTCAPTION; }
+LRESULT CRgnWnd::OnNcHitTest(CPoint) {
+    return HTCAPTION;
+}
 
 BOOL CRgnWnd::OnQueryNewPalette() {
     if (!m_palImage.GetSafeHandle())

@@ -35,9 +35,9 @@ protected:
     static int s_nNextSerial;
     static CString s_strClassName;
 
-    afx_msg void OnPaint();
-    afx_msg LRESULT OnNcHitTest(CPoint point);
-    afx_msg BOOL OnQueryNewPalette();
-    afx_msg void OnPaletteChanged(CWnd* pFocusWnd);
+    void OnPaint() override;
+    LRESULT OnNcHitTest(CPoint point) override;
+    BOOL OnQueryNewPalette() override;
+    void OnPaletteChanged(CWnd* pFocusWnd) override;
     DECLARE_MESSAGE_MAP()
 };

@@ -11,13 +11,16 @@
 #include "platform/afx/CBrush.h"
 #include "platform/afx/CFont.h"
 #include "platform/afx/CObject.h"
+#include "platform/afx/CPalette.h"
 #include "platform/afx/CPen.h"
 #include "platform/afx/CRgn.h"
 #include "platform/afx/CSize.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/HandleMap.h"
+#include "platform/gdi/Blit.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
+#include "platform/gdi/Palette.h"
 #include "platform/gdi/Path.h"
 #include "platform/gdi/RasterOp.h"
 #include "platform/gdi/Text.h"
@@ -62,6 +65,23 @@ public:
     int SetPolyFillMode(int mode) { return ::SetPolyFillMode(m_hDC, mode); }
     int SetStretchBltMode(int mode) { return ::SetStretchBltMode(m_hDC, mode); }
 
+    // The previous palette, as a wrapper (usually a temporary one).
+    CPalette* SelectPalette(CPalette* palette, BOOL forceBackground) {
+        return CPalette::FromHandle(
+            ::SelectPalette(m_hDC, palette ? HPALETTE(*palette) : nullptr, forceBackground));
+    }
+    UINT RealizePalette() { return ::RealizePalette(m_hDC); }
+
+    BOOL BitBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
+                DWORD rop) {
+        return ::BitBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, sourceX,
+                        sourceY, rop);
+    }
+    BOOL StretchBlt(int x, int y, int width, int height, CDC* source, int sourceX, int sourceY,
+                    int sourceWidth, int sourceHeight, DWORD rop) {
+        return ::StretchBlt(m_hDC, x, y, width, height, source ? source->m_hDC : nullptr, sourceX,
+                            sourceY, sourceWidth, sourceHeight, rop);
+    }
     BOOL PatBlt(int x, int y, int width, int height, DWORD rop) {
         return ::PatBlt(m_hDC, x, y, width, height, rop);
     }

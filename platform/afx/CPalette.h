@@ -1,8 +1,8 @@
-// A palette wrapper. It holds a palette handle made elsewhere; creating palettes comes with
-// the GDI palette calls.
+// A palette wrapper.
 #pragma once
 
 #include "platform/afx/CGdiObject.h"
+#include "platform/gdi/Palette.h"
 
 class CPalette : public CGdiObject {
     DECLARE_DYNAMIC(CPalette)
@@ -10,4 +10,5 @@ public:
     CPalette() = default;
     operator HPALETTE() const { return static_cast<HPALETTE>(m_hObject); }
     static CPalette* FromHandle(HPALETTE palette) { return fromHandleAs<CPalette>(palette); }
+    BOOL CreatePalette(const LOGPALETTE* palette) { return Attach(::CreatePalette(palette)); }
 };

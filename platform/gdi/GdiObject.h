@@ -71,9 +71,6 @@ inline constexpr DWORD OBJ_REGION = 8;
 inline constexpr DWORD OBJ_MEMDC = 10;
 
 DWORD GetObjectType(HGDIOBJ object);
-// Copies the object's description (BITMAP, LOGFONTA) into `buffer`, at most `size` bytes; with a
-// null buffer tells the size of the whole description. 0 for an unknown object or kind.
-int GetObjectA(HGDIOBJ object, int size, LPVOID buffer);
 BOOL DeleteObject(HGDIOBJ object);
 // Describes an object: a DIBSECTION (when `size` allows) or a BITMAP for bitmaps, a LOGFONTA,
 // LOGBRUSH, LOGPEN, or a palette's entry count. Returns the bytes written, 0 on failure; with no

@@ -49,12 +49,21 @@ struct Dib {
             BITMAPINFOHEADER h;
             RGBQUAD c[256];
         } info{};
-        info.h = {sizeof(BITMAPINFOHEADER), width, height, 1, static_cast<WORD>(bits), BI_RGB, 0, 0, 0,
-                  static_cast<DWORD>(colours.size()), 0};
+        info.h = {sizeof(BITMAPINFOHEADER),
+                  width,
+                  height,
+                  1,
+                  static_cast<WORD>(bits),
+                  BI_RGB,
+                  0,
+                  0,
+                  0,
+                  static_cast<DWORD>(colours.size()),
+                  0};
         std::copy(colours.begin(), colours.end(), info.c);
         void* pixels = nullptr;
-        bitmap.Attach(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                       &pixels, nullptr, 0));
+        bitmap.Attach(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
+                                       DIB_RGB_COLORS, &pixels, nullptr, 0));
         stride = ((width * bits + 31) / 32) * 4;
         for (std::size_t r = 0; r < rows.size(); ++r)
             std::memcpy(static_cast<BYTE*>(pixels) + r * stride, rows[r].data(), rows[r].size());
@@ -114,7 +123,8 @@ TEST_F(RegionFromBitmapTest, WorkedExamples) {
     // 1 bit: 0x60 0x40 with W = 10 and key 0 keeps columns 1, 2 and 9.
     Dib one(10, 1, 1, {{0x60, 0x40}});
     ASSERT_TRUE(wnd.MakeRegionFromBitmap(&one.bitmap, 0));
-    EXPECT_TRUE(sameRects(windowRects(), runs({{1, 0, 3, 1}, {9, 0, 10, 1}}))) << show(windowRects());
+    EXPECT_TRUE(sameRects(windowRects(), runs({{1, 0, 3, 1}, {9, 0, 10, 1}})))
+        << show(windowRects());
 
     // 4 bits: 0x0F is value 0 on the left, 15 on the right.
     Dib four(2, 1, 4, {{0x0F}});
@@ -123,23 +133,53 @@ TEST_F(RegionFromBitmapTest, WorkedExamples) {
 }
 
 TEST_F(RegionFromBitmapTest, KeyRulesAtEveryDepth) {
-    const std::vector<RGBQUAD> twins = {{0, 0, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 0}};  // 0 and 1 alike
+    const std::vector<RGBQUAD> twins = {{0, 0, 0, 0}, {0, 0, 0, 0}, {9, 9, 9, 0}}; // 0 and 1 alike
     struct Case {
         const char* what;
         int width, bits, key;
-        std::vector<BYTE> row;  // the one stored row
+        std::vector<BYTE> row; // the one stored row
         Rects expected;
         std::vector<RGBQUAD> colours;
     };
     const std::vector<Case> cases = {
         {"8: key -1 cuts the top-left value", 4, 8, -1, {5, 5, 0, 5}, runs({{2, 0, 3, 1}}), {}},
-        {"8: another key cuts value 0", 4, 8, 7, {5, 5, 0, 5}, runs({{0, 0, 2, 1}, {3, 0, 4, 1}}), {}},
+        {"8: another key cuts value 0",
+         4,
+         8,
+         7,
+         {5, 5, 0, 5},
+         runs({{0, 0, 2, 1}, {3, 0, 4, 1}}),
+         {}},
         {"8: indices, not colours", 3, 8, -1, {0, 1, 0}, runs({{1, 0, 2, 1}}), twins},
         {"4: indices, not colours", 3, 4, -1, {0x01, 0x00}, runs({{1, 0, 2, 1}}), twins},
-        {"24: the blue byte alone differs", 2, 24, -1, {10, 20, 30, 11, 20, 30}, runs({{1, 0, 2, 1}}), {}},
-        {"32: the fourth byte alone differs", 2, 32, -1, {10, 20, 30, 0, 10, 20, 30, 1}, runs({{1, 0, 2, 1}}), {}},
-        {"16: stored numbers, not colours", 2, 16, -1, {0x00, 0x00, 0x00, 0x80}, runs({{1, 0, 2, 1}}), {}},
-        {"1: key bit 1 keeps the filler to 8 x stride", 3, 1, -1, {0xE0}, runs({{3, 0, 32, 1}}), {}},
+        {"24: the blue byte alone differs",
+         2,
+         24,
+         -1,
+         {10, 20, 30, 11, 20, 30},
+         runs({{1, 0, 2, 1}}),
+         {}},
+        {"32: the fourth byte alone differs",
+         2,
+         32,
+         -1,
+         {10, 20, 30, 0, 10, 20, 30, 1},
+         runs({{1, 0, 2, 1}}),
+         {}},
+        {"16: stored numbers, not colours",
+         2,
+         16,
+         -1,
+         {0x00, 0x00, 0x00, 0x80},
+         runs({{1, 0, 2, 1}}),
+         {}},
+        {"1: key bit 1 keeps the filler to 8 x stride",
+         3,
+         1,
+         -1,
+         {0xE0},
+         runs({{3, 0, 32, 1}}),
+         {}},
         {"1: key bit 0 cuts the filler", 3, 1, -1, {0x40}, runs({{1, 0, 2, 1}}), {}},
     };
     for (const Case& c : cases) {
@@ -197,7 +237,7 @@ TEST_F(RegionFromBitmapTest, FailuresChangeWhatTheyShould) {
 
     // The new window region cannot be made: the old shape stays, and the result is still TRUE.
     Dib other(3, 1, 8, {{1, 1, 1}});
-    gdi::ObjectTable::failAdditionsAfter(2);  // the two working regions, then nothing
+    gdi::ObjectTable::failAdditionsAfter(2); // the two working regions, then nothing
     const BOOL made = wnd.MakeRegionFromBitmap(&other.bitmap, 0);
     gdi::ObjectTable::failAdditionsAfter(-1);
     EXPECT_TRUE(made);
@@ -206,7 +246,9 @@ TEST_F(RegionFromBitmapTest, FailuresChangeWhatTheyShould) {
 }
 
 TEST_F(RegionFromBitmapTest, RebuildsReplaceTheRegionAndLeakNothing) {
-    Dib dib(16, 2, 8, {{0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1}, {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}});
+    Dib dib(16, 2, 8,
+            {{0, 1, 1, 0, 1, 0, 0, 0, 1, 1, 1, 0, 0, 0, 0, 1},
+             {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0}});
     ASSERT_TRUE(wnd.MakeRegionFromBitmap(&dib.bitmap, 0));
     const Rects first = windowRects();
     HRGN firstHandle = wnd.m_rgnWindow;
@@ -221,4 +263,4 @@ TEST_F(RegionFromBitmapTest, RebuildsReplaceTheRegionAndLeakNothing) {
     EXPECT_EQ(gdi::liveObjectCount(), objects - 1) << "the window took its region with it";
 }
 
-}  // namespace
+} // namespace

@@ -19,11 +19,11 @@ public:
 // A region window whose creation its own WM_CREATE refuses.
 class RefusingWnd : public CRgnWnd {
 protected:
-    afx_msg int OnCreate(LPCREATESTRUCT) { return -1; }
+    int OnCreate(LPCREATESTRUCT) override { return -1; }
     DECLARE_MESSAGE_MAP()
 };
 BEGIN_MESSAGE_MAP(RefusingWnd, CRgnWnd)
-    ON_WM_CREATE()
+ON_WM_CREATE()
 END_MESSAGE_MAP()
 
 class RgnWndTest : public ::testing::Test {
@@ -75,7 +75,8 @@ TEST_F(RgnWndTest, CreatesAHiddenPopupTopmostOnlyWhenAsked) {
 TEST_F(RgnWndTest, OwnerIsTheMainWindowWhenNoParentIsGiven) {
     CWinApp app;
     CWnd mainWnd;
-    ASSERT_TRUE(mainWnd.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, CRect(0, 0, 5, 5), nullptr, 0));
+    ASSERT_TRUE(mainWnd.CreateEx(0, AfxRegisterWndClass(0), "main", WS_POPUP, CRect(0, 0, 5, 5),
+                                 nullptr, 0));
     app.m_pMainWnd = &mainWnd;
     ProbeWnd wnd;
     ASSERT_TRUE(wnd.Create(CRect(0, 0, 10, 10), nullptr, TRUE));
@@ -106,7 +107,7 @@ TEST_F(RgnWndTest, VisiblePixelsDragTheWindowAndHolesReachWhatIsBehind) {
     behind.ShowWindow(SW_SHOWNA);
     ProbeWnd wnd;
     ASSERT_TRUE(wnd.Create(CRect(100, 100, 200, 200), nullptr, TRUE));
-    HRGN hole = CreateRectRgn(0, 0, 50, 100);  // only the left half is there
+    HRGN hole = CreateRectRgn(0, 0, 50, 100); // only the left half is there
     wnd.SetWindowRgn(hole, TRUE);
     wnd.ShowWindow(SW_SHOWNA);
     session.pump();
@@ -126,4 +127,4 @@ TEST_F(RgnWndTest, VisiblePixelsDragTheWindowAndHolesReachWhatIsBehind) {
     EXPECT_EQ(b, CRect(0, 0, 400, 400));
 }
 
-}  // namespace
+} // namespace
