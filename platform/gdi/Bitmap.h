@@ -13,7 +13,8 @@ namespace gdi {
 
 class Bitmap final : public Object {
 public:
-    ObjectKind kind() const override { return ObjectKind::Bitmap; }
+    static constexpr ObjectKind Kind = ObjectKind::Bitmap;
+    Bitmap() : Object(Kind) {}
 
     // A 32-bit device-dependent bitmap, cleared to black; or a 1-bit one when `bitCount` is 1.
     static std::unique_ptr<Bitmap> makeDevice(int width, int height, int bitCount = 32);

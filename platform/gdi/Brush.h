@@ -7,14 +7,16 @@ namespace gdi {
 
 class Brush final : public Object {
 public:
-    ObjectKind kind() const override { return ObjectKind::Brush; }
+    static constexpr ObjectKind Kind = ObjectKind::Brush;
+    Brush() : Object(Kind) {}
     COLORREF colour = 0;
     bool hollow = false;
 };
 
 class Pen final : public Object {
 public:
-    ObjectKind kind() const override { return ObjectKind::Pen; }
+    static constexpr ObjectKind Kind = ObjectKind::Pen;
+    Pen() : Object(Kind) {}
     COLORREF colour = 0;
     int width = 1;
     int style = 0;

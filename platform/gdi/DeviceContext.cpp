@@ -31,7 +31,10 @@ void release(HGDIOBJ object) {
 } // namespace
 
 DeviceContext* DeviceContext::from(HDC dc) {
-    return ObjectTable::instance().find<DeviceContext>(dc);
+    Object* o = ObjectTable::instance().find(dc);
+    return o && (o->kind() == ObjectKind::DC || o->kind() == ObjectKind::MemoryDC)
+               ? static_cast<DeviceContext*>(o)
+               : nullptr;
 }
 
 HDC DeviceContext::createForSurface(Bitmap* surface, POINT origin, const Region& visible) {

@@ -16,9 +16,9 @@ class Font;
 
 class DeviceContext final : public Object {
 public:
-    explicit DeviceContext(bool memory) : m_memory(memory) {}
+    explicit DeviceContext(bool memory)
+        : Object(memory ? ObjectKind::MemoryDC : ObjectKind::DC), m_memory(memory) {}
     ~DeviceContext() override;
-    ObjectKind kind() const override { return m_memory ? ObjectKind::MemoryDC : ObjectKind::DC; }
 
     static DeviceContext* from(HDC dc);
 

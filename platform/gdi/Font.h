@@ -62,7 +62,8 @@ namespace gdi {
 
 class Font final : public Object {
 public:
-    ObjectKind kind() const override { return ObjectKind::Font; }
+    static constexpr ObjectKind Kind = ObjectKind::Font;
+    Font() : Object(Kind) {}
     LOGFONTA logical{};
     // The face and size this font draws with, found on first use.
     const RealizedFont& realized();

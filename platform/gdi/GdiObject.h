@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <vector>
 
 namespace gdi {
 
@@ -24,32 +25,78 @@ enum class ObjectKind : DWORD {
 
 class Object {
 public:
+    explicit Object(ObjectKind kind) : m_kind(kind) {}
     virtual ~Object() = default;
-    virtual ObjectKind kind() const = 0;
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+    ObjectKind kind() const { return m_kind; }
 
     // How many device contexts have this object selected; a selected object is not deleted.
     int selections = 0;
     // Stock objects live for the whole process and ignore DeleteObject.
     bool stock = false;
+
+private:
+    const ObjectKind m_kind;
 };
 
+// Objects sit in slots; a handle is the slot's index with the slot's generation, which grows
+// each time the slot is emptied, so an old handle never reaches the slot's next object. Looking
+// a handle up is a bounds check and a comparison: it is on the path of every GDI call.
 class ObjectTable {
 public:
-    static ObjectTable& instance();
+    static ObjectTable& instance() { return s_table; }
 
     void* add(std::unique_ptr<Object> object);
-    Object* find(const void* handle) const;
-    template <class T> T* find(const void* handle) const { return dynamic_cast<T*>(find(handle)); }
+    Object* find(const void* handle) const {
+        const auto h = reinterpret_cast<std::uintptr_t>(handle);
+        const std::uintptr_t index = ((h >> IndexShift) & IndexMask) - 1;
+        if (index >= m_slots.size() || m_closing)
+            return nullptr;
+        const Slot& slot = m_slots[index];
+        return handleOf(index, slot.generation) == h ? slot.object.get() : nullptr;
+    }
+    // The object as a T, or null when the handle is unknown or of another kind.
+    template <class T> T* find(const void* handle) const {
+        Object* o = find(handle);
+        if constexpr (requires { T::Kind; })
+            return o && o->kind() == T::Kind ? static_cast<T*>(o) : nullptr;
+        else
+            return dynamic_cast<T*>(o);
+    }
     // Removes and destroys the object; false for an unknown handle.
     bool remove(const void* handle);
     // Objects alive now, stock objects not counted.
-    std::size_t liveCount() const;
+    std::size_t liveCount() const { return m_live - m_stockCount; }
     // For tests: let the next `allowed` objects be made, and refuse every one after them, as
     // when memory runs out; a negative value ends the refusal.
-    static void failAdditionsAfter(long allowed);
+    static void failAdditionsAfter(long allowed) { s_table.m_failAfter = allowed; }
+
+    // At exit, objects still alive go with the table; while they do, lookups find nothing, so
+    // a device context letting go of its selections does not reach into a dying table.
+    ~ObjectTable();
 
 private:
     ObjectTable() = default;
+
+    struct Slot {
+        std::unique_ptr<Object> object;
+        std::uint32_t generation = 1;
+    };
+    static constexpr unsigned IndexShift = 4;
+    static constexpr std::uintptr_t IndexMask = 0x0FFFFFFF;
+    static std::uintptr_t handleOf(std::uintptr_t index, std::uint32_t generation) {
+        return (static_cast<std::uintptr_t>(generation) << 32) | ((index + 1) << IndexShift);
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<std::uint32_t> m_free;
+    std::size_t m_live = 0;
+    std::size_t m_stockCount = 0;
+    long m_failAfter = -1;
+    bool m_closing = false;
+
+    static ObjectTable s_table;
 };
 
 // A handle of the given type for a new object, or null when `object` is null.

@@ -23,7 +23,8 @@ namespace gdi {
 
 class Palette final : public Object {
 public:
-    ObjectKind kind() const override { return ObjectKind::Palette; }
+    static constexpr ObjectKind Kind = ObjectKind::Palette;
+    Palette() : Object(Kind) {}
     std::vector<PALETTEENTRY> entries;
 };
 

@@ -24,10 +24,6 @@ int kindOf(const Region& r) {
 
 } // namespace
 
-RegionObject* RegionObject::from(HRGN handle) {
-    return ObjectTable::instance().find<RegionObject>(handle);
-}
-
 HRGN CreateRectRgn(int left, int top, int right, int bottom) {
     auto object = std::make_unique<RegionObject>();
     object->region.setRect(normalised(left, top, right, bottom));

@@ -10,10 +10,12 @@ namespace gdi {
 class RegionObject final : public Object {
 public:
     static constexpr ObjectKind Kind = ObjectKind::Region;
-    ObjectKind kind() const override { return Kind; }
+    RegionObject() : Object(Kind) {}
     Region region;
 
-    static RegionObject* from(HRGN handle);
+    static RegionObject* from(HRGN handle) {
+        return ObjectTable::instance().find<RegionObject>(handle);
+    }
 };
 
 } // namespace gdi
