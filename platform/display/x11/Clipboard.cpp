@@ -214,6 +214,8 @@ std::optional<std::string> X11Display::readSelection(::Atom target, int timeoutM
         std::optional<std::string> piece = take(type);
         if (!piece)
             return std::nullopt;
+        if (type == None)
+            continue; // the notice of the INCR property itself, already taken
         if (piece->empty())
             return text;
         text += *piece;
@@ -223,9 +225,12 @@ std::optional<std::string> X11Display::readSelection(::Atom target, int timeoutM
 std::optional<std::string> X11Display::clipboardText() {
     if (m_lost)
         return std::nullopt;
-    if (m_ownsClipboard)
+    // Ask the server: another client may have taken the selection since our last wait.
+    const Window owner = XGetSelectionOwner(m_display, m_atoms[Clipboard]);
+    if (owner == m_helper && m_ownsClipboard)
         return m_clipboard;
-    if (XGetSelectionOwner(m_display, m_atoms[Clipboard]) == None)
+    m_ownsClipboard = false;
+    if (owner == None)
         return std::nullopt;
     if (std::optional<std::string> text = readSelection(m_atoms[Utf8String], readTimeoutMs))
         return text;

@@ -20,8 +20,8 @@ namespace {
 
 X11Display* g_open = nullptr; // the back end whose connection the I/O handlers report on
 
-int onIOError(Display*) {
-    if (g_open)
+int onIOError(Display* display) {
+    if (g_open && g_open->connection() == display)
         g_open->connectionLost();
     return 0;
 }

@@ -50,6 +50,7 @@ public:
 
     // Called by the I/O error handlers when the connection is gone: no Xlib call after this.
     void connectionLost() { m_lost = true; }
+    Display* connection() const { return m_display; }
 
 private:
     struct Surface {
