@@ -22,7 +22,8 @@ extern char** environ;
 
 namespace testing_x11 {
 
-// Starts `argv` with stdout on `outFd` (-1: inherited) and stderr to /dev/null when `quiet`.
+// Starts `argv` with stdout on `outFd` (-1: inherited) and, when `quiet`, stderr (and an
+// inherited stdout) to /dev/null.
 inline pid_t spawnProcess(const std::vector<std::string>& argv, int outFd, bool quiet) {
     std::vector<char*> args;
     for (const std::string& a : argv)
@@ -32,8 +33,11 @@ inline pid_t spawnProcess(const std::vector<std::string>& argv, int outFd, bool 
     posix_spawn_file_actions_init(&actions);
     if (outFd >= 0)
         posix_spawn_file_actions_adddup2(&actions, outFd, 1);
-    if (quiet)
+    if (quiet) {
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        if (outFd < 0)
+            posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    }
     pid_t pid = -1;
     if (posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ) != 0)
         pid = -1;
