@@ -37,11 +37,11 @@ enum class SurfaceRole { Normal, Dialog, Menu, Tooltip };
 struct SurfaceHints {
     SurfaceRole role = SurfaceRole::Normal;
     bool topmost = false;
-    bool skipTaskbar = false;  // tool windows and owned popups
-    bool decorated = true;     // false for popups without a caption
+    bool skipTaskbar = false; // tool windows and owned popups
+    bool decorated = true;    // false for popups without a caption
     SurfaceId owner = NoSurface;
-    std::string title;         // UTF-8
-    std::string className;     // the program's name, for WM_CLASS
+    std::string title;     // UTF-8
+    std::string className; // the program's name, for WM_CLASS
 };
 
 // Finished 32-bit pixels (0x00RRGGBB in a uint32_t), top row first.
@@ -49,7 +49,7 @@ struct PixelView {
     const std::uint32_t* pixels = nullptr;
     int width = 0;
     int height = 0;
-    int stride = 0;  // in pixels
+    int stride = 0; // in pixels
 };
 
 struct ScreenFacts {
@@ -60,27 +60,27 @@ struct ScreenFacts {
 };
 
 enum class EventKind {
-    PointerMove,    // x, y; buttons held in `buttons`
-    ButtonPress,    // button 1 left, 2 middle, 3 right
+    PointerMove, // x, y; buttons held in `buttons`
+    ButtonPress, // button 1 left, 2 middle, 3 right
     ButtonRelease,
-    CloseRequest,   // the window manager asks the surface to close
-    Expose,         // `area` (surface coordinates) must be presented again
-    Moved,          // the surface now lies at `area` (screen coordinates), moved by the display
+    CloseRequest, // the window manager asks the surface to close
+    Expose,       // `area` (surface coordinates) must be presented again
+    Moved,        // the surface now lies at `area` (screen coordinates), moved by the display
     FocusIn,
     FocusOut,
-    EndSession,     // the session ends (signal, lost connection): save and quit
-    TimeChanged,    // the system clock was set
+    EndSession,  // the session ends (signal, lost connection): save and quit
+    TimeChanged, // the system clock was set
 };
 
 struct Event {
     EventKind kind = EventKind::PointerMove;
-    SurfaceId surface = NoSurface;  // the surface under the pointer or concerned
-    int x = 0;                      // pointer position in screen coordinates
+    SurfaceId surface = NoSurface; // the surface under the pointer or concerned
+    int x = 0;                     // pointer position in screen coordinates
     int y = 0;
     int button = 0;
-    unsigned buttons = 0;           // bit 0 left, bit 1 middle, bit 2 right
-    unsigned modifiers = 0;         // bit 0 shift, bit 1 control, bit 2 alt
-    std::uint32_t time = 0;         // milliseconds, the display's own clock
+    unsigned buttons = 0;   // bit 0 left, bit 1 middle, bit 2 right
+    unsigned modifiers = 0; // bit 0 shift, bit 1 control, bit 2 alt
+    std::uint32_t time = 0; // milliseconds, the display's own clock
     Box area;
 };
 
@@ -94,6 +94,8 @@ public:
     // Move and size the surface, show or hide it, and raise it to the top of its layer if asked.
     virtual void configure(SurfaceId id, Box frame, bool shown, bool raise) = 0;
     virtual void setTitle(SurfaceId id, const std::string& utf8) = 0;
+    // Put the surface into the always-on-top layer, or take it out.
+    virtual void setTopmost(SurfaceId id, bool topmost) { (void)id, (void)topmost; }
     // The visible and input shape in surface coordinates, as y-x banded boxes; `shaped` false
     // means the whole rectangle.
     virtual void setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) = 0;
@@ -102,7 +104,8 @@ public:
 
     // Wait until an event arrives, `wake` is called, or the deadline passes (none: wait forever).
     // Returns the events that arrived, possibly none.
-    virtual std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) = 0;
+    virtual std::vector<Event>
+    wait(std::optional<std::chrono::steady_clock::time_point> deadline) = 0;
     // Make a `wait` in progress, or the next one, return at once. Safe from a signal handler.
     virtual void wake() = 0;
 
@@ -119,4 +122,4 @@ public:
 // The back end for this process: X11 when DISPLAY is set, else none (nullptr, with the reason).
 std::unique_ptr<Backend> openDefaultBackend(std::string& whyNot);
 
-}  // namespace display
+} // namespace display

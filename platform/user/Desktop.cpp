@@ -1,1 +1,236 @@
-// Placeholder until the window system lands.
+#include "platform/user/Desktop.h"
+
+#include "platform/kernel/Clock.h"
+#include "platform/user/InputRouter.h"
+#include "platform/user/Messages.h"
+#include "platform/user/Window.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+namespace user {
+
+Desktop& Desktop::instance() {
+    static Desktop desktop;
+    return desktop;
+}
+
+Desktop::Desktop() {
+    kernel::Clock::instance().setChangeListener([] { Desktop::instance().broadcastTimeChange(); });
+}
+
+void Desktop::attach(std::unique_ptr<display::Backend> backend) {
+    detach();
+    m_backend = std::move(backend);
+}
+
+void Desktop::detach() {
+    // Tear down what is left without running programs' handlers: the program has ended.
+    while (!m_topLevels.empty()) {
+        WindowObject* w = window(m_topLevels.back());
+        if (w)
+            w->proc = DefWindowProcA;
+        DestroyWindow(m_topLevels.back());
+    }
+    timers.clear();
+    posted.clear();
+    input.clear();
+    quitPosted = false;
+    quitCode = 0;
+    capture = active = focus = nullptr;
+    move.reset();
+    m_backend.reset();
+}
+
+WindowObject* Desktop::window(HWND handle) const {
+    auto it = m_windows.find(handle);
+    return it == m_windows.end() ? nullptr : it->second.get();
+}
+
+HWND Desktop::add(std::unique_ptr<WindowObject> w) {
+    const HWND handle = reinterpret_cast<HWND>(m_nextHandle);
+    m_nextHandle += 0x10;
+    w->handle = handle;
+    if (!w->isChild())
+        m_topLevels.push_back(handle);
+    m_windows.emplace(handle, std::move(w));
+    return handle;
+}
+
+void Desktop::remove(HWND handle) {
+    std::erase(m_topLevels, handle);
+    m_windows.erase(handle);
+    std::erase_if(posted, [&](const MSG& m) { return m.hwnd == handle; });
+    std::erase_if(input, [&](const MSG& m) { return m.hwnd == handle; });
+    std::erase_if(timers, [&](const Timer& t) { return t.window == handle; });
+    if (capture == handle)
+        capture = nullptr;
+    if (active == handle)
+        active = nullptr;
+    if (focus == handle)
+        focus = nullptr;
+    if (move && move->window == handle)
+        move.reset();
+}
+
+WindowObject* Desktop::topLevelOf(WindowObject* w) const {
+    while (w && w->isChild())
+        w = window(w->parent);
+    return w;
+}
+
+WindowObject* Desktop::bySurface(display::SurfaceId id) const {
+    for (HWND h : m_topLevels)
+        if (WindowObject* w = window(h); w && w->surface == id)
+            return w;
+    return nullptr;
+}
+
+std::optional<std::chrono::steady_clock::time_point> Desktop::nextDeadline() const {
+    std::optional<std::chrono::steady_clock::time_point> next;
+    for (const Timer& t : timers)
+        if (!next || t.deadline < *next)
+            next = t.deadline;
+    return next;
+}
+
+void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    if (!m_backend)
+        return;
+    for (const display::Event& e : m_backend->wait(deadline))
+        handleEvent(e);
+}
+
+void Desktop::handleEvent(const display::Event& e) {
+    using display::EventKind;
+    switch (e.kind) {
+    case EventKind::PointerMove:
+    case EventKind::ButtonPress:
+    case EventKind::ButtonRelease:
+        routePointer(e);
+        break;
+    case EventKind::CloseRequest:
+        if (WindowObject* w = bySurface(e.surface))
+            PostMessageA(w->handle, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(e.x, e.y));
+        break;
+    case EventKind::Expose:
+        if (WindowObject* w = bySurface(e.surface))
+            present(*w, {e.area.left, e.area.top, e.area.right, e.area.bottom});
+        break;
+    case EventKind::Moved:
+        if (WindowObject* w = bySurface(e.surface)) {
+            const RECT r{e.area.left, e.area.top, e.area.right, e.area.bottom};
+            if (r.left != w->rect.left || r.top != w->rect.top) {
+                w->rect = {r.left, r.top, r.left + (w->rect.right - w->rect.left),
+                           r.top + (w->rect.bottom - w->rect.top)};
+                SendMessageA(w->handle, WM_MOVE, 0, MAKELPARAM(r.left, r.top));
+            }
+        }
+        break;
+    case EventKind::FocusIn:
+        if (WindowObject* w = bySurface(e.surface))
+            active = w->handle;
+        break;
+    case EventKind::FocusOut:
+        if (WindowObject* w = bySurface(e.surface); w && active == w->handle)
+            active = nullptr;
+        break;
+    case EventKind::EndSession:
+        endSession();
+        break;
+    case EventKind::TimeChanged:
+        kernel::Clock::instance().reportChange();
+        break;
+    }
+}
+
+bool Desktop::takeMessage(MSG& out, HWND filter, UINT first, UINT last, bool remove) {
+    auto matches = [&](const MSG& m) {
+        if (filter && m.hwnd != filter)
+            return false;
+        return (first == 0 && last == 0) || (m.message >= first && m.message <= last);
+    };
+    for (std::deque<MSG>* queue : {&posted, &input}) {
+        if (queue == &input && quitPosted && !filter) {
+            out = {nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0, 0, cursor};
+            if (remove)
+                quitPosted = false;
+            return true;
+        }
+        auto it = std::find_if(queue->begin(), queue->end(), matches);
+        if (it != queue->end()) {
+            out = *it;
+            if (remove)
+                queue->erase(it);
+            return true;
+        }
+    }
+    // Paint: the first visible window, parents before children, that has something to repaint.
+    std::vector<HWND> pending(m_topLevels.begin(), m_topLevels.end());
+    while (!pending.empty()) {
+        HWND h = pending.front();
+        pending.erase(pending.begin());
+        WindowObject* w = window(h);
+        if (!w || !w->visible)
+            continue;
+        if (!w->update.empty() || w->eraseNeeded) {
+            MSG m{h, WM_PAINT, 0, 0, 0, cursor};
+            if (matches(m)) {
+                out = m;
+                return true;
+            }
+        }
+        pending.insert(pending.end(), w->children.begin(), w->children.end());
+    }
+    const auto now = kernel::Clock::instance().monotonic();
+    for (Timer& t : timers) {
+        if (t.deadline > now)
+            continue;
+        MSG m{t.window, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), 0, cursor};
+        if (!matches(m))
+            continue;
+        out = m;
+        if (remove) {
+            // The next tick counts from now: a late timer does not fire in a burst.
+            t.deadline += std::chrono::milliseconds(t.interval);
+            if (t.deadline <= now)
+                t.deadline = now + std::chrono::milliseconds(t.interval);
+        }
+        return true;
+    }
+    return false;
+}
+
+void Desktop::broadcastTimeChange() {
+    const std::vector<HWND> all = m_topLevels;
+    for (HWND h : all)
+        if (window(h))
+            SendMessageA(h, WM_TIMECHANGE, 0, 0);
+}
+
+void Desktop::endSession() {
+    const std::vector<HWND> all = m_topLevels;
+    for (HWND h : all)
+        if (window(h))
+            SendMessageA(h, WM_QUERYENDSESSION, 0, 0);
+    // The session ends whatever the answers: tell every window, then leave the message loop.
+    for (HWND h : all)
+        if (window(h))
+            SendMessageA(h, WM_ENDSESSION, TRUE, 0);
+    PostQuitMessage(0);
+}
+
+void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {
+    if (!m_backend || !top.backing || top.surface == display::NoSurface)
+        return;
+    gdi::Bitmap& b = *top.backing;
+    const display::Box dirty{std::max(0, box.x1), std::max(0, box.y1), std::min(b.width, box.x2),
+                             std::min(b.height, box.y2)};
+    if (dirty.empty())
+        return;
+    m_backend->present(top.surface, {b.pixels32(), b.width, b.height, b.width},
+                       std::span<const display::Box>(&dirty, 1));
+}
+
+} // namespace user

@@ -1,0 +1,236 @@
+#include "platform/display/headless/HeadlessBackend.h"
+
+#include "platform/display/PngFile.h"
+
+#include <algorithm>
+#include <thread>
+
+namespace display {
+
+HeadlessBackend::HeadlessBackend(ScreenFacts facts) : m_facts(facts) {}
+
+SurfaceId HeadlessBackend::createSurface(const SurfaceHints& hints, Box frame) {
+    const SurfaceId id = m_next++;
+    SurfaceState& s = m_surfaces[id];
+    s.hints = hints;
+    s.frame = frame;
+    s.pixels.assign(static_cast<std::size_t>(std::max(0, frame.width())) *
+                        static_cast<std::size_t>(std::max(0, frame.height())),
+                    0);
+    m_order.push_back(id);
+    return id;
+}
+
+void HeadlessBackend::destroySurface(SurfaceId id) {
+    m_surfaces.erase(id);
+    std::erase(m_order, id);
+    if (m_grab == id)
+        m_grab = NoSurface;
+}
+
+void HeadlessBackend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
+    auto it = m_surfaces.find(id);
+    if (it == m_surfaces.end())
+        return;
+    SurfaceState& s = it->second;
+    if (frame.width() != s.frame.width() || frame.height() != s.frame.height())
+        s.pixels.assign(static_cast<std::size_t>(std::max(0, frame.width())) *
+                            static_cast<std::size_t>(std::max(0, frame.height())),
+                        0);
+    s.frame = frame;
+    if (shown && !s.shapedWhenFirstShown)
+        s.shapedWhenFirstShown = s.shaped && !s.shape.empty();
+    s.shown = shown;
+    if (raise) {
+        std::erase(m_order, id);
+        m_order.push_back(id);
+    }
+}
+
+void HeadlessBackend::setTitle(SurfaceId id, const std::string& utf8) {
+    if (auto it = m_surfaces.find(id); it != m_surfaces.end())
+        it->second.hints.title = utf8;
+}
+
+void HeadlessBackend::setTopmost(SurfaceId id, bool topmost) {
+    if (auto it = m_surfaces.find(id); it != m_surfaces.end())
+        it->second.hints.topmost = topmost;
+}
+
+void HeadlessBackend::setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) {
+    auto it = m_surfaces.find(id);
+    if (it == m_surfaces.end())
+        return;
+    it->second.shaped = shaped;
+    it->second.shape.assign(boxes.begin(), boxes.end());
+    ++it->second.shapeChanges;
+}
+
+void HeadlessBackend::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
+    auto it = m_surfaces.find(id);
+    if (it == m_surfaces.end() || !pixels.pixels)
+        return;
+    SurfaceState& s = it->second;
+    const int w = std::min(s.frame.width(), pixels.width);
+    const int h = std::min(s.frame.height(), pixels.height);
+    for (const Box& d : dirty) {
+        const int x1 = std::max(0, d.left), x2 = std::min(w, d.right);
+        for (int y = std::max(0, d.top); y < std::min(h, d.bottom); ++y)
+            if (x1 < x2)
+                std::copy(pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride + x1,
+                          pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride + x2,
+                          s.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.frame.width() + x1);
+    }
+    ++s.presents;
+}
+
+std::vector<Event>
+HeadlessBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    // Nothing arrives on its own here: injected input is already queued. A real-time wait for a
+    // deadline sleeps, so a program on the headless display with the real clock keeps its pace.
+    if (m_events.empty() && deadline)
+        std::this_thread::sleep_until(*deadline);
+    std::vector<Event> out(m_events.begin(), m_events.end());
+    m_events.clear();
+    return out;
+}
+
+const HeadlessBackend::SurfaceState* HeadlessBackend::surface(SurfaceId id) const {
+    auto it = m_surfaces.find(id);
+    return it == m_surfaces.end() ? nullptr : &it->second;
+}
+
+std::vector<SurfaceId> HeadlessBackend::stacking() const {
+    // The topmost layer always lies above the normal one; within a layer, the raise order.
+    std::vector<SurfaceId> out;
+    for (bool top : {false, true})
+        for (SurfaceId id : m_order) {
+            const SurfaceState& s = m_surfaces.at(id);
+            const bool above = s.hints.topmost || s.hints.role == SurfaceRole::Menu ||
+                               s.hints.role == SurfaceRole::Tooltip;
+            if (s.shown && above == top)
+                out.push_back(id);
+        }
+    return out;
+}
+
+bool HeadlessBackend::inShape(const SurfaceState& s, int x, int y) const {
+    const int lx = x - s.frame.left, ly = y - s.frame.top;
+    if (lx < 0 || ly < 0 || lx >= s.frame.width() || ly >= s.frame.height())
+        return false;
+    if (!s.shaped)
+        return true;
+    return std::any_of(s.shape.begin(), s.shape.end(), [&](const Box& b) {
+        return lx >= b.left && lx < b.right && ly >= b.top && ly < b.bottom;
+    });
+}
+
+SurfaceId HeadlessBackend::surfaceAt(int x, int y) const {
+    const auto order = stacking();
+    for (auto it = order.rbegin(); it != order.rend(); ++it)
+        if (inShape(m_surfaces.at(*it), x, y))
+            return *it;
+    return NoSurface;
+}
+
+void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
+    Event e;
+    e.kind = kind;
+    e.x = x;
+    e.y = y;
+    e.button = button;
+    e.time = (m_time += 10);
+    // A pressed button grabs the pointer for the surface it was pressed on, as X does.
+    e.surface = m_grab != NoSurface ? m_grab : surfaceAt(x, y);
+    if (kind == EventKind::ButtonPress) {
+        if (m_buttons == 0)
+            m_grab = e.surface;
+        m_buttons |= 1u << (button - 1);
+    } else if (kind == EventKind::ButtonRelease) {
+        m_buttons &= ~(1u << (button - 1));
+        if (m_buttons == 0)
+            m_grab = NoSurface;
+    }
+    e.buttons = m_buttons;
+    if (e.surface != NoSurface)
+        m_events.push_back(e);
+}
+
+void HeadlessBackend::movePointer(int x, int y) {
+    pointerEvent(EventKind::PointerMove, 0, x, y);
+}
+void HeadlessBackend::pressButton(int button, int x, int y) {
+    pointerEvent(EventKind::ButtonPress, button, x, y);
+}
+void HeadlessBackend::releaseButton(int button, int x, int y) {
+    pointerEvent(EventKind::ButtonRelease, button, x, y);
+}
+void HeadlessBackend::click(int button, int x, int y) {
+    pressButton(button, x, y);
+    releaseButton(button, x, y);
+}
+
+void HeadlessBackend::requestClose(SurfaceId id) {
+    Event e;
+    e.kind = EventKind::CloseRequest;
+    e.surface = id;
+    m_events.push_back(e);
+}
+
+void HeadlessBackend::endSession() {
+    Event e;
+    e.kind = EventKind::EndSession;
+    m_events.push_back(e);
+}
+
+void HeadlessBackend::reportTimeChange() {
+    Event e;
+    e.kind = EventKind::TimeChanged;
+    m_events.push_back(e);
+}
+
+std::vector<std::uint32_t> HeadlessBackend::composite() const {
+    const int w = m_facts.width, h = m_facts.height;
+    std::vector<std::uint32_t> screen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),
+                                      DesktopColour);
+    for (SurfaceId id : stacking()) {
+        const SurfaceState& s = m_surfaces.at(id);
+        auto copyBox = [&](Box b) {
+            for (int y = std::max(b.top, 0); y < std::min(b.bottom, s.frame.height()); ++y) {
+                const int sy = s.frame.top + y;
+                if (sy < 0 || sy >= h)
+                    continue;
+                for (int x = std::max(b.left, 0); x < std::min(b.right, s.frame.width()); ++x) {
+                    const int sx = s.frame.left + x;
+                    if (sx >= 0 && sx < w)
+                        screen[static_cast<std::size_t>(sy) * w + sx] =
+                            s.pixels[static_cast<std::size_t>(y) * s.frame.width() + x];
+                }
+            }
+        };
+        if (s.shaped)
+            for (const Box& b : s.shape)
+                copyBox(b);
+        else
+            copyBox({0, 0, s.frame.width(), s.frame.height()});
+    }
+    return screen;
+}
+
+std::uint32_t HeadlessBackend::pixelAt(int x, int y) const {
+    const auto order = stacking();
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        const SurfaceState& s = m_surfaces.at(*it);
+        if (inShape(s, x, y))
+            return s.pixels[static_cast<std::size_t>(y - s.frame.top) * s.frame.width() +
+                            (x - s.frame.left)];
+    }
+    return DesktopColour;
+}
+
+bool HeadlessBackend::writePng(const std::string& path) const {
+    const auto screen = composite();
+    return display::writePng(path, {screen.data(), m_facts.width, m_facts.height, m_facts.width});
+}
+
+} // namespace display

@@ -1,0 +1,94 @@
+// The headless display: a virtual screen in memory (1920 x 1080 at 96 DPI unless told otherwise)
+// on which the same window system runs as on X11. Tests inject pointer input and read the
+// composited screen back as pixels or PNG.
+//
+//  [X] Surfaces in z-order, topmost layer above the normal one
+//  [X] Shapes: a surface shows and takes input only inside its boxes
+//  [X] Pointer input with the implicit grab a pressed button makes
+//  [X] Close requests and end of session, injected
+//  [X] Clipboard text
+//  [ ] Interactive move: left to the window system (beginSystemMove returns false)
+#pragma once
+
+#include "platform/display/Backend.h"
+
+#include <deque>
+#include <map>
+
+namespace display {
+
+class HeadlessBackend final : public Backend {
+public:
+    explicit HeadlessBackend(ScreenFacts facts = {});
+
+    SurfaceId createSurface(const SurfaceHints& hints, Box frame) override;
+    void destroySurface(SurfaceId id) override;
+    void configure(SurfaceId id, Box frame, bool shown, bool raise) override;
+    void setTitle(SurfaceId id, const std::string& utf8) override;
+    void setTopmost(SurfaceId id, bool topmost) override;
+    void setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) override;
+    void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void wake() override {}
+    ScreenFacts screen() override { return m_facts; }
+    bool beginSystemMove(SurfaceId, int, int, int) override { return false; }
+    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
+    std::optional<std::string> clipboardText() override { return m_clipboard; }
+
+    // What a test sees of one surface.
+    struct SurfaceState {
+        SurfaceHints hints;
+        Box frame;
+        bool shown = false;
+        bool shaped = false;
+        std::vector<Box> shape;            // surface coordinates
+        std::vector<std::uint32_t> pixels; // what was presented, frame-sized, top row first
+        int presents = 0;
+        int shapeChanges = 0;
+        // Whether the surface was already shaped the first time it was shown, and how.
+        std::optional<bool> shapedWhenFirstShown;
+    };
+
+    void setWorkArea(Box area) { m_facts.workArea = area; }
+    void setScreen(const ScreenFacts& facts) { m_facts = facts; }
+
+    // Input as a user would give it; each becomes an event for the surface under the pointer.
+    void movePointer(int x, int y);
+    void pressButton(int button, int x, int y);
+    void releaseButton(int button, int x, int y);
+    void click(int button, int x, int y);
+    void requestClose(SurfaceId id);
+    void endSession();
+    void reportTimeChange();
+    bool hasPendingEvents() const { return !m_events.empty(); }
+
+    const SurfaceState* surface(SurfaceId id) const;
+    // Shown surfaces from the bottom to the top.
+    std::vector<SurfaceId> stacking() const;
+    // The topmost shown surface whose shape holds the screen point, or NoSurface.
+    SurfaceId surfaceAt(int x, int y) const;
+    std::size_t surfaceCount() const { return m_surfaces.size(); }
+
+    // The screen as the user sees it: the desktop colour where no surface is.
+    std::vector<std::uint32_t> composite() const;
+    std::uint32_t pixelAt(int x, int y) const;
+    bool writePng(const std::string& path) const;
+
+    static constexpr std::uint32_t DesktopColour = 0x00336699;
+
+private:
+    bool inShape(const SurfaceState& s, int x, int y) const;
+    void pointerEvent(EventKind kind, int button, int x, int y);
+
+    ScreenFacts m_facts;
+    std::map<SurfaceId, SurfaceState> m_surfaces;
+    std::vector<SurfaceId> m_order; // bottom to top
+    std::deque<Event> m_events;
+    std::optional<std::string> m_clipboard;
+    SurfaceId m_next = 1;
+    SurfaceId m_grab = NoSurface;
+    unsigned m_buttons = 0;
+    std::uint32_t m_time = 0;
+};
+
+} // namespace display

@@ -1,0 +1,32 @@
+// main() of every program: record how it was started, open the display (X11 when DISPLAY is
+// set; without one, say so and fail), run the program's WinMain, and tear the windows down.
+#include "platform/entry/ProgramMain.h"
+
+#include "platform/display/Backend.h"
+#include "platform/kernel/Program.h"
+#include "platform/user/Desktop.h"
+#include "platform/user/WindowStyles.h"
+
+#include <cstdio>
+#include <string>
+
+int main(int argc, char** argv) {
+    kernel::setProgramPath(argc > 0 && argv[0] ? argv[0] : "program");
+    std::string whyNot;
+    auto backend = display::openDefaultBackend(whyNot);
+    if (!backend) {
+        std::fprintf(stderr, "%s: cannot open the display: %s\n", kernel::programName().c_str(),
+                     whyNot.c_str());
+        return 1;
+    }
+    user::Desktop::instance().attach(std::move(backend));
+    std::string commandLine;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            commandLine += ' ';
+        commandLine += argv[i];
+    }
+    const int code = WinMain(GetModuleHandleA(nullptr), nullptr, commandLine.data(), SW_SHOWNORMAL);
+    user::Desktop::instance().detach();
+    return code;
+}

@@ -1,0 +1,49 @@
+// The choice of font files through fontconfig: the face for a family name, weight and slant, and
+// for per-character fallback the face that has a given code point, taken in the order fontconfig
+// ranks the installed faces for the same request. Family names go in as FC_FAMILY values, never
+// through the pattern-name parser, so a stored name such as "Arial:bold" is a name, not syntax.
+// Aliases come from fontconfig's configuration: "Times New Roman" resolves to a metric-compatible
+// face where one is installed. Start at FontMatcher::match.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace gdi {
+
+// One face in one file, with the properties fontconfig reports for it.
+struct FaceLocation {
+    std::string file;
+    int index = 0;       // face index in the file (collections, named instances)
+    std::string family;  // the face's own family name
+    int weight = 400;    // on the 100..900 scale
+    bool italic = false; // italic or oblique design
+    friend bool operator==(const FaceLocation&, const FaceLocation&) = default;
+};
+
+class FontMatcher {
+public:
+    static FontMatcher& instance();
+    ~FontMatcher();
+
+    // The best face for the request (empty family: the default face), or nothing when fontconfig
+    // knows no fonts at all. `weight` is on the 100..900 scale.
+    std::optional<FaceLocation> match(const std::string& family, int weight, bool italic);
+
+    // The first face, in fontconfig's order of preference for the request, that has `cp`;
+    // nothing when no installed face has it. Answers are cached.
+    std::optional<FaceLocation> faceFor(char32_t cp, const std::string& family, int weight,
+                                        bool italic);
+
+    // The family names of all installed faces, sorted, each once.
+    std::vector<std::string> families();
+
+private:
+    FontMatcher();
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+} // namespace gdi

@@ -1,0 +1,38 @@
+// Painter: the pixel work of GDI over one bitmap, limited to a clip region in device
+// coordinates. Every drawing call ends up here; it knows the pixel formats, nothing else.
+#pragma once
+
+#include "platform/gdi/Region.h"
+#include "platform/kernel/Types.h"
+
+#include <cstdint>
+
+namespace gdi {
+
+class Bitmap;
+
+class Painter {
+public:
+    Painter(Bitmap& target, const Region& clip) : m_target(target), m_clip(clip) {}
+
+    // Fill `box` with a solid colour; returns the part actually drawn (may be empty).
+    RegionBox fill(const RegionBox& box, COLORREF colour);
+    // Set the pixels of a coverage mask (one byte per pixel, non-zero = ink) placed at (x, y).
+    RegionBox mask(int x, int y, int width, int height, const std::uint8_t* coverage, int pitch,
+                   COLORREF colour);
+    // Set the pixels of a 1-bit mask (most significant bit leftmost) placed at (x, y).
+    RegionBox bitmask(int x, int y, int width, int height, const std::uint8_t* bits, int pitch,
+                      COLORREF colour);
+
+    // One pixel, through the target's format; for the formats without a fast path.
+    static void put(Bitmap& target, int x, int y, COLORREF colour);
+    static COLORREF get(const Bitmap& target, int x, int y);
+
+private:
+    template <class Visit> RegionBox forEachClipped(const RegionBox& box, Visit&& visit);
+
+    Bitmap& m_target;
+    const Region& m_clip;
+};
+
+} // namespace gdi

@@ -1,0 +1,50 @@
+#include "platform/gdi/Path.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/PolygonScan.h"
+#include "platform/gdi/RegionObject.h"
+
+using gdi::DeviceContext;
+
+BOOL BeginPath(HDC dc) {
+    DeviceContext* context = DeviceContext::from(dc);
+    if (!context)
+        return FALSE;
+    context->path.begin();
+    return TRUE;
+}
+
+BOOL EndPath(HDC dc) {
+    DeviceContext* context = DeviceContext::from(dc);
+    if (!context || !context->path.recording())
+        return FALSE;
+    context->path.state = gdi::Path::State::Closed;
+    return TRUE;
+}
+
+BOOL AbortPath(HDC dc) {
+    DeviceContext* context = DeviceContext::from(dc);
+    if (!context)
+        return FALSE;
+    context->path.abort();
+    return TRUE;
+}
+
+HRGN PathToRegion(HDC dc) {
+    DeviceContext* context = DeviceContext::from(dc);
+    if (!context || context->path.state != gdi::Path::State::Closed)
+        return nullptr;
+    auto object = std::make_unique<gdi::RegionObject>();
+    gdi::Region& region = object->region;
+    const auto rule =
+        context->polyFillMode == WINDING ? gdi::FillRule::NonZero : gdi::FillRule::EvenOdd;
+    gdi::scanPolygons(context->path.contours, rule,
+                      [&](int top, int bottom, std::span<const int> xs) {
+                          for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
+                              region.append({xs[i], top, xs[i + 1], bottom});
+                      });
+    context->path.abort();
+    if (region.broken())
+        return nullptr;
+    return gdi::addObject<HRGN>(std::move(object));
+}

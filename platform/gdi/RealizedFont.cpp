@@ -1,0 +1,335 @@
+// RealizedFont: sizing, per-character face choice, the glyph cache, and the request cache behind
+// realizeFont; see RealizedFont.h.
+#include "platform/gdi/RealizedFont.h"
+
+#include "platform/gdi/FontEngineLock.h"
+#include "platform/gdi/FontMatcher.h"
+#include "platform/gdi/ScaledFace.h"
+#include "platform/gdi/Utf8Decoder.h"
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+#include <limits>
+
+namespace gdi {
+
+namespace {
+
+// Sizes beyond this many pixels are limited to it.
+constexpr long long kMaxPixelSize = 16384;
+constexpr int kDefaultCellHeight = 16;
+// Glyph masks up to this size are kept in the glyph cache; larger ones are rendered per draw.
+constexpr std::size_t kMaxCachedMaskBytes = 1 << 20;
+// Pen positions beyond this are not drawn (they would overflow device coordinates).
+constexpr long long kMaxPen = 1LL << 30;
+
+int roundToInt(double v) {
+    return static_cast<int>(std::lround(v));
+}
+
+int requestedWeight(const FontRequest& r) {
+    return r.weight <= 0 ? 400 : std::min(r.weight, 1000);
+}
+
+} // namespace
+
+struct RealizedFont::Glyph {
+    ScaledFace* face = nullptr; // null: no face has it and there is no face at all
+    unsigned index = 0;
+    bool loaded = false; // advance known
+    bool haveMask = false;
+    bool haveOutline = false;
+    ScaledGlyph data;
+};
+
+RealizedFont::RealizedFont(const FontRequest& request) : request_(request) {
+    std::lock_guard lock(fontEngineLock());
+    const int weight = requestedWeight(request);
+    const bool italic = request.italic != 0;
+
+    std::optional<FaceLocation> location =
+        FontMatcher::instance().match(request.faceName, weight, italic);
+    if (location)
+        primary_ = ScaledFace::open(*location);
+    if (!primary_ && !request.faceName.empty()) {
+        // The chosen file could not be read: the default face is better than none.
+        location = FontMatcher::instance().match("", weight, italic);
+        if (location)
+            primary_ = ScaledFace::open(*location);
+    }
+
+    const long long h = request.height;
+    const long long magnitude = std::min(h < 0 ? -h : h, kMaxPixelSize);
+    FontMetrics& m = metrics_;
+    m.weight = weight;
+    m.italic = italic;
+    m.underlined = request.underline != 0;
+    m.struckOut = request.strikeOut != 0;
+    m.charSet = request.charSet == 1 ? 0 : request.charSet; // DEFAULT_CHARSET reports ANSI
+    m.pitchAndFamily = static_cast<std::uint8_t>(request.pitchAndFamily & 0xF0);
+
+    if (!primary_) {
+        m.height = h == 0 ? kDefaultCellHeight : static_cast<int>(magnitude);
+        m.ascent = roundToInt(m.height * 0.8);
+        m.descent = m.height - m.ascent;
+        m.pitchAndFamily |= 1;
+        return;
+    }
+
+    familyName_ = location->family;
+    const DesignMetrics& d = primary_->design();
+    const double upem = d.unitsPerEm;
+    const double cellUnits = d.cellAscent + d.cellDescent;
+    if (h < 0) {
+        ppemY_ = static_cast<double>(std::max(1LL, magnitude));
+        m.ascent = roundToInt(ppemY_ * d.cellAscent / upem);
+        m.descent = roundToInt(ppemY_ * d.cellDescent / upem);
+        m.height = m.ascent + m.descent;
+    } else {
+        m.height = h == 0 ? kDefaultCellHeight : static_cast<int>(magnitude);
+        ppemY_ = std::max(1.0, m.height * upem / cellUnits);
+        m.ascent = roundToInt(m.height * d.cellAscent / cellUnits);
+        m.descent = m.height - m.ascent;
+    }
+    const double averageUnits = d.averageWidth > 0 ? d.averageWidth : upem / 2;
+    ppemX_ = ppemY_;
+    if (request.width != 0) {
+        const long long w = request.width;
+        const double width = static_cast<double>(std::min(w < 0 ? -w : w, kMaxPixelSize));
+        ppemX_ = std::clamp(width * upem / averageUnits, 1.0, static_cast<double>(kMaxPixelSize));
+    }
+    const double scaleX = ppemX_ / upem, scaleY = ppemY_ / upem;
+    m.internalLeading = std::max(0, m.height - roundToInt(ppemY_));
+    m.externalLeading = std::max(
+        0, roundToInt((d.lineGap - (cellUnits - (d.hheaAscent + d.hheaDescent))) * scaleY));
+    m.maxCharWidth = roundToInt(d.maxAdvance * scaleX);
+    m.pitchAndFamily |= (d.fixedPitch ? 0 : 1) | 2 | 4;
+
+    ScaledFace::Style style;
+    style.ppemX = ppemX_;
+    style.ppemY = ppemY_;
+    style.mono = request.quality != kAntialiasedQuality && request.quality != kClearTypeQuality;
+    style.embolden = weight >= kBoldThreshold && location->weight < kBoldThreshold;
+    style.oblique = italic && !location->italic;
+    if (!primary_->setStyle(style)) {
+        primary_.reset();
+        familyName_.clear();
+        m.pitchAndFamily = static_cast<std::uint8_t>((request.pitchAndFamily & 0xF0) | 1);
+        return;
+    }
+    m.aveCharWidth =
+        d.averageWidth > 0 ? roundToInt(d.averageWidth * scaleX) : glyph(U'x').data.advance;
+
+    underlineHeight_ = std::max(1, roundToInt(d.underlineThickness * scaleY));
+    underlineTop_ = roundToInt(-d.underlinePosition * scaleY - underlineHeight_ / 2.0);
+    // Keep the underline inside the cell, where the text's extent says the text is.
+    underlineTop_ = std::max(0, std::min(underlineTop_, m.descent - underlineHeight_));
+    strikeHeight_ = std::max(1, roundToInt(d.strikeoutSize * scaleY));
+    strikeTop_ = -roundToInt(d.strikeoutPosition * scaleY);
+}
+
+RealizedFont::~RealizedFont() {
+    std::lock_guard lock(fontEngineLock());
+    glyphs_.clear();
+    fallbacks_.clear();
+    primary_.reset();
+}
+
+ScaledFace* RealizedFont::openFallback(const FaceLocation& location) const {
+    for (const auto& face : fallbacks_) {
+        if (face->location() == location)
+            return face.get();
+    }
+    std::unique_ptr<ScaledFace> face = ScaledFace::open(location);
+    if (!face)
+        return nullptr;
+    const int weight = requestedWeight(request_);
+    ScaledFace::Style style;
+    style.ppemX = ppemX_;
+    style.ppemY = ppemY_;
+    style.mono = request_.quality != kAntialiasedQuality && request_.quality != kClearTypeQuality;
+    style.embolden = weight >= kBoldThreshold && location.weight < kBoldThreshold;
+    style.oblique = request_.italic != 0 && !location.italic;
+    if (!face->setStyle(style))
+        return nullptr;
+    fallbacks_.push_back(std::move(face));
+    return fallbacks_.back().get();
+}
+
+ScaledFace* RealizedFont::faceFor(char32_t cp, unsigned& index) const {
+    index = primary_->glyphIndex(cp);
+    if (index != 0 || cp < 0x20)
+        return primary_.get();
+    std::optional<FaceLocation> location = FontMatcher::instance().faceFor(
+        cp, request_.faceName, requestedWeight(request_), request_.italic != 0);
+    if (location && !(location->file == primary_->location().file &&
+                      location->index == primary_->location().index)) {
+        if (ScaledFace* face = openFallback(*location)) {
+            index = face->glyphIndex(cp);
+            if (index != 0)
+                return face;
+        }
+    }
+    index = 0; // the primary face's missing-glyph shape
+    return primary_.get();
+}
+
+RealizedFont::Glyph& RealizedFont::glyph(char32_t cp) const {
+    std::unique_ptr<Glyph>& slot = glyphs_[cp];
+    if (!slot) {
+        slot = std::make_unique<Glyph>();
+        if (primary_) {
+            slot->face = faceFor(cp, slot->index);
+            slot->loaded = slot->face->load(slot->index, false, false, slot->data);
+        }
+    }
+    return *slot;
+}
+
+SIZE RealizedFont::measure(std::string_view utf8) const {
+    std::lock_guard lock(fontEngineLock());
+    long long width = 0;
+    if (primary_) {
+        for (std::size_t pos = 0; pos < utf8.size();)
+            width += glyph(nextCodePoint(utf8, pos)).data.advance;
+    }
+    const long long limit = std::numeric_limits<LONG>::max();
+    return SIZE{static_cast<LONG>(std::min(width, limit)), metrics_.height};
+}
+
+std::vector<int> RealizedFont::advances(std::string_view utf8) const {
+    std::lock_guard lock(fontEngineLock());
+    std::vector<int> out;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        const char32_t cp = nextCodePoint(utf8, pos);
+        out.push_back(primary_ ? glyph(cp).data.advance : 0);
+    }
+    return out;
+}
+
+void RealizedFont::decorations(int x, int y, long long width, std::vector<RECT>& out) const {
+    if (width <= 0)
+        return;
+    const long long right = std::min<long long>(x + width, std::numeric_limits<LONG>::max());
+    const long long baseline = static_cast<long long>(y) + metrics_.ascent;
+    const auto add = [&](long long top, int height) {
+        if (top < -kMaxPen || top > kMaxPen)
+            return;
+        out.push_back(RECT{x, static_cast<LONG>(top), static_cast<LONG>(right),
+                           static_cast<LONG>(top + height)});
+    };
+    if (metrics_.underlined)
+        add(baseline + underlineTop_, underlineHeight_);
+    if (metrics_.struckOut)
+        add(baseline + strikeTop_, strikeHeight_);
+}
+
+void RealizedFont::draw(std::string_view utf8, int x, int y, GlyphSink& sink) const {
+    std::lock_guard lock(fontEngineLock());
+    if (!primary_)
+        return;
+    const long long baseline = static_cast<long long>(y) + metrics_.ascent;
+    long long pen = x;
+    ScaledGlyph scratch;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        Glyph& g = glyph(nextCodePoint(utf8, pos));
+        const ScaledGlyph* data = &g.data;
+        if (!g.haveMask && g.loaded) {
+            g.face->load(g.index, true, false, g.data);
+            if (g.data.coverage.size() <= kMaxCachedMaskBytes) {
+                g.haveMask = true;
+            } else {
+                scratch.coverage.swap(g.data.coverage);
+                scratch.left = g.data.left;
+                scratch.top = g.data.top;
+                scratch.width = g.data.width;
+                scratch.height = g.data.height;
+                scratch.binary = g.data.binary;
+                data = &scratch;
+            }
+        }
+        const long long left = pen + data->left, top = baseline - data->top;
+        if (!data->coverage.empty() && std::abs(left) < kMaxPen && std::abs(top) < kMaxPen) {
+            GlyphMask mask;
+            mask.left = static_cast<int>(left);
+            mask.top = static_cast<int>(top);
+            mask.width = data->width;
+            mask.height = data->height;
+            mask.pitch = data->width;
+            mask.binary = data->binary;
+            mask.coverage = data->coverage.data();
+            sink.mask(mask);
+        }
+        pen += g.data.advance;
+    }
+    std::vector<RECT> rects;
+    decorations(x, y, pen - x, rects);
+    for (const RECT& r : rects)
+        sink.rectangle(r);
+}
+
+void RealizedFont::outline(std::string_view utf8, int x, int y, std::vector<Contour>& out) const {
+    std::lock_guard lock(fontEngineLock());
+    if (!primary_)
+        return;
+    const double baseline = static_cast<double>(y) + metrics_.ascent;
+    long long pen = x;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+        Glyph& g = glyph(nextCodePoint(utf8, pos));
+        if (!g.haveOutline && g.loaded)
+            g.haveOutline = g.face->load(g.index, false, true, g.data);
+        for (const Contour& c : g.data.outline) {
+            Contour& placed = out.emplace_back();
+            placed.reserve(c.size());
+            for (const PointF& p : c)
+                placed.push_back({p.x + static_cast<double>(pen), p.y + baseline});
+        }
+        pen += g.data.advance;
+    }
+    std::vector<RECT> rects;
+    decorations(x, y, pen - x, rects);
+    for (const RECT& r : rects) {
+        const double l = r.left, t = r.top, rr = r.right, b = r.bottom;
+        // Clockwise in device coordinates, as TrueType outer contours come out (y down).
+        out.push_back({{l, t}, {rr, t}, {rr, b}, {l, b}});
+    }
+}
+
+std::size_t FontRequestHash::operator()(const FontRequest& r) const noexcept {
+    std::size_t h = std::hash<std::string>{}(r.faceName);
+    const auto mix = [&h](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (std::int32_t v : {r.height, r.width, r.escapement, r.orientation, r.weight})
+        mix(static_cast<std::size_t>(static_cast<std::uint32_t>(v)));
+    for (std::uint8_t v : {r.italic, r.underline, r.strikeOut, r.charSet, r.outPrecision,
+                           r.clipPrecision, r.quality, r.pitchAndFamily})
+        mix(v);
+    return h;
+}
+
+std::shared_ptr<RealizedFont> realizeFont(const FontRequest& request) {
+    // Fonts in use are found through weak references; the most recently realized few are also
+    // held, so that deleting and re-creating the same font does not open its faces again.
+    struct Cache {
+        std::unordered_map<FontRequest, std::weak_ptr<RealizedFont>, FontRequestHash> byRequest;
+        std::deque<std::shared_ptr<RealizedFont>> recent;
+    };
+    static Cache& cache = *new Cache; // never destroyed: fonts may outlive static destruction
+    constexpr std::size_t kRecent = 8;
+
+    std::lock_guard lock(fontEngineLock());
+    if (auto it = cache.byRequest.find(request); it != cache.byRequest.end()) {
+        if (std::shared_ptr<RealizedFont> font = it->second.lock())
+            return font;
+    }
+    auto font = std::make_shared<RealizedFont>(request);
+    if (cache.byRequest.size() > 4 * kRecent)
+        std::erase_if(cache.byRequest, [](const auto& entry) { return entry.second.expired(); });
+    cache.byRequest[request] = font;
+    cache.recent.push_front(font);
+    if (cache.recent.size() > kRecent)
+        cache.recent.pop_back();
+    return font;
+}
+
+} // namespace gdi

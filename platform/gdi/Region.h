@@ -1,0 +1,122 @@
+// gdi::Region: the banded rectangle region that window shapes, clipping and invalidation use.
+//
+// A region is a sorted array of boxes (right and bottom edges exclusive) grouped in bands: every
+// box of a band has the same y1 and y2, bands are ordered by y and never overlap, boxes in a band
+// are ordered by x and never touch (touching boxes are merged), and two vertically adjacent bands
+// with the same x-spans are coalesced into one. That form is unique, so two regions hold the same
+// points exactly when their box lists are equal. An empty region and a one-box region need no
+// heap memory: the single box is the extents box.
+//
+// Start with append() (the scan-order builder, amortised O(1) per box, including a new band that
+// touches the previous one) and the four set operations (one band sweep each, in Region.cpp).
+// A failed allocation never throws: the region becomes "broken", every operation that reads a
+// broken region makes its result broken too and reports false, and broken() tells.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+namespace gdi {
+
+struct RegionBox {
+    std::int32_t x1, y1, x2, y2;
+    bool empty() const { return x1 >= x2 || y1 >= y2; }
+    bool operator==(const RegionBox&) const = default;
+};
+
+// The complexity of a region, as the Windows-style calls report it (NULLREGION = 1,
+// SIMPLEREGION = 2, COMPLEXREGION = 3, ERROR = 0).
+enum class RegionKind { Null, Simple, Complex, Error };
+
+// How a box lies against a region: wholly outside, partly inside, wholly inside.
+enum class BoxOverlap { Out, Partial, In };
+
+class Region {
+public:
+    Region() = default;
+    explicit Region(RegionBox box); // an empty (or inverted) box gives the empty region
+    Region(const Region& other);
+    Region(Region&& other) noexcept;
+    Region& operator=(const Region& other); // on allocation failure the target becomes broken
+    Region& operator=(Region&& other) noexcept;
+    ~Region();
+
+    // Make the region empty, or one box; both also repair a broken region. Memory is kept.
+    void clear();
+    void setRect(RegionBox box);
+
+    // Add one box. Boxes that come in scan order (in a band below the last one, touching it or
+    // not, or in the last band to the right of its last box) cost amortised O(1) and keep the
+    // form canonical as they go; any other box falls back to a general union. Empty boxes are
+    // ignored.
+    void append(RegionBox box);
+
+    // out = a op b. Each returns false only when memory ran out (or an operand was broken), in
+    // which case out is broken. out may be a, b or both. unite() with out aliasing a (or b) and
+    // the other operand wholly after it in scan order appends instead of sweeping.
+    static bool unite(const Region& a, const Region& b, Region& out);
+    static bool intersect(const Region& a, const Region& b, Region& out);
+    static bool subtract(const Region& a, const Region& b, Region& out);
+    static bool exclusiveOr(const Region& a, const Region& b, Region& out);
+    // out = a clipped to one box, without building a region for the box.
+    static bool intersect(const Region& a, RegionBox box, Region& out);
+
+    // Move every box. Parts that would leave the 32-bit coordinate range are cut away.
+    void translate(std::int32_t dx, std::int32_t dy);
+
+    bool contains(std::int32_t x, std::int32_t y) const; // O(log n)
+    BoxOverlap overlap(RegionBox box) const;             // for clipping and RectInRegion
+
+    bool empty() const { return size_ == 0; }
+    bool broken() const { return broken_; }
+    RegionKind kind() const;
+    RegionBox extents() const { return extents_; } // {0,0,0,0} when empty or broken
+    std::span<const RegionBox> boxes() const {
+        return size_ == 1 ? std::span<const RegionBox>(&extents_, 1)
+                          : std::span<const RegionBox>(data_, size_);
+    }
+    std::size_t size() const { return size_; }
+
+    // Same point set (and both broken or both sound).
+    bool operator==(const Region& other) const;
+
+    void swap(Region& other) noexcept;
+
+    // For tests: on this thread, let the next `allowed` buffer allocations succeed and fail every
+    // one after them; a negative value turns the failure off.
+    static void failAllocationAfter(long allowed);
+
+private:
+    friend class RegionBuilder;
+
+    void becomeBroken();
+    bool reserve(std::size_t boxes);
+    void rebuildAppendState();
+    void splitOpenRow();
+    bool appendInOrder(const RegionBox& box); // false when box is not in scan order
+    bool follows(const RegionBox& first);     // would `first` be appended in scan order?
+    bool appendAll(const Region& src);
+
+    RegionBox extents_{0, 0, 0, 0}; // also the single box of a one-box region
+    RegionBox* data_ = nullptr;     // the boxes when there are two or more
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+    bool broken_ = false;
+
+    // Where scan-order appends continue: the open row is the band the last box went to. When it
+    // has the same spans as the band above it and touches it, the two are kept coalesced
+    // (merged_), and split again if the row grows on. matchCount_ counts the row's leading boxes
+    // equal in x to the band above, so that the check costs O(1) per box.
+    bool appendValid_ = false;
+    bool merged_ = false;
+    bool touching_ = false;
+    std::int32_t rowY1_ = 0, rowY2_ = 0;
+    std::size_t rowStart_ = 0;  // first box of the open row (when not merged)
+    std::size_t prevStart_ = 0; // first box of the band above the open row
+    std::size_t prevCount_ = 0; // boxes in that band (0: none)
+    std::size_t rowCount_ = 0;
+    std::size_t matchCount_ = 0;
+};
+
+} // namespace gdi

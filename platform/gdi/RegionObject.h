@@ -1,0 +1,57 @@
+// Region objects and their calls: the window shapes of both programs are built with these.
+// The set arithmetic lives in Region; this file gives it handles and the usual results.
+#pragma once
+
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Region.h"
+
+namespace gdi {
+
+class RegionObject final : public Object {
+public:
+    ObjectKind kind() const override { return ObjectKind::Region; }
+    Region region;
+
+    static RegionObject* from(HRGN handle);
+};
+
+} // namespace gdi
+
+inline constexpr int ERROR = 0;
+inline constexpr int NULLREGION = 1;
+inline constexpr int SIMPLEREGION = 2;
+inline constexpr int COMPLEXREGION = 3;
+inline constexpr int RGN_ERROR = ERROR;
+
+inline constexpr int RGN_AND = 1;
+inline constexpr int RGN_OR = 2;
+inline constexpr int RGN_XOR = 3;
+inline constexpr int RGN_DIFF = 4;
+inline constexpr int RGN_COPY = 5;
+
+inline constexpr DWORD RDH_RECTANGLES = 1;
+
+struct RGNDATAHEADER {
+    DWORD dwSize;
+    DWORD iType;
+    DWORD nCount;
+    DWORD nRgnSize;
+    RECT rcBound;
+};
+
+struct RGNDATA {
+    RGNDATAHEADER rdh;
+    char Buffer[1];
+};
+using LPRGNDATA = RGNDATA*;
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom);
+HRGN CreateRectRgnIndirect(const RECT* rect);
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
+int OffsetRgn(HRGN region, int dx, int dy);
+BOOL PtInRegion(HRGN region, int x, int y);
+BOOL EqualRgn(HRGN a, HRGN b);
+int GetRgnBox(HRGN region, LPRECT box);
+// Writes the header and the rectangles when `size` suffices; returns the size needed (0 on error).
+DWORD GetRegionData(HRGN region, DWORD size, LPRGNDATA data);

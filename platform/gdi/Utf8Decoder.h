@@ -1,0 +1,20 @@
+// Decoding of 8-bit text, which this layer treats as UTF-8 throughout. The decoder never fails:
+// every malformed sequence (stray continuation byte, truncated or overlong sequence, surrogate,
+// value above U+10FFFF) becomes one U+FFFD for its maximal invalid prefix, so text from a file or
+// the registry can always be measured and drawn. Start at nextCodePoint.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace gdi {
+
+inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+
+// Decodes the code point at text[pos] and advances pos past it; pos must be < text.size().
+char32_t nextCodePoint(std::string_view text, std::size_t& pos);
+
+// Every code point of `text`, malformed sequences replaced.
+std::vector<char32_t> decodeUtf8(std::string_view text);
+
+} // namespace gdi

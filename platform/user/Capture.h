@@ -1,0 +1,9 @@
+// Mouse capture: while a window holds it, every mouse message goes to that window.
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+HWND SetCapture(HWND window);
+BOOL ReleaseCapture();
+HWND GetCapture();
+BOOL GetCursorPos(LPPOINT point);

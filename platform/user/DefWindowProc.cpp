@@ -1,0 +1,148 @@
+// The default handling of every message a window procedure passes on, as a table.
+#include "platform/user/Desktop.h"
+#include "platform/user/InputRouter.h"
+#include "platform/user/Messages.h"
+#include "platform/user/Painting.h"
+#include "platform/user/SystemParameters.h"
+#include "platform/user/Window.h"
+
+#include "platform/gdi/Brush.h"
+#include "platform/gdi/Fill.h"
+
+#include <algorithm>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+using user::Desktop;
+using user::WindowObject;
+using Handler = LRESULT (*)(WindowObject&, WPARAM, LPARAM);
+
+LRESULT onNcCreate(WindowObject&, WPARAM, LPARAM) {
+    return TRUE;
+}
+
+LRESULT onNcHitTest(WindowObject& w, WPARAM, LPARAM lp) {
+    POINT p{GET_X_LPARAM(lp), GET_Y_LPARAM(lp)};
+    RECT window;
+    GetWindowRect(w.handle, &window);
+    if (p.x < window.left || p.x >= window.right || p.y < window.top || p.y >= window.bottom)
+        return HTNOWHERE;
+    RECT client;
+    GetClientRect(w.handle, &client);
+    ScreenToClient(w.handle, &p);
+    if (p.x >= 0 && p.y >= 0 && p.x < client.right && p.y < client.bottom)
+        return HTCLIENT;
+    if ((w.style & WS_CAPTION) == WS_CAPTION && p.y < 0 && p.y >= -GetSystemMetrics(SM_CYCAPTION))
+        return HTCAPTION;
+    return HTBORDER;
+}
+
+LRESULT onNcLButtonDown(WindowObject& w, WPARAM hit, LPARAM lp) {
+    if (hit == static_cast<WPARAM>(HTCAPTION))
+        SendMessageA(w.handle, WM_SYSCOMMAND, SC_MOVE | static_cast<WPARAM>(HTCAPTION), lp);
+    else if (hit == static_cast<WPARAM>(HTCLOSE))
+        SendMessageA(w.handle, WM_SYSCOMMAND, SC_CLOSE, lp);
+    return 0;
+}
+
+LRESULT onSysCommand(WindowObject& w, WPARAM wp, LPARAM lp) {
+    switch (wp & 0xFFF0) {
+    case SC_MOVE:
+        user::beginMove(w.handle, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        break;
+    case SC_CLOSE:
+        SendMessageA(w.handle, WM_CLOSE, 0, 0);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT onClose(WindowObject& w, WPARAM, LPARAM) {
+    DestroyWindow(w.handle);
+    return 0;
+}
+
+LRESULT onEraseBackground(WindowObject& w, WPARAM wp, LPARAM) {
+    HBRUSH brush = w.windowClass->background;
+    if (!brush)
+        return 0;
+    // A class background below 32 is a system colour index plus one.
+    const auto value = reinterpret_cast<std::uintptr_t>(brush);
+    if (value > 0 && value <= 31)
+        brush = GetSysColorBrush(static_cast<int>(value) - 1);
+    RECT client;
+    GetClientRect(w.handle, &client);
+    FillRect(reinterpret_cast<HDC>(wp), &client, brush);
+    return 1;
+}
+
+LRESULT onPaint(WindowObject& w, WPARAM, LPARAM) {
+    PAINTSTRUCT ps;
+    if (BeginPaint(w.handle, &ps))
+        EndPaint(w.handle, &ps);
+    return 0;
+}
+
+LRESULT onSetText(WindowObject& w, WPARAM, LPARAM lp) {
+    w.text = lp ? reinterpret_cast<const char*>(lp) : "";
+    if (!w.isChild() && Desktop::instance().backend())
+        Desktop::instance().backend()->setTitle(w.surface, w.text);
+    if (w.isChild() && w.visible)
+        InvalidateRect(w.handle, nullptr, TRUE);
+    return TRUE;
+}
+
+LRESULT onGetText(WindowObject& w, WPARAM size, LPARAM lp) {
+    char* out = reinterpret_cast<char*>(lp);
+    if (!out || size == 0)
+        return 0;
+    const std::size_t n = std::min<std::size_t>(w.text.size(), size - 1);
+    std::memcpy(out, w.text.data(), n);
+    out[n] = '\0';
+    return static_cast<LRESULT>(n);
+}
+
+LRESULT onGetTextLength(WindowObject& w, WPARAM, LPARAM) {
+    return static_cast<LRESULT>(w.text.size());
+}
+
+LRESULT onQueryEndSession(WindowObject&, WPARAM, LPARAM) {
+    return TRUE;
+}
+
+LRESULT onMouseActivate(WindowObject& w, WPARAM, LPARAM) {
+    return (w.exStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
+}
+
+const std::unordered_map<UINT, Handler>& handlers() {
+    static const std::unordered_map<UINT, Handler> table = {
+        {WM_NCCREATE, onNcCreate},
+        {WM_NCHITTEST, onNcHitTest},
+        {WM_NCLBUTTONDOWN, onNcLButtonDown},
+        {WM_SYSCOMMAND, onSysCommand},
+        {WM_CLOSE, onClose},
+        {WM_ERASEBKGND, onEraseBackground},
+        {WM_PAINT, onPaint},
+        {WM_SETTEXT, onSetText},
+        {WM_GETTEXT, onGetText},
+        {WM_GETTEXTLENGTH, onGetTextLength},
+        {WM_QUERYENDSESSION, onQueryEndSession},
+        {WM_MOUSEACTIVATE, onMouseActivate},
+    };
+    return table;
+}
+
+} // namespace
+
+LRESULT DefWindowProcA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowObject* w = Desktop::instance().window(window);
+    if (!w)
+        return 0;
+    const auto& table = handlers();
+    auto it = table.find(message);
+    return it == table.end() ? 0 : it->second(*w, wParam, lParam);
+}

@@ -1,0 +1,232 @@
+#include "platform/user/InputRouter.h"
+
+#include "platform/kernel/LocalTime.h"
+#include "platform/user/Capture.h"
+#include "platform/user/Desktop.h"
+#include "platform/user/Messages.h"
+#include "platform/user/SystemParameters.h"
+#include "platform/user/Window.h"
+
+#include <cstdlib>
+
+namespace user {
+
+namespace {
+
+// The last press, to tell a double-click from two clicks.
+struct LastPress {
+    HWND window = nullptr;
+    int button = 0;
+    bool client = false;
+    LRESULT hit = HTNOWHERE;
+    DWORD time = 0;
+    POINT at{0, 0};
+    bool wasDouble = false;
+};
+LastPress lastPress;
+
+// Messages for buttons 1 to 3 (left, middle, right): down, up, double-click; client first.
+struct ButtonMessages {
+    UINT down, up, dbl, ncDown, ncUp, ncDbl;
+    WPARAM key;
+};
+constexpr ButtonMessages buttonMessages[] = {
+    {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_NCLBUTTONDOWN, WM_NCLBUTTONUP,
+     WM_NCLBUTTONDBLCLK, MK_LBUTTON},
+    {WM_MBUTTONDOWN, WM_MBUTTONUP, WM_MBUTTONDBLCLK, WM_NCMBUTTONDOWN, WM_NCMBUTTONUP,
+     WM_NCMBUTTONDBLCLK, MK_MBUTTON},
+    {WM_RBUTTONDOWN, WM_RBUTTONUP, WM_RBUTTONDBLCLK, WM_NCRBUTTONDOWN, WM_NCRBUTTONUP,
+     WM_NCRBUTTONDBLCLK, MK_RBUTTON},
+};
+
+WPARAM keyState(const display::Event& e) {
+    WPARAM keys = 0;
+    if (e.buttons & 1)
+        keys |= MK_LBUTTON;
+    if (e.buttons & 2)
+        keys |= MK_MBUTTON;
+    if (e.buttons & 4)
+        keys |= MK_RBUTTON;
+    if (e.modifiers & 1)
+        keys |= MK_SHIFT;
+    if (e.modifiers & 2)
+        keys |= MK_CONTROL;
+    return keys;
+}
+
+void queue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const display::Event& e) {
+    Desktop::instance().input.push_back(
+        {window, message, wParam, lParam, GetTickCount(), POINT{e.x, e.y}});
+}
+
+LPARAM clientPoint(HWND window, POINT screen) {
+    ScreenToClient(window, &screen);
+    return MAKELPARAM(screen.x, screen.y);
+}
+
+bool isDoubleClick(HWND window, int button, bool client, LRESULT hit, POINT at, DWORD now) {
+    const LastPress& p = lastPress;
+    return !p.wasDouble && p.window == window && p.button == button && p.client == client &&
+           p.hit == hit && now - p.time <= GetDoubleClickTime() &&
+           std::abs(at.x - p.at.x) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+           std::abs(at.y - p.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
+}
+
+// Move the window the window system is moving by itself.
+void continueMove(const display::Event& e) {
+    Desktop& desktop = Desktop::instance();
+    MoveLoop& m = *desktop.move;
+    if (e.kind == display::EventKind::ButtonRelease && e.button == 1) {
+        const HWND window = m.window;
+        desktop.move.reset();
+        SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
+        return;
+    }
+    if (e.kind != display::EventKind::PointerMove)
+        return;
+    const int dx = e.x - m.grab.x, dy = e.y - m.grab.y;
+    if (!m.moved && dx == 0 && dy == 0)
+        return;
+    m.moved = true;
+    SetWindowPos(m.window, nullptr, m.start.left + dx, m.start.top + dy, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+} // namespace
+
+void beginMove(HWND window, POINT screen) {
+    Desktop& desktop = Desktop::instance();
+    WindowObject* w = desktop.window(window);
+    if (!w)
+        return;
+    w = desktop.topLevelOf(w);
+    if (!(desktop.buttons & 1))
+        return; // released already: a click, not a drag
+    SendMessageA(w->handle, WM_ENTERSIZEMOVE, 0, 0);
+    if (desktop.backend() &&
+        desktop.backend()->beginSystemMove(w->surface, screen.x, screen.y, 1)) {
+        // The display moves it; its Moved events keep our rectangle right.
+        SendMessageA(w->handle, WM_EXITSIZEMOVE, 0, 0);
+        return;
+    }
+    desktop.move = MoveLoop{w->handle, screen, w->rect, false};
+}
+
+void routePointer(const display::Event& e) {
+    Desktop& desktop = Desktop::instance();
+    desktop.cursor = {e.x, e.y};
+    if (e.kind == display::EventKind::ButtonPress && e.button >= 1 && e.button <= 3)
+        desktop.buttons |= 1u << (e.button - 1);
+    else if (e.kind == display::EventKind::ButtonRelease && e.button >= 1 && e.button <= 3)
+        desktop.buttons &= ~(1u << (e.button - 1));
+    else if (e.kind == display::EventKind::PointerMove)
+        desktop.buttons = e.buttons & 7u;
+    if (desktop.move) {
+        continueMove(e);
+        return;
+    }
+    const POINT screen{e.x, e.y};
+    const int button = e.button >= 1 && e.button <= 3 ? e.button : 0;
+    const bool isMove = e.kind == display::EventKind::PointerMove;
+    if (!isMove && button == 0)
+        return; // wheel and extra buttons are not used
+
+    if (desktop.capture) {
+        const HWND target = desktop.capture;
+        if (isMove) {
+            queue(target, WM_MOUSEMOVE, keyState(e), clientPoint(target, screen), e);
+        } else {
+            const auto& m = buttonMessages[button - 1];
+            queue(target, e.kind == display::EventKind::ButtonPress ? m.down : m.up, keyState(e),
+                  clientPoint(target, screen), e);
+        }
+        return;
+    }
+
+    WindowObject* top = desktop.bySurface(e.surface);
+    if (!top)
+        return;
+    WindowObject* target = childAt(*top, screen);
+    LRESULT hit = HTNOWHERE;
+    // A window that calls itself transparent lets the point through to its parent.
+    for (;;) {
+        hit = SendMessageA(target->handle, WM_NCHITTEST, 0, MAKELPARAM(e.x, e.y));
+        if (hit != HTTRANSPARENT || !target->isChild())
+            break;
+        target = desktop.window(target->parent);
+        if (!target)
+            return;
+    }
+    if (hit == HTNOWHERE || hit == HTTRANSPARENT || hit == HTERROR ||
+        !IsWindowEnabled(target->handle))
+        return;
+    const HWND window = target->handle;
+    const bool client = hit == HTCLIENT;
+    if (isMove) {
+        if (client)
+            queue(window, WM_MOUSEMOVE, keyState(e), clientPoint(window, screen), e);
+        else
+            queue(window, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), MAKELPARAM(e.x, e.y), e);
+        return;
+    }
+    const auto& m = buttonMessages[button - 1];
+    if (e.kind == display::EventKind::ButtonRelease) {
+        if (client)
+            queue(window, m.up, keyState(e), clientPoint(window, screen), e);
+        else
+            queue(window, m.ncUp, static_cast<WPARAM>(hit), MAKELPARAM(e.x, e.y), e);
+        return;
+    }
+    // A press: activate the top-level window first, as a click does.
+    if (desktop.active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
+        const LRESULT how =
+            SendMessageA(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
+                         MAKELPARAM(static_cast<int>(hit), static_cast<int>(m.down)));
+        if (how == MA_ACTIVATE && desktop.window(top->handle))
+            SetActiveWindow(top->handle);
+    }
+    const DWORD now = GetTickCount();
+    // Double-clicks: in the client area only for classes that ask for them, always outside it.
+    const bool wantsDouble = !client || (target->windowClass->style & CS_DBLCLKS);
+    const bool dbl = wantsDouble && isDoubleClick(window, button, client, hit, screen, now);
+    lastPress = {window, button, client, hit, now, screen, dbl};
+    if (client)
+        queue(window, dbl ? m.dbl : m.down, keyState(e), clientPoint(window, screen), e);
+    else
+        queue(window, dbl ? m.ncDbl : m.ncDown, static_cast<WPARAM>(hit), MAKELPARAM(e.x, e.y), e);
+}
+
+} // namespace user
+
+using user::Desktop;
+
+HWND SetCapture(HWND window) {
+    Desktop& desktop = Desktop::instance();
+    const HWND previous = desktop.capture;
+    if (!desktop.window(window))
+        return previous;
+    if (previous && previous != window)
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
+    desktop.capture = window;
+    return previous;
+}
+
+BOOL ReleaseCapture() {
+    Desktop& desktop = Desktop::instance();
+    const HWND previous = desktop.capture;
+    desktop.capture = nullptr;
+    if (previous)
+        SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
+    return TRUE;
+}
+
+HWND GetCapture() {
+    return Desktop::instance().capture;
+}
+
+BOOL GetCursorPos(LPPOINT point) {
+    if (!point)
+        return FALSE;
+    *point = Desktop::instance().cursor;
+    return TRUE;
+}

@@ -1,0 +1,223 @@
+#include "platform/user/Painting.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/RegionObject.h"
+#include "platform/user/Desktop.h"
+#include "platform/user/Messages.h"
+#include "platform/user/Window.h"
+
+#include <vector>
+
+using gdi::Region;
+using gdi::RegionBox;
+using user::Desktop;
+using user::WindowObject;
+
+namespace {
+
+WindowObject* find(HWND h) {
+    return Desktop::instance().window(h);
+}
+
+Region clientBox(HWND h) {
+    RECT c;
+    GetClientRect(h, &c);
+    return Region({0, 0, c.right, c.bottom});
+}
+
+// Where the client area of `w` can be seen, in the coordinates of its top-level surface.
+Region visibleInSurface(WindowObject& w) {
+    const POINT o = user::clientOriginInSurface(w);
+    Region visible = clientBox(w.handle);
+    visible.translate(o.x, o.y);
+    if (w.isChild()) {
+        if (WindowObject* parent = find(w.parent))
+            Region::intersect(visible, visibleInSurface(*parent), visible);
+        return visible;
+    }
+    if (auto* shape = gdi::RegionObject::from(w.region))
+        Region::intersect(visible, shape->region, visible);
+    return visible;
+}
+
+void presentDrawn(HWND window, HDC dc) {
+    gdi::DeviceContext* context = gdi::DeviceContext::from(dc);
+    WindowObject* w = find(window);
+    if (!context || !w)
+        return;
+    if (auto drawn = context->takeDrawn())
+        Desktop::instance().present(*Desktop::instance().topLevelOf(w), *drawn);
+}
+
+HDC windowDC(WindowObject& w, const Region* limit) {
+    WindowObject* top = Desktop::instance().topLevelOf(&w);
+    if (!top || !top->backing)
+        return nullptr;
+    Region visible = visibleInSurface(w);
+    if (limit) {
+        Region shifted = *limit;
+        const POINT o = user::clientOriginInSurface(w);
+        shifted.translate(o.x, o.y);
+        Region::intersect(visible, shifted, visible);
+    }
+    return gdi::DeviceContext::createForSurface(top->backing.get(), user::clientOriginInSurface(w),
+                                                visible);
+}
+
+void shapeSurface(WindowObject& w) {
+    Desktop& desktop = Desktop::instance();
+    if (w.isChild() || !desktop.backend() || w.surface == display::NoSurface)
+        return;
+    auto* shape = gdi::RegionObject::from(w.region);
+    std::vector<display::Box> boxes;
+    if (shape) {
+        boxes.reserve(shape->region.size());
+        for (const RegionBox& b : shape->region.boxes())
+            boxes.push_back({b.x1, b.y1, b.x2, b.y2});
+    }
+    desktop.backend()->setShape(w.surface, shape != nullptr, boxes);
+}
+
+} // namespace
+
+BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
+    if (!window) {
+        for (HWND h : Desktop::instance().topLevels())
+            InvalidateRect(h, nullptr, erase);
+        return TRUE;
+    }
+    WindowObject* w = find(window);
+    if (!w)
+        return FALSE;
+    Region area = clientBox(window);
+    if (rect)
+        Region::intersect(area, Region({rect->left, rect->top, rect->right, rect->bottom}), area);
+    Region::unite(w->update, area, w->update);
+    if (erase && !area.empty())
+        w->eraseNeeded = true;
+    return TRUE;
+}
+
+BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
+    auto* object = gdi::RegionObject::from(region);
+    if (!object)
+        return InvalidateRect(window, nullptr, erase);
+    WindowObject* w = find(window);
+    if (!w)
+        return FALSE;
+    Region area = clientBox(window);
+    Region::intersect(area, object->region, area);
+    Region::unite(w->update, area, w->update);
+    if (erase && !area.empty())
+        w->eraseNeeded = true;
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND window, const RECT* rect) {
+    WindowObject* w = find(window);
+    if (!w)
+        return FALSE;
+    if (!rect) {
+        w->update.clear();
+        w->eraseNeeded = false;
+    } else {
+        Region::subtract(w->update, Region({rect->left, rect->top, rect->right, rect->bottom}),
+                         w->update);
+        if (w->update.empty())
+            w->eraseNeeded = false;
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL) {
+    WindowObject* w = find(window);
+    if (!w)
+        return FALSE;
+    const RegionBox e = w->update.extents();
+    if (rect)
+        *rect = {e.x1, e.y1, e.x2, e.y2};
+    return w->update.empty() ? FALSE : TRUE;
+}
+
+BOOL UpdateWindow(HWND window) {
+    WindowObject* w = find(window);
+    if (!w)
+        return FALSE;
+    if (w->visible && (!w->update.empty() || w->eraseNeeded))
+        SendMessageA(window, WM_PAINT, 0, 0);
+    if ((w = find(window)))
+        for (HWND c : std::vector<HWND>(w->children))
+            UpdateWindow(c);
+    return TRUE;
+}
+
+HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
+    WindowObject* w = find(window);
+    if (!w || !paint)
+        return nullptr;
+    Region update = std::move(w->update);
+    w->update.clear();
+    const bool erase = w->eraseNeeded;
+    w->eraseNeeded = false;
+    HDC dc = windowDC(*w, &update);
+    if (!dc)
+        return nullptr;
+    *paint = {};
+    paint->hdc = dc;
+    const RegionBox e = update.extents();
+    paint->rcPaint = {e.x1, e.y1, e.x2, e.y2};
+    paint->fErase = TRUE;
+    if (erase)
+        paint->fErase =
+            SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
+    return dc;
+}
+
+BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
+    if (!paint)
+        return FALSE;
+    ReleaseDC(window, paint->hdc);
+    return TRUE;
+}
+
+HDC GetDC(HWND window) {
+    WindowObject* w = find(window);
+    return w ? windowDC(*w, nullptr) : nullptr;
+}
+
+HDC GetWindowDC(HWND window) {
+    return GetDC(window);
+}
+
+int ReleaseDC(HWND window, HDC dc) {
+    gdi::DeviceContext* context = gdi::DeviceContext::from(dc);
+    if (!context || context->kind() != gdi::ObjectKind::DC)
+        return 0;
+    presentDrawn(window, dc);
+    return gdi::ObjectTable::instance().remove(dc) ? 1 : 0;
+}
+
+int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
+    WindowObject* w = find(window);
+    if (!w || (region && !gdi::RegionObject::from(region)))
+        return 0;
+    if (w->region && w->region != region)
+        DeleteObject(w->region);
+    w->region = region;
+    shapeSurface(*w);
+    if (redraw)
+        InvalidateRect(window, nullptr, TRUE);
+    return 1;
+}
+
+int GetWindowRgn(HWND window, HRGN region) {
+    WindowObject* w = find(window);
+    auto* shape = gdi::RegionObject::from(w ? w->region : nullptr);
+    auto* out = gdi::RegionObject::from(region);
+    if (!shape || !out)
+        return ERROR;
+    out->region = shape->region;
+    if (out->region.empty())
+        return NULLREGION;
+    return out->region.size() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}

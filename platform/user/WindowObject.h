@@ -1,0 +1,48 @@
+// The window system's record of one window. Top-level windows own a native surface of the
+// display and a 32-bit backing surface that they and their children paint into.
+#pragma once
+
+#include "platform/display/Backend.h"
+#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/Region.h"
+#include "platform/user/WindowClass.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace user {
+
+struct WindowObject {
+    HWND handle = nullptr;
+    std::shared_ptr<const WindowClass> windowClass;
+    WNDPROC proc = nullptr;
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    std::string text;
+    HINSTANCE instance = nullptr;
+    HMENU menuOrId = nullptr;
+    LONG_PTR userData = 0;
+    std::vector<BYTE> extraBytes;
+
+    // The window rectangle: screen coordinates for a top-level window, the parent's client
+    // coordinates for a child.
+    RECT rect{0, 0, 0, 0};
+    HWND parent = nullptr;      // child windows only
+    HWND owner = nullptr;       // top-level windows only
+    std::vector<HWND> children; // top of the z-order first
+
+    HRGN region = nullptr; // owned once SetWindowRgn accepted it
+    gdi::Region update;    // client coordinates
+    bool eraseNeeded = false;
+    bool visible = false;
+    bool enabled = true;
+    bool destroying = false;
+
+    display::SurfaceId surface = display::NoSurface;
+    std::unique_ptr<gdi::Bitmap> backing;
+
+    bool isChild() const { return (style & 0x40000000u) != 0; }
+};
+
+} // namespace user
