@@ -10,6 +10,16 @@ struct Table {
     std::unordered_map<std::uintptr_t, std::unique_ptr<Object>> objects;
     std::uintptr_t next = 0x10000;
     std::size_t stockCount = 0;
+    bool closing = false;
+
+    // At exit, objects still alive go with the table; while they do, lookups find nothing, so
+    // a device context letting go of its selections does not reach into a dying table.
+    ~Table() {
+        closing = true;
+        auto doomed = std::move(objects);
+        objects.clear();
+        doomed.clear();
+    }
 };
 
 Table& table() {
@@ -38,6 +48,8 @@ void* ObjectTable::add(std::unique_ptr<Object> object) {
 
 Object* ObjectTable::find(const void* handle) const {
     Table& t = table();
+    if (t.closing)
+        return nullptr;
     auto it = t.objects.find(reinterpret_cast<std::uintptr_t>(handle));
     return it == t.objects.end() ? nullptr : it->second.get();
 }

@@ -28,6 +28,17 @@ int roundToInt(double v) {
     return static_cast<int>(std::lround(v));
 }
 
+// Twice the area enclosed by the contour, positive when it turns clockwise on the screen.
+double signedArea(const Contour& c) {
+    double sum = 0;
+    for (std::size_t i = 0; i < c.size(); ++i) {
+        const PointF& a = c[i];
+        const PointF& b = c[(i + 1) % c.size()];
+        sum += a.x * b.y - b.x * a.y;
+    }
+    return sum;
+}
+
 int requestedWeight(const FontRequest& r) {
     return r.weight <= 0 ? 400 : std::min(r.weight, 1000);
 }
@@ -274,6 +285,7 @@ void RealizedFont::outline(std::string_view utf8, int x, int y, std::vector<Cont
     if (!primary_)
         return;
     const double baseline = static_cast<double>(y) + metrics_.ascent;
+    const std::size_t firstContour = out.size();
     long long pen = x;
     for (std::size_t pos = 0; pos < utf8.size();) {
         Glyph& g = glyph(nextCodePoint(utf8, pos));
@@ -289,10 +301,17 @@ void RealizedFont::outline(std::string_view utf8, int x, int y, std::vector<Cont
     }
     std::vector<RECT> rects;
     decorations(x, y, pen - x, rects);
+    // The rectangles run the way the glyphs' outer contours run (TrueType and CFF outlines turn
+    // opposite ways), so under the winding rule an underline through a descender adds to it.
+    double glyphArea = 0;
+    for (std::size_t i = firstContour; i < out.size(); ++i)
+        glyphArea += signedArea(out[i]);
     for (const RECT& r : rects) {
         const double l = r.left, t = r.top, rr = r.right, b = r.bottom;
-        // Clockwise in device coordinates, as TrueType outer contours come out (y down).
-        out.push_back({{l, t}, {rr, t}, {rr, b}, {l, b}});
+        Contour box{{l, t}, {rr, t}, {rr, b}, {l, b}};
+        if (glyphArea * signedArea(box) < 0)
+            std::reverse(box.begin(), box.end());
+        out.push_back(std::move(box));
     }
 }
 

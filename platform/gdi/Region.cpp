@@ -544,7 +544,7 @@ bool Region::appendInOrder(const RegionBox& box) {
     return true;
 }
 
-void Region::append(RegionBox box) {
+void Region::appendSlow(RegionBox box) {
     if (box.empty() || broken_) {
         return;
     }
@@ -568,6 +568,16 @@ bool Region::unite(const Region& a, const Region& b, Region& out) {
     if (a.broken_ || b.broken_) {
         out.becomeBroken();
         return false;
+    }
+    // The scan's step: unite(acc, rect, acc). append() checks the order itself and falls back
+    // to the sweep.
+    if (&out == &a && b.size_ == 1 && &a != &b) {
+        out.append(b.extents_);
+        return !out.broken_;
+    }
+    if (&out == &b && a.size_ == 1 && &a != &b) {
+        out.append(a.extents_);
+        return !out.broken_;
     }
     const Region* whole = nullptr; // when one operand already is the result
     if (&a == &b || b.empty() || (a.size_ == 1 && inside(b.extents_, a.extents_))) {

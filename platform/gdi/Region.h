@@ -50,7 +50,11 @@ public:
     // not, or in the last band to the right of its last box) cost amortised O(1) and keep the
     // form canonical as they go; any other box falls back to a general union. Empty boxes are
     // ignored.
-    void append(RegionBox box);
+    void append(RegionBox box) {
+        if (!appendFast(box)) {
+            appendSlow(box);
+        }
+    }
 
     // out = a op b. Each returns false only when memory ran out (or an operand was broken), in
     // which case out is broken. out may be a, b or both. unite() with out aliasing a (or b) and
@@ -90,6 +94,28 @@ public:
 private:
     friend class RegionBuilder;
 
+    // The common scan step, inline: one more box to the right of a gap in the open row, with
+    // room in the buffer and no coalescing to do. Anything else is appendSlow()'s.
+    bool appendFast(const RegionBox& box) {
+        if (!appendValid_ || merged_ || box.y1 != rowY1_ || box.y2 != rowY2_ || size_ < 2 ||
+            size_ == capacity_ || box.x1 <= data_[size_ - 1].x2 || box.x2 <= box.x1) {
+            return false;
+        }
+        const bool match = touching_ && matchCount_ == rowCount_ && rowCount_ < prevCount_ &&
+                           data_[prevStart_ + rowCount_].x1 == box.x1 &&
+                           data_[prevStart_ + rowCount_].x2 == box.x2;
+        if (match && rowCount_ + 1 == prevCount_) {
+            return false; // the row is about to equal the band above: coalesce
+        }
+        data_[size_++] = box;
+        ++rowCount_;
+        matchCount_ += match;
+        if (box.x2 > extents_.x2) {
+            extents_.x2 = box.x2;
+        }
+        return true;
+    }
+    void appendSlow(RegionBox box);
     void becomeBroken();
     bool reserve(std::size_t boxes);
     void rebuildAppendState();

@@ -1,6 +1,7 @@
 // The font engine on the installed fonts (Liberation and IPA): face choice and aliases, cell
 // metrics, extents, mono and anti-aliased drawing, outlines against the rendering, fallback for
 // Japanese, malformed UTF-8, and a system with no fonts at all.
+#include "platform/gdi/FontMatcher.h"
 #include "platform/gdi/PolygonScan.h"
 #include "platform/gdi/RealizedFont.h"
 #include "platform/gdi/Utf8Decoder.h"
@@ -192,6 +193,25 @@ TEST(FontEngine, DefaultQualityDrawsBinaryMasksInsideTheExtent) {
     }
 }
 
+TEST(FontEngine, DrawingPartlyOutsideTheClipIsTheShiftedDrawing) {
+    // Masks cut by GlyphMask::clipped at the canvas edges must keep their rows and columns.
+    auto font = gdi::realizeFont(clockFont());
+    Canvas whole, cut;
+    font->draw("12:34", 40, 20, whole);
+    font->draw("12:34", -17, -23, cut);
+    for (int y = 0; y < Canvas::kHeight - 43; ++y)
+        for (int x = 0; x < Canvas::kWidth - 57; ++x)
+            ASSERT_EQ(cut.at(x, y), whole.at(x + 57, y + 43)) << x << "," << y;
+}
+
+TEST(FontEngine, InstalledFamiliesAreListedOnce) {
+    const std::vector<std::string> families = gdi::FontMatcher::instance().families();
+    EXPECT_TRUE(std::is_sorted(families.begin(), families.end()));
+    EXPECT_EQ(std::adjacent_find(families.begin(), families.end()), families.end());
+    for (const char* name : {"Liberation Serif", "Liberation Sans", "IPAGothic"})
+        EXPECT_NE(std::find(families.begin(), families.end(), name), families.end()) << name;
+}
+
 TEST(FontEngine, AntialiasedQualityGivesPartialCoverage) {
     FontRequest r = clockFont(40);
     r.quality = gdi::kAntialiasedQuality;
@@ -234,33 +254,41 @@ TEST(FontEngine, FilledOutlineMatchesMonoRendering) {
 }
 
 TEST(FontEngine, UnderlineAndStrikeOutAreRectanglesAcrossTheText) {
-    FontRequest r = clockFont();
-    r.underline = 1;
-    r.strikeOut = 1;
-    auto font = gdi::realizeFont(r);
-    const SIZE size = font->measure("12:34");
-    const int baseline = 5 + font->metrics().ascent;
-    Canvas canvas;
-    font->draw("12:34", 10, 5, canvas);
-    ASSERT_EQ(canvas.rectangles.size(), 2u);
-    const RECT under = canvas.rectangles[0], strike = canvas.rectangles[1];
-    for (const RECT& rect : canvas.rectangles) {
-        EXPECT_EQ(rect.left, 10);
-        EXPECT_EQ(rect.right, 10 + size.cx);
-        EXPECT_LT(rect.top, rect.bottom);
-        EXPECT_GE(rect.top, 5);
-        EXPECT_LE(rect.bottom, 5 + size.cy);
-    }
-    EXPECT_GE(under.top, baseline);
-    EXPECT_LT(strike.bottom, baseline);
+    // Liberation Serif has TrueType outlines, Nimbus Roman CFF ones, which turn the other way.
+    for (const char* face : {"Times New Roman", "Nimbus Roman"}) {
+        SCOPED_TRACE(face);
+        FontRequest r = clockFont();
+        r.faceName = face;
+        r.underline = 1;
+        r.strikeOut = 1;
+        auto font = gdi::realizeFont(r);
+        const char* text = "gy:34";
+        const SIZE size = font->measure(text);
+        const int baseline = 5 + font->metrics().ascent;
+        Canvas canvas;
+        font->draw(text, 10, 5, canvas);
+        ASSERT_EQ(canvas.rectangles.size(), 2u);
+        const RECT under = canvas.rectangles[0], strike = canvas.rectangles[1];
+        for (const RECT& rect : canvas.rectangles) {
+            EXPECT_EQ(rect.left, 10);
+            EXPECT_EQ(rect.right, 10 + size.cx);
+            EXPECT_LT(rect.top, rect.bottom);
+            EXPECT_GE(rect.top, 5);
+            EXPECT_LE(rect.bottom, 5 + size.cy);
+        }
+        EXPECT_GE(under.top, baseline);
+        EXPECT_LT(strike.bottom, baseline);
 
-    // The outline carries the same rectangles, as its last contours.
-    std::vector<gdi::Contour> contours;
-    font->outline("12:34", 10, 5, contours);
-    ASSERT_GE(contours.size(), 2u);
-    Canvas filled = fill({contours.end() - 2, contours.end()}, gdi::FillRule::NonZero);
-    EXPECT_EQ(filled.ink(), (under.right - under.left) * (under.bottom - under.top) +
-                                (strike.right - strike.left) * (strike.bottom - strike.top));
+        // The outline carries the same rectangles; filled with the winding rule together with
+        // the glyphs, they stay whole where they cross descenders and stems.
+        std::vector<gdi::Contour> contours;
+        font->outline(text, 10, 5, contours);
+        Canvas filled = fill(contours, gdi::FillRule::NonZero);
+        for (const RECT& rect : canvas.rectangles)
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x)
+                    ASSERT_EQ(filled.at(x, y), 255) << "hole at " << x << "," << y;
+    }
 }
 
 TEST(FontEngine, JapaneseComesFromAFallbackFace) {

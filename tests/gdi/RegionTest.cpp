@@ -483,11 +483,55 @@ TEST_F(RegionAllocationFailure, BreaksTheTargetAndPropagates) {
         EXPECT_FALSE(op.apply(a, out, result));
         EXPECT_TRUE(result.broken());
     }
-    out.setRect({0, 0, 3, 3}); // a new content repairs it
+    out.setRect({0, 0, 3, 3}); // new content repairs it
     EXPECT_FALSE(out.broken());
     EXPECT_EQ(out.kind(), RegionKind::Simple);
     grown.clear();
     EXPECT_EQ(grown.kind(), RegionKind::Null);
+}
+
+// unite(acc, x, acc) with x after acc in scan order must append in place, not sweep: with
+// allocations failing, it still succeeds as long as the buffer has room (a sweep always needs a
+// new buffer, as the last row shows).
+TEST_F(RegionAllocationFailure, UniteInScanOrderAppendsInPlace) {
+    Region acc({0, 0, 2, 1});
+    acc.append({4, 0, 6, 1}); // two boxes: a buffer with room for more
+    Region rect, two;
+    Region::unite(Region({0, 3, 1, 4}), Region({2, 3, 3, 4}), two);
+    Region::failAllocationAfter(0);
+    struct Step {
+        const char* name;
+        const Region* other;
+        RegionBox rect;
+        bool inPlace;
+    };
+    const Step steps[] = {
+        {"right of the last box", &rect, {7, 0, 8, 1}, true},
+        {"touching the last box", &rect, {8, 0, 9, 1}, true},
+        {"new band touching the last", &rect, {0, 1, 2, 2}, true},
+        {"second box of the new band", &rect, {4, 1, 6, 2}, true},
+        {"band completed equal to the one above: coalesced", &rect, {7, 1, 9, 2}, true},
+        {"a whole region below", &two, {}, true},
+        {"rect as the first operand", nullptr, {5, 4, 6, 5}, true},
+        {"out of order: needs the sweep", &rect, {0, 0, 1, 9}, false},
+    };
+    Oracle want(acc);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.name);
+        rect.setRect(s.rect);
+        if (s.other == nullptr) {
+            EXPECT_TRUE(Region::unite(rect, acc, acc));
+        } else {
+            EXPECT_EQ(Region::unite(acc, *s.other, acc), s.inPlace);
+        }
+        EXPECT_EQ(acc.broken(), !s.inPlace);
+        if (s.inPlace) {
+            for (const RegionBox& b : (s.other == &two ? two : rect).boxes()) {
+                want.fill(b);
+            }
+            expectMatches(acc, want);
+        }
+    }
 }
 
 } // namespace

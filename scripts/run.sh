@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Sets up the machine, builds, and starts the clock on your display. Without a display it starts
+# the clock on a virtual X server (Xvfb), takes a screenshot after a few seconds and says where.
+#   scripts/run.sh [HlvryLite|Hlvry]
+set -euo pipefail
+here="$(cd "$(dirname "$0")/.." && pwd)"
+"$here/scripts/setup.sh"
+"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo
+
+program="${1:-}"
+if [ -z "$program" ]; then
+    program=HlvryLite
+    [ -x "$here/build/bin/Hlvry" ] && program=Hlvry
+fi
+binary="$here/build/bin/$program"
+
+if [ -n "${DISPLAY:-}" ]; then
+    echo "Starting $program on $DISPLAY"
+    exec "$binary"
+fi
+
+shot="$here/build/$program-screenshot.png"
+echo "No display: starting $program on a virtual X server"
+"$here/scripts/with-xvfb.sh" bash -c '
+    "$1" & pid=$!
+    sleep 4
+    import -window root "$2"
+    kill -TERM "$pid"
+    wait "$pid"
+' _ "$binary" "$shot"
+echo "Screenshot written to $shot"

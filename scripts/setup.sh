@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Hlvry needs to build, test and run: compilers and CMake, the
+# libraries (FreeType, fontconfig, libpng, Xlib with SHAPE and RandR), the fonts the clocks draw
+# with, and the X tools the tests drive (Xvfb, openbox, xdotool, xclip). Safe to run again.
+set -euo pipefail
+
+packages=(
+    build-essential cmake ninja-build pkg-config git
+    clang libclang-rt-14-dev clang-format
+    libfreetype-dev libfontconfig-dev libpng-dev
+    libx11-dev libxext-dev libxrandr-dev
+    libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
+    xvfb xauth xdotool x11-utils x11-apps xclip openbox imagemagick
+    fonts-liberation fonts-ipafont-gothic
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [ ${#missing[@]} -eq 0 ]; then
+    exit 0
+fi
+
+sudo=()
+if [ "$(id -u)" -ne 0 ]; then
+    sudo=(sudo)
+fi
+echo "Installing: ${missing[*]}"
+"${sudo[@]}" apt-get update -qq
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
