@@ -40,13 +40,34 @@ export DISPLAY
 if [ "$wm" = yes ]; then
     openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
     manager=$!
-    # Ready once the manager names its check window on the root.
+    # openbox names its check window on the root before its event loop runs, and a window
+    # mapped in between can stay unmanaged until some later event. It is ready once it manages
+    # (sets WM_STATE on) a probe window; a probe it ignores is closed, which wakes it, and the
+    # next one is tried.
     i=0
     until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
         i=$((i + 1))
         [ $i -lt 500 ] || { echo "$0: openbox did not start" >&2; exit 1; }
         sleep 0.01
     done
+    ready=no
+    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+        xmessage -title hlvry-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
+        probe=$!
+        i=0
+        while [ $i -lt 50 ]; do
+            if xprop -name hlvry-wm-probe WM_STATE 2>/dev/null | grep -q 'window state'; then
+                ready=yes
+                break
+            fi
+            i=$((i + 1))
+            sleep 0.01
+        done
+        kill "$probe" 2>/dev/null || true
+        wait "$probe" 2>/dev/null || true
+        [ "$ready" = no ] || break
+    done
+    [ "$ready" = yes ] || { echo "$0: openbox does not manage windows" >&2; exit 1; }
 fi
 
 status=0

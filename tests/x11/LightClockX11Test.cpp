@@ -154,19 +154,20 @@ TEST(LightClockX11, PressesInHolesFallThroughAndDragsMoveTheClock) {
     EXPECT_TRUE(pressed);
     backend.reset();
 
-    // A drag on a glyph moves the clock by the drag's distance.
+    // A drag on a glyph moves the clock by the drag's distance; leftwards and down, as the clock
+    // sits at the top right corner and the pointer stops at the screen's edge.
     const Box& glyph = shape[shape.size() / 2];
     int gx = at.left + (glyph.left + glyph.right) / 2;
     int gy = at.top + (glyph.top + glyph.bottom) / 2;
     std::ostringstream drag;
     drag << "xdotool mousemove " << gx << " " << gy << " mousedown 1";
     for (int step = 1; step <= 10; ++step)
-        drag << " mousemove " << gx + step * 4 << " " << gy + step * 3 << " sleep 0.02";
+        drag << " mousemove " << gx - step * 4 << " " << gy + step * 3 << " sleep 0.02";
     drag << " mouseup 1";
     run(drag.str());
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     EXPECT_EQ(inspector.placement(window),
-              (Box{at.left + 40, at.top + 30, at.right + 40, at.bottom + 30}));
+              (Box{at.left - 40, at.top + 30, at.right - 40, at.bottom + 30}));
 }
 
 TEST(LightClockX11, UnderAWindowManagerUndecoratedAboveAndClosable) {
@@ -197,7 +198,9 @@ TEST(LightClockX11, UnderAWindowManagerUndecoratedAboveAndClosable) {
         return std::find(order.begin(), order.end(), inspector.topLevelOf(w)) - order.begin();
     };
     EXPECT_GT(position(window), position(x11::nativeWindow(*backend, normal)));
+    EXPECT_TRUE(inspector.viewable(window)); // still managed and mapped
 
+    // The manager's close (_NET_CLOSE_WINDOW, as wmctrl -c sends it) ends the program.
     inspector.requestClose(window);
     EXPECT_EQ(clock.exitStatus(), 0);
     EXPECT_EQ(clock.errors().find("X error"), std::string::npos) << clock.errors();

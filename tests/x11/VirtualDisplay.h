@@ -3,6 +3,9 @@
 // helpers to run the X command-line tools against it. Start at VirtualDisplay's constructor.
 #pragma once
 
+#include "platform/display/x11/X11Backend.h"
+#include "platform/display/x11/X11Inspector.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -11,6 +14,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -121,14 +125,39 @@ public:
 private:
     void startWindowManager() {
         m_windowManager = spawnProcess({"openbox", "--sm-disable"}, -1, true);
-        // openbox is ready once it names its check window on the root.
+        // openbox names its check window on the root early in its start-up, before its event
+        // loop runs; a window mapped then can wait unmanaged until some later event wakes the
+        // manager. It is ready once it manages (reparents) a probe window; a probe it ignores
+        // is destroyed, which wakes it, and the next one is tried.
         for (int i = 0; i < 500; ++i) {
             if (run("xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null").find("window id") !=
                 std::string::npos)
-                return;
+                break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
-        throw std::runtime_error("openbox did not start");
+        std::string whyNot;
+        auto probe = display::openX11Backend(m_name.c_str(), whyNot);
+        display::x11::Inspector inspector(m_name.c_str());
+        if (!probe || !inspector.connected())
+            throw std::runtime_error("cannot connect to the virtual display");
+        display::SurfaceHints hints;
+        hints.title = "window manager probe";
+        const display::Box frame{0, 0, 1, 1};
+        for (int attempt = 0; attempt < 10; ++attempt) {
+            display::SurfaceId id = probe->createSurface(hints, frame);
+            probe->configure(id, frame, true, false);
+            const std::uint32_t window = display::x11::nativeWindow(*probe, id);
+            bool managed = false;
+            for (int i = 0; i < 50 && !managed; ++i) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+                managed = inspector.topLevelOf(window) != window;
+            }
+            probe->destroySurface(id);
+            display::x11::sync(*probe);
+            if (managed)
+                return;
+        }
+        throw std::runtime_error("openbox does not manage windows");
     }
 
     pid_t m_server = -1;
