@@ -203,7 +203,7 @@ TEST(LightClockX11, UnderAWindowManagerUndecoratedAboveAndClosable) {
     // The manager's close (_NET_CLOSE_WINDOW, as wmctrl -c sends it) ends the program.
     inspector.requestClose(window);
     EXPECT_EQ(clock.exitStatus(), 0);
-    EXPECT_EQ(clock.errors().find("X error"), std::string::npos) << clock.errors();
+    EXPECT_EQ(clock.errors(), ""); // no X error, no sanitizer report
 }
 
 TEST(LightClockX11, SigtermEndsItCleanly) {
@@ -213,7 +213,7 @@ TEST(LightClockX11, SigtermEndsItCleanly) {
     ASSERT_NE(clock.window(inspector), 0u);
     kill(clock.pid(), SIGTERM);
     EXPECT_EQ(clock.exitStatus(), 0);
-    EXPECT_EQ(clock.errors().find("X error"), std::string::npos) << clock.errors();
+    EXPECT_EQ(clock.errors(), ""); // no X error, no sanitizer report
 }
 
 } // namespace
