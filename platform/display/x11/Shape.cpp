@@ -13,9 +13,15 @@ namespace display::x11 {
 
 namespace {
 
-// Above this many rectangles the mask wins (see bench/X11ShapeBench.cpp): the server builds a
-// region from a bitmap in one pass, while each union of a chunk copies the region so far.
-constexpr std::size_t maskThreshold = 32765;
+// A shape that fits in one ShapeRectangles request goes as rectangles; a larger one as a mask.
+// Each request makes the server validate the window tree again, at a cost that grows faster
+// than the region, so two or more chunks (ShapeSet, then ShapeUnion on an ever larger region)
+// cost it far more than one mask, while within one request the rectangles are a little cheaper
+// (no pixmap to fill and turn into a region). Server CPU per shape (bench/X11ShapeBench.cpp,
+// Xvfb; rectangles / mask):
+//   checkerboard  30k: 69 / 76 ms   40k: 156 / 108 ms   100k: 886 / 326 ms   1M: 179 s / 0.19 s
+//   glyph-like    30k: 49 / 58 ms   40k: 118 / 84 ms    100k: 464 / 164 ms   1M: 5.9 s / 0.22 s
+// The client's own time is a few milliseconds either way.
 
 short clampShort(int v) {
     return static_cast<short>(std::clamp(v, SHRT_MIN, SHRT_MAX));
@@ -101,8 +107,9 @@ void applyShape(Display* display, Window window, const ShapeSupport& support, bo
             XShapeCombineMask(display, window, ShapeInput, 0, 0, None, ShapeSet);
         return;
     }
-    bool useMask = transfer == ShapeTransfer::Mask ||
-                   (transfer == ShapeTransfer::Auto && boxes.size() > maskThreshold);
+    bool useMask =
+        transfer == ShapeTransfer::Mask ||
+        (transfer == ShapeTransfer::Auto && boxes.size() > maxShapeRectanglesPerRequest(display));
     if (useMask)
         sendMask(display, window, boxes, width, height);
     else

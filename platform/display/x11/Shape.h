@@ -3,7 +3,8 @@
 // libXext sends XShapeCombineRectangles without BIG-REQUESTS, so one request carries at most
 // 32,765 rectangles; more would wrap the request length. A large shape therefore goes either in
 // chunks (the first with ShapeSet, the rest with ShapeUnion) or as a 1-bit mask the server turns
-// into a region; bench/X11ShapeBench.cpp compares the two for the server's cost.
+// into a region; a shape that needs more than one request goes as a mask (Shape.cpp has the
+// figures of bench/X11ShapeBench.cpp).
 #pragma once
 
 #include "platform/display/Backend.h"
