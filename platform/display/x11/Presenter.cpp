@@ -110,7 +110,9 @@ void Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
         return;
     if (ensureShmImage(pixels.width, pixels.height)) {
         // The server reads the segment while it processes the put: wait for the last one before
-        // writing over it.
+        // writing over it. Each put asks for a completion event, which tells Xlib that the put
+        // was processed when the event is read with the others; a clock that presents every
+        // second or two so never waits for a round trip.
         if (LastKnownRequestProcessed(m_display) < m_lastPutSerial)
             XSync(m_display, False);
         for (const Box& raw : dirty) {
@@ -125,7 +127,7 @@ void Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
             m_lastPutSerial = NextRequest(m_display);
             XShmPutImage(m_display, m_window, m_gc, m_shmImage, box.left, box.top, box.left,
                          box.top, static_cast<unsigned>(box.width()),
-                         static_cast<unsigned>(box.height()), False);
+                         static_cast<unsigned>(box.height()), True);
         }
         XFlush(m_display);
         return;
