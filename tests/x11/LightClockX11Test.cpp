@@ -179,6 +179,7 @@ TEST(LightClockX11, UnderAWindowManagerUndecoratedAboveAndClosable) {
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
     const std::uint32_t frame = inspector.topLevelOf(window);
     EXPECT_EQ(inspector.placement(frame), inspector.placement(window)); // no decorations
+    EXPECT_EQ(inspector.placement(window), (Box{1120, 0, 1280, 80}));   // where it asked to be
 
     std::string whyNot;
     auto backend = openX11Backend(nullptr, whyNot);

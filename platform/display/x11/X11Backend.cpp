@@ -157,7 +157,8 @@ void X11Display::configure(SurfaceId id, Box frame, bool shown, bool raise) {
         const bool resized =
             frame.width() != surface->frame.width() || frame.height() != surface->frame.height();
         surface->frame = frame;
-        if (resized)
+        // The hints carry the position too, which a manager reads when the window is mapped.
+        if (resized || !surface->mapped)
             setSizeHints(*surface);
         surface->lastConfigureSerial = NextRequest(m_display);
         XMoveResizeWindow(m_display, surface->window, frame.left, frame.top, extent(frame.width()),
