@@ -1,0 +1,143 @@
+#!/usr/bin/env bash
+# What a desktop clock costs while it just runs: HlvryLite against `xclock -digital -update 1`
+# and `oclock`, all on one private Xvfb. Run by hand from the repository (not by CTest):
+#
+#   bench/x11/idle-cost.sh [path/to/HlvryLite]      (default build/bin/HlvryLite)
+#   DURATION=60 STARTS=5 bench/x11/idle-cost.sh
+#
+# It measures, in this order:
+#   1. start-up: from exec to the program's window being mapped (a MapNotify on the root seen by
+#      `xev -root -event substructure`, time-stamped as it arrives), the median of STARTS runs;
+#   2. the server alone for DURATION seconds (its idle baseline), then each program alone for
+#      DURATION seconds: the server's CPU above the baseline is what the program costs it;
+#   3. all three together for DURATION seconds: each program's own CPU, the server's, and each
+#      program's resident and proportional memory (smaps_rollup Rss and Pss) at the end.
+# CPU times come from /proc/PID/task/*/schedstat (time on CPU, all threads).
+set -euo pipefail
+
+cd "$(dirname "$0")/../.."
+lite=${1:-build/bin/HlvryLite}
+duration=${DURATION:-60}
+starts=${STARTS:-5}
+for tool in Xvfb xev xclock oclock; do
+    command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
+done
+[ -x "$lite" ] || { echo "$0: $lite is not built" >&2; exit 2; }
+
+tmp=$(mktemp -d)
+server=
+xevpid=
+pids=()
+cleanup() {
+    for p in "${pids[@]}" $xevpid $server; do
+        kill "$p" 2>/dev/null || true
+        wait "$p" 2>/dev/null || true
+    done
+    rm -rf "$tmp"
+}
+trap cleanup EXIT
+
+mkfifo "$tmp/displayfd"
+Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$tmp/displayfd" \
+    2>"$tmp/xvfb.log" &
+server=$!
+read -r number <"$tmp/displayfd"
+export DISPLAY=":$number"
+
+# Nanoseconds on CPU of every thread of a process so far.
+cpu_ns() {
+    local total=0 task on rest
+    for task in /proc/"$1"/task/*/schedstat; do
+        read -r on rest <"$task" 2>/dev/null || continue
+        total=$((total + on))
+    done
+    echo "$total"
+}
+memory_kb() { # Rss and Pss
+    awk '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } END { print r, p }' /proc/"$1"/smaps_rollup
+}
+now_us() { echo $((${EPOCHREALTIME/./})); }
+
+names=(HlvryLite xclock oclock)
+commands=("$lite" "xclock -digital -update 1" "oclock")
+
+# 1. Start-up times.
+coproc XEV { stdbuf -oL xev -root -event substructure; }
+xevpid=$XEV_PID
+sleep 0.5
+declare -A startup
+for i in 0 1 2; do
+    times=()
+    for ((run = 0; run < starts; run++)); do
+        t0=$(now_us)
+        ${commands[$i]} >/dev/null 2>&1 &
+        pid=$!
+        while read -r line <&"${XEV[0]}"; do
+            [[ $line == MapNotify* ]] && break
+        done
+        t1=$(now_us)
+        times+=($(((t1 - t0) / 1000)))
+        kill "$pid"
+        wait "$pid" 2>/dev/null || true
+        sleep 0.3
+    done
+    startup[$i]=$(printf '%s\n' "${times[@]}" | sort -n | sed -n "$(((starts + 1) / 2))p")
+done
+kill "$xevpid"
+wait "$xevpid" 2>/dev/null || true
+xevpid=
+
+# 2. The server alone, then each program alone.
+measure_server() { # prints the server's CPU ns over `duration` seconds
+    local before after
+    before=$(cpu_ns "$server")
+    sleep "$duration"
+    after=$(cpu_ns "$server")
+    echo $((after - before))
+}
+echo "measuring: idle server ${duration}s, each program alone ${duration}s, all together ${duration}s" >&2
+baseline=$(measure_server)
+declare -A alone
+for i in 0 1 2; do
+    ${commands[$i]} >/dev/null 2>&1 &
+    pid=$!
+    sleep 2 # past start-up
+    alone[$i]=$(measure_server)
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+done
+
+# 3. All together.
+for i in 0 1 2; do
+    ${commands[$i]} >/dev/null 2>&1 &
+    pids+=($!)
+done
+sleep 2
+declare -A before
+for i in 0 1 2; do before[$i]=$(cpu_ns "${pids[$i]}"); done
+server_before=$(cpu_ns "$server")
+sleep "$duration"
+server_after=$(cpu_ns "$server")
+declare -A own memory
+for i in 0 1 2; do
+    own[$i]=$(($(cpu_ns "${pids[$i]}") - before[$i]))
+    memory[$i]=$(memory_kb "${pids[$i]}")
+done
+
+per_minute() { # ns over `duration` s -> ms per minute
+    awk -v ns="$1" -v s="$duration" 'BEGIN { printf "%.1f", ns / 1e6 * 60 / s }'
+}
+echo
+echo "CPU in ms per minute of running; server share = server CPU with the program alone minus"
+echo "the idle server ($(per_minute "$baseline") ms/min); memory at the end of the joint run."
+printf '%-10s %10s %12s %10s %9s %9s %12s\n' program "own CPU" "server share" total \
+    "Rss kB" "Pss kB" "start-up ms"
+for i in 0 1 2; do
+    share=$((alone[$i] - baseline))
+    read -r rss pss <<<"${memory[$i]}"
+    printf '%-10s %10s %12s %10s %9s %9s %12s\n' "${names[$i]}" "$(per_minute "${own[$i]}")" \
+        "$(per_minute "$share")" "$(per_minute $((own[$i] + share)))" "$rss" "$pss" \
+        "${startup[$i]}"
+done
+printf '%-10s %10s\n' "server" "$(per_minute $((server_after - server_before)))"
+echo "(server: its whole CPU during the joint run, idle baseline included)"

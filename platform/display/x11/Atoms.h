@@ -1,0 +1,59 @@
+// The X atoms the back end uses, interned once per connection into an array indexed by `AtomId`.
+// Add an atom by adding its enum value and its name in Atoms.cpp at the same place.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <array>
+
+namespace display::x11 {
+
+enum AtomId {
+    WmProtocols,
+    WmDeleteWindow,
+    WmTakeFocus,
+    Utf8String,
+    NetSupported,
+    NetSupportingWmCheck,
+    NetWmName,
+    NetWmState,
+    NetWmStateAbove,
+    NetWmStateSkipTaskbar,
+    NetWmStateSkipPager,
+    NetWmWindowType,
+    NetWmWindowTypeNormal,
+    NetWmWindowTypeUtility,
+    NetWmWindowTypeDialog,
+    NetWmWindowTypePopupMenu,
+    NetWmWindowTypeTooltip,
+    NetWmMoveresize,
+    NetWmPid,
+    NetWorkarea,
+    NetCurrentDesktop,
+    MotifWmHints,
+    Clipboard,
+    ClipboardManager,
+    SaveTargets,
+    Targets,
+    Text,
+    Timestamp,
+    Multiple,
+    Incr,
+    AtomPair,
+    HlvrySelection,
+    ResourceManager,
+    AtomCount // the number of atoms; keep last
+};
+
+class Atoms {
+public:
+    // Interns every atom in one round trip.
+    explicit Atoms(Display* display);
+    ::Atom operator[](AtomId id) const { return m_atoms[id]; }
+    static const char* name(AtomId id);
+
+private:
+    std::array<::Atom, AtomCount> m_atoms{};
+};
+
+} // namespace display::x11

@@ -1,0 +1,259 @@
+// CLIPBOARD text: ownership and answers to SelectionRequest (TARGETS, TIMESTAMP, UTF8_STRING,
+// TEXT, STRING), reading another owner's text with a bounded wait (INCR included), and the
+// hand-over to a clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes.
+// Texts too large for one property change are refused (the requestor gets no property).
+#include "platform/display/x11/X11Display.h"
+
+#include <X11/Xatom.h>
+#include <poll.h>
+
+#include <chrono>
+#include <climits>
+
+namespace display::x11 {
+
+namespace {
+
+constexpr int readTimeoutMs = 1000;
+constexpr int handOverTimeoutMs = 2000;
+
+std::string utf8ToLatin1(const std::string& utf8) {
+    std::string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        unsigned char c = static_cast<unsigned char>(utf8[i]);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+        } else if ((c & 0xe0) == 0xc0 && i + 1 < utf8.size()) {
+            unsigned code = ((c & 0x1fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3fu);
+            out += code < 0x100 ? static_cast<char>(code) : '?';
+            i += 2;
+        } else {
+            out += '?';
+            ++i;
+            while (i < utf8.size() && (static_cast<unsigned char>(utf8[i]) & 0xc0) == 0x80)
+                ++i;
+        }
+    }
+    return out;
+}
+
+std::string latin1ToUtf8(const std::string& latin1) {
+    std::string out;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xc0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3f));
+        }
+    }
+    return out;
+}
+
+Bool matchPredicate(Display*, XEvent* event, XPointer arg) {
+    const auto& match = *reinterpret_cast<const std::function<bool(const XEvent&)>*>(arg);
+    return event->type == SelectionRequest || match(*event) ? True : False;
+}
+
+} // namespace
+
+bool X11Display::waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out,
+                              int timeoutMs) {
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!m_lost) {
+        XEvent event;
+        while (XCheckIfEvent(
+            m_display, &event, matchPredicate,
+            reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&match)))) {
+            if (event.type == SelectionRequest && !match(event)) {
+                onSelectionRequest(event);
+                continue;
+            }
+            out = event;
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0)
+            XEventsQueued(m_display, QueuedAfterReading);
+    }
+    return false;
+}
+
+Time X11Display::serverTime() {
+    // A zero-length append changes nothing but brings a PropertyNotify with the server's time.
+    unsigned char none = 0;
+    XChangeProperty(m_display, m_helper, m_atoms[HlvrySelection], XA_STRING, 8, PropModeAppend,
+                    &none, 0);
+    XEvent event;
+    ::Atom property = m_atoms[HlvrySelection];
+    Window helper = m_helper;
+    if (waitForEvent(
+            [property, helper](const XEvent& e) {
+                return e.type == PropertyNotify && e.xproperty.window == helper &&
+                       e.xproperty.atom == property;
+            },
+            event, readTimeoutMs))
+        return event.xproperty.time;
+    return CurrentTime;
+}
+
+void X11Display::setClipboardText(const std::string& utf8) {
+    if (m_lost)
+        return;
+    m_clipboard = utf8;
+    m_clipboardTime = serverTime();
+    XSetSelectionOwner(m_display, m_atoms[Clipboard], m_helper, m_clipboardTime);
+    m_ownsClipboard = XGetSelectionOwner(m_display, m_atoms[Clipboard]) == m_helper;
+}
+
+void X11Display::onSelectionClear(XEvent& event) {
+    if (event.xselectionclear.selection == m_atoms[Clipboard] &&
+        event.xselectionclear.window == m_helper)
+        m_ownsClipboard = false;
+}
+
+void X11Display::onSelectionRequest(XEvent& event) {
+    const XSelectionRequestEvent& request = event.xselectionrequest;
+    XEvent reply{};
+    reply.xselection.type = SelectionNotify;
+    reply.xselection.display = m_display;
+    reply.xselection.requestor = request.requestor;
+    reply.xselection.selection = request.selection;
+    reply.xselection.target = request.target;
+    reply.xselection.property = None;
+    reply.xselection.time = request.time;
+
+    const bool ours = request.selection == m_atoms[Clipboard] && m_ownsClipboard &&
+                      request.owner == m_helper &&
+                      (request.time == CurrentTime || request.time >= m_clipboardTime);
+    // Old clients name no property: the target is the property then.
+    const ::Atom property = request.property != None ? request.property : request.target;
+    const std::size_t maxBytes = static_cast<std::size_t>(XMaxRequestSize(m_display)) * 4 - 64;
+    auto putText = [&](::Atom type, const std::string& bytes) {
+        if (bytes.size() > maxBytes)
+            return; // too large for one property change; refused rather than sent broken
+        XChangeProperty(m_display, request.requestor, property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size()));
+        reply.xselection.property = property;
+    };
+    if (ours) {
+        const ::Atom target = request.target;
+        if (target == m_atoms[Targets]) {
+            const ::Atom targets[] = {m_atoms[Targets], m_atoms[Timestamp], m_atoms[Utf8String],
+                                      m_atoms[Text], XA_STRING};
+            XChangeProperty(m_display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(targets), 5);
+            reply.xselection.property = property;
+        } else if (target == m_atoms[Timestamp]) {
+            long time = static_cast<long>(m_clipboardTime);
+            XChangeProperty(m_display, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(&time), 1);
+            reply.xselection.property = property;
+        } else if (target == m_atoms[Utf8String] || target == m_atoms[Text]) {
+            putText(m_atoms[Utf8String], m_clipboard);
+        } else if (target == XA_STRING) {
+            putText(XA_STRING, utf8ToLatin1(m_clipboard));
+        }
+    }
+    XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
+    XFlush(m_display);
+}
+
+std::optional<std::string> X11Display::readSelection(::Atom target, int timeoutMs) {
+    const ::Atom property = m_atoms[HlvrySelection];
+    const Window helper = m_helper;
+    XDeleteProperty(m_display, helper, property);
+    XConvertSelection(m_display, m_atoms[Clipboard], target, property, helper, CurrentTime);
+    XEvent event;
+    const ::Atom clipboard = m_atoms[Clipboard];
+    if (!waitForEvent(
+            [clipboard, helper](const XEvent& e) {
+                return e.type == SelectionNotify && e.xselection.requestor == helper &&
+                       e.xselection.selection == clipboard;
+            },
+            event, timeoutMs))
+        return std::nullopt;
+    if (event.xselection.property == None)
+        return std::nullopt;
+
+    auto take = [&](::Atom& type) -> std::optional<std::string> {
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(m_display, helper, property, 0, LONG_MAX / 4, True, AnyPropertyType,
+                               &type, &format, &count, &after, &data) != Success)
+            return std::nullopt;
+        std::string bytes;
+        if (data && format == 8)
+            bytes.assign(reinterpret_cast<const char*>(data), count);
+        if (data)
+            XFree(data);
+        return bytes;
+    };
+    ::Atom type = None;
+    std::optional<std::string> first = take(type);
+    if (!first || type != m_atoms[Incr])
+        return first;
+    // INCR: the owner writes the text piece by piece, each after we delete the last one, and
+    // ends with an empty piece.
+    std::string text;
+    auto newValue = [property, helper](const XEvent& e) {
+        return e.type == PropertyNotify && e.xproperty.window == helper &&
+               e.xproperty.atom == property && e.xproperty.state == PropertyNewValue;
+    };
+    for (;;) {
+        if (!waitForEvent(newValue, event, timeoutMs))
+            return std::nullopt;
+        std::optional<std::string> piece = take(type);
+        if (!piece)
+            return std::nullopt;
+        if (type == None)
+            continue; // the notice of the INCR property itself, already taken
+        if (piece->empty())
+            return text;
+        text += *piece;
+    }
+}
+
+std::optional<std::string> X11Display::clipboardText() {
+    if (m_lost)
+        return std::nullopt;
+    // Ask the server: another client may have taken the selection since our last wait.
+    const Window owner = XGetSelectionOwner(m_display, m_atoms[Clipboard]);
+    if (owner == m_helper && m_ownsClipboard)
+        return m_clipboard;
+    m_ownsClipboard = false;
+    if (owner == None)
+        return std::nullopt;
+    if (std::optional<std::string> text = readSelection(m_atoms[Utf8String], readTimeoutMs))
+        return text;
+    if (std::optional<std::string> text = readSelection(XA_STRING, readTimeoutMs))
+        return latin1ToUtf8(*text);
+    return std::nullopt;
+}
+
+void X11Display::handOverClipboard() {
+    if (!m_ownsClipboard || XGetSelectionOwner(m_display, m_atoms[ClipboardManager]) == None)
+        return;
+    // The manager asks us for the targets and the text, then answers this conversion.
+    XConvertSelection(m_display, m_atoms[ClipboardManager], m_atoms[SaveTargets], None, m_helper,
+                      CurrentTime);
+    XEvent event;
+    const ::Atom manager = m_atoms[ClipboardManager];
+    const Window helper = m_helper;
+    waitForEvent(
+        [manager, helper](const XEvent& e) {
+            return e.type == SelectionNotify && e.xselection.requestor == helper &&
+                   e.xselection.selection == manager;
+        },
+        event, handOverTimeoutMs);
+}
+
+} // namespace display::x11

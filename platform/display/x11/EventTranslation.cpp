@@ -1,0 +1,150 @@
+// From X events to the window system's Events, through a table of handlers indexed by the event
+// type. Pointer events carry screen coordinates (x_root, y_root); the window system does the
+// routing. ConfigureNotify becomes Moved only for moves the display made itself (the window
+// manager, or a request of ours it altered), never for the echo of our own configure().
+#include "platform/display/x11/X11Display.h"
+
+namespace display::x11 {
+
+namespace {
+
+unsigned buttonsOf(unsigned state) {
+    return ((state & Button1Mask) ? 1u : 0u) | ((state & Button2Mask) ? 2u : 0u) |
+           ((state & Button3Mask) ? 4u : 0u);
+}
+
+unsigned modifiersOf(unsigned state) {
+    return ((state & ShiftMask) ? 1u : 0u) | ((state & ControlMask) ? 2u : 0u) |
+           ((state & Mod1Mask) ? 4u : 0u);
+}
+
+unsigned buttonBit(unsigned button) {
+    return button >= 1 && button <= 3 ? 1u << (button - 1) : 0;
+}
+
+} // namespace
+
+const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
+    std::array<Handler, LASTEvent> table{};
+    table[ButtonPress] = &X11Display::onButton;
+    table[ButtonRelease] = &X11Display::onButton;
+    table[MotionNotify] = &X11Display::onMotion;
+    table[Expose] = &X11Display::onExpose;
+    table[ConfigureNotify] = &X11Display::onConfigure;
+    table[ReparentNotify] = &X11Display::onReparent;
+    table[FocusIn] = &X11Display::onFocus;
+    table[FocusOut] = &X11Display::onFocus;
+    table[ClientMessage] = &X11Display::onClientMessage;
+    table[MappingNotify] = &X11Display::onMapping;
+    table[SelectionRequest] = &X11Display::onSelectionRequest;
+    table[SelectionClear] = &X11Display::onSelectionClear;
+    return table;
+}();
+
+void X11Display::dispatch(XEvent& event) {
+    if (event.type >= 0 && event.type < LASTEvent)
+        if (Handler handler = handlers[event.type])
+            (this->*handler)(event);
+}
+
+void X11Display::onButton(XEvent& event) {
+    const XButtonEvent& e = event.xbutton;
+    m_lastTime = e.time;
+    if (e.button < 1 || e.button > 3)
+        return; // wheel and extra buttons: the window system has no use for them
+    SurfaceId id = surfaceOf(e.window);
+    if (!id)
+        return;
+    const bool press = e.type == ButtonPress;
+    // `buttons` is the state after the event, as the window system's messages report it.
+    unsigned held = buttonsOf(e.state);
+    held = press ? held | buttonBit(e.button) : held & ~buttonBit(e.button);
+    Event out = makeEvent(press ? KindButtonPress : KindButtonRelease, id);
+    out.x = e.x_root;
+    out.y = e.y_root;
+    out.button = static_cast<int>(e.button);
+    out.buttons = held;
+    out.modifiers = modifiersOf(e.state);
+    out.time = static_cast<std::uint32_t>(e.time);
+    push(out);
+}
+
+void X11Display::onMotion(XEvent& event) {
+    const XMotionEvent& e = event.xmotion;
+    m_lastTime = e.time;
+    SurfaceId id = surfaceOf(e.window);
+    if (!id)
+        return;
+    Event out = makeEvent(EventKind::PointerMove, id);
+    out.x = e.x_root;
+    out.y = e.y_root;
+    out.buttons = buttonsOf(e.state);
+    out.modifiers = modifiersOf(e.state);
+    out.time = static_cast<std::uint32_t>(e.time);
+    push(out);
+}
+
+void X11Display::onExpose(XEvent& event) {
+    const XExposeEvent& e = event.xexpose;
+    SurfaceId id = surfaceOf(e.window);
+    if (!id)
+        return;
+    Event out = makeEvent(KindExpose, id);
+    out.area = Box{e.x, e.y, e.x + e.width, e.y + e.height};
+    push(out);
+}
+
+void X11Display::onConfigure(XEvent& event) {
+    const XConfigureEvent& e = event.xconfigure;
+    SurfaceId id = surfaceOf(e.window);
+    Surface* surface = find(id);
+    if (!surface)
+        return;
+    // An event caused before our latest move or resize describes a place we have left already.
+    if (e.serial < surface->lastConfigureSerial && !e.send_event)
+        return;
+    int x = e.x;
+    int y = e.y;
+    if (!e.send_event && surface->parent != m_root) {
+        // A real event of a reparented window is relative to the manager's frame.
+        Window child = 0;
+        if (!XTranslateCoordinates(m_display, e.window, m_root, 0, 0, &x, &y, &child))
+            return;
+    }
+    Box now{x, y, x + e.width, y + e.height};
+    if (now == surface->frame)
+        return;
+    surface->frame = now;
+    Event out = makeEvent(EventKind::Moved, id);
+    out.area = now;
+    push(out);
+}
+
+void X11Display::onReparent(XEvent& event) {
+    if (Surface* surface = find(surfaceOf(event.xreparent.window)))
+        surface->parent = event.xreparent.parent;
+}
+
+void X11Display::onFocus(XEvent& event) {
+    const XFocusChangeEvent& e = event.xfocus;
+    if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
+        e.detail == NotifyInferior)
+        return;
+    if (SurfaceId id = surfaceOf(e.window))
+        push(makeEvent(e.type == FocusIn ? KindFocusIn : KindFocusOut, id));
+}
+
+void X11Display::onClientMessage(XEvent& event) {
+    const XClientMessageEvent& e = event.xclient;
+    if (e.message_type != m_atoms[WmProtocols] || e.format != 32)
+        return;
+    if (static_cast<::Atom>(e.data.l[0]) == m_atoms[WmDeleteWindow])
+        if (SurfaceId id = surfaceOf(e.window))
+            push(makeEvent(EventKind::CloseRequest, id));
+}
+
+void X11Display::onMapping(XEvent& event) {
+    XRefreshKeyboardMapping(&event.xmapping);
+}
+
+} // namespace display::x11

@@ -1,0 +1,121 @@
+// Sending a shape: small ones in one ShapeRectangles request, large ones in chunks or as a mask
+// (applyShape picks by ShapeTransfer). The input shape is copied from the bounding shape in the
+// server, so the boxes cross the wire once.
+#include "platform/display/x11/Shape.h"
+
+#include <X11/extensions/shape.h>
+
+#include <algorithm>
+#include <climits>
+#include <vector>
+
+namespace display::x11 {
+
+namespace {
+
+// A shape that fits in one ShapeRectangles request goes as rectangles; a larger one as a mask.
+// Each request makes the server validate the window tree again, at a cost that grows faster
+// than the region, so two or more chunks (ShapeSet, then ShapeUnion on an ever larger region)
+// cost it far more than one mask, while within one request the rectangles are a little cheaper
+// (no pixmap to fill and turn into a region). Server CPU per shape (bench/X11ShapeBench.cpp,
+// Xvfb; rectangles / mask):
+//   checkerboard  30k: 69 / 76 ms   40k: 156 / 108 ms   100k: 886 / 326 ms   1M: 179 s / 0.19 s
+//   glyph-like    30k: 49 / 58 ms   40k: 118 / 84 ms    100k: 464 / 164 ms   1M: 5.9 s / 0.22 s
+// The client's own time is a few milliseconds either way.
+
+short clampShort(int v) {
+    return static_cast<short>(std::clamp(v, SHRT_MIN, SHRT_MAX));
+}
+unsigned short clampExtent(int v) {
+    return static_cast<unsigned short>(std::clamp(v, 0, USHRT_MAX));
+}
+
+std::vector<XRectangle> toRectangles(std::span<const Box> boxes) {
+    std::vector<XRectangle> rects;
+    rects.reserve(boxes.size());
+    for (const Box& b : boxes)
+        if (!b.empty())
+            rects.push_back(XRectangle{clampShort(b.left), clampShort(b.top),
+                                       clampExtent(b.width()), clampExtent(b.height())});
+    return rects;
+}
+
+void sendRectangles(Display* display, Window window, std::span<const Box> boxes) {
+    std::vector<XRectangle> rects = toRectangles(boxes);
+    const std::size_t chunk = maxShapeRectanglesPerRequest(display);
+    std::size_t done = 0;
+    int op = ShapeSet;
+    do {
+        std::size_t n = std::min(chunk, rects.size() - done);
+        XShapeCombineRectangles(display, window, ShapeBounding, 0, 0, rects.data() + done,
+                                static_cast<int>(n), op, YXBanded);
+        op = ShapeUnion;
+        done += n;
+    } while (done < rects.size());
+}
+
+void sendMask(Display* display, Window window, std::span<const Box> boxes, int width, int height) {
+    width = std::max(width, 1);
+    height = std::max(height, 1);
+    Pixmap mask = XCreatePixmap(display, window, static_cast<unsigned>(width),
+                                static_cast<unsigned>(height), 1);
+    GC gc = XCreateGC(display, mask, 0, nullptr);
+    XSetForeground(display, gc, 0);
+    XFillRectangle(display, mask, gc, 0, 0, static_cast<unsigned>(width),
+                   static_cast<unsigned>(height));
+    XSetForeground(display, gc, 1);
+    std::vector<XRectangle> rects = toRectangles(boxes);
+    XFillRectangles(display, mask, gc, rects.data(), static_cast<int>(rects.size()));
+    XShapeCombineMask(display, window, ShapeBounding, 0, 0, mask, ShapeSet);
+    XFreeGC(display, gc);
+    XFreePixmap(display, mask);
+}
+
+} // namespace
+
+ShapeSupport queryShapeSupport(Display* display) {
+    ShapeSupport support;
+    int event = 0;
+    int error = 0;
+    if (!XShapeQueryExtension(display, &event, &error))
+        return support;
+    support.bounding = true;
+    int major = 0;
+    int minor = 0;
+    if (XShapeQueryVersion(display, &major, &minor))
+        support.input = major > 1 || (major == 1 && minor >= 1);
+    int firstEvent = 0;
+    int firstError = 0;
+    XQueryExtension(display, "SHAPE", &support.opcode, &firstEvent, &firstError);
+    return support;
+}
+
+std::size_t maxShapeRectanglesPerRequest(Display* display) {
+    // A request length counts 4-byte units in 16 bits; the ShapeRectangles header is 16 bytes
+    // and each rectangle 8.
+    const long units = std::min<long>(XMaxRequestSize(display), 65535);
+    return static_cast<std::size_t>((units * 4 - 16) / 8);
+}
+
+void applyShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
+                std::span<const Box> boxes, int width, int height, ShapeTransfer transfer) {
+    if (!support.bounding)
+        return;
+    if (!shaped) {
+        XShapeCombineMask(display, window, ShapeBounding, 0, 0, None, ShapeSet);
+        if (support.input)
+            XShapeCombineMask(display, window, ShapeInput, 0, 0, None, ShapeSet);
+        return;
+    }
+    bool useMask =
+        transfer == ShapeTransfer::Mask ||
+        (transfer == ShapeTransfer::Auto && boxes.size() > maxShapeRectanglesPerRequest(display));
+    if (useMask)
+        sendMask(display, window, boxes, width, height);
+    else
+        sendRectangles(display, window, boxes);
+    if (support.input)
+        XShapeCombineShape(display, window, ShapeInput, 0, 0, window, ShapeBounding, ShapeSet);
+}
+
+} // namespace display::x11

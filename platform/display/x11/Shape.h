@@ -1,0 +1,36 @@
+// A window's bounding and input shape from y-x banded boxes (SHAPE extension).
+//
+// libXext sends XShapeCombineRectangles without BIG-REQUESTS, so one request carries at most
+// 32,765 rectangles; more would wrap the request length. A large shape therefore goes either in
+// chunks (the first with ShapeSet, the rest with ShapeUnion) or as a 1-bit mask the server turns
+// into a region; a shape that needs more than one request goes as a mask (Shape.cpp has the
+// figures of bench/X11ShapeBench.cpp).
+#pragma once
+
+#include "platform/display/Backend.h"
+#include "platform/display/x11/X11Backend.h"
+
+#include <X11/Xlib.h>
+
+#include <cstddef>
+#include <span>
+
+namespace display::x11 {
+
+struct ShapeSupport {
+    bool bounding = false; // SHAPE present
+    bool input = false;    // SHAPE 1.1: a separate input shape
+    int opcode = 0;
+};
+
+ShapeSupport queryShapeSupport(Display* display);
+
+// The number of rectangles one ShapeRectangles request may carry on this connection.
+std::size_t maxShapeRectanglesPerRequest(Display* display);
+
+// Sets both shapes of `window` (width x height) to the union of `boxes`, or to the whole window
+// when `shaped` is false. Does nothing without SHAPE: the window stays rectangular.
+void applyShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
+                std::span<const Box> boxes, int width, int height, ShapeTransfer transfer);
+
+} // namespace display::x11

@@ -1,0 +1,161 @@
+// What the window manager is told about a surface (ICCCM and EWMH properties), set before the
+// window is first mapped: names, class, protocols, size and position hints, window type,
+// state (above, skip taskbar and pager), Motif decorations, transient owner.
+#include "platform/display/x11/X11Display.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace display::x11 {
+
+namespace {
+
+bool isAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; });
+}
+
+void setAtoms(Display* display, Window window, ::Atom property, const std::vector<::Atom>& atoms) {
+    XChangeProperty(display, window, property, XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(atoms.data()),
+                    static_cast<int>(atoms.size()));
+}
+
+} // namespace
+
+void X11Display::setNames(Surface& surface, const std::string& utf8) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const int length = static_cast<int>(utf8.size());
+    // WM_NAME in STRING when the title is plain ASCII (readable by every client), else as
+    // UTF8_STRING like most toolkits; _NET_WM_NAME always in UTF-8.
+    XChangeProperty(m_display, surface.window, XA_WM_NAME,
+                    isAscii(utf8) ? XA_STRING : m_atoms[Utf8String], 8, PropModeReplace, bytes,
+                    length);
+    XChangeProperty(m_display, surface.window, m_atoms[NetWmName], m_atoms[Utf8String], 8,
+                    PropModeReplace, bytes, length);
+}
+
+void X11Display::setSizeHints(Surface& surface) {
+    // The window system sizes its windows; the manager must not. StaticGravity makes the
+    // position we ask for the position of the window itself, not of the manager's frame.
+    XSizeHints* size = XAllocSizeHints();
+    size->flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
+    size->x = surface.frame.left;
+    size->y = surface.frame.top;
+    size->min_width = size->max_width = std::max(surface.frame.width(), 1);
+    size->min_height = size->max_height = std::max(surface.frame.height(), 1);
+    size->win_gravity = StaticGravity;
+    XSetWMNormalHints(m_display, surface.window, size);
+    XFree(size);
+}
+
+void X11Display::setWmState(Surface& surface) {
+    std::vector<::Atom> state;
+    if (surface.hints.topmost)
+        state.push_back(m_atoms[NetWmStateAbove]);
+    if (surface.hints.skipTaskbar) {
+        state.push_back(m_atoms[NetWmStateSkipTaskbar]);
+        state.push_back(m_atoms[NetWmStateSkipPager]);
+    }
+    setAtoms(m_display, surface.window, m_atoms[NetWmState], state);
+}
+
+void X11Display::applyHints(Surface& surface) {
+    const SurfaceHints& hints = surface.hints;
+    Window window = surface.window;
+    setNames(surface, hints.title);
+
+    std::string name =
+        hints.className.empty() ? std::string(program_invocation_short_name) : hints.className;
+    XClassHint classHint{name.data(), name.data()};
+    XSetClassHint(m_display, window, &classHint);
+
+    ::Atom protocols[] = {m_atoms[WmDeleteWindow]};
+    XSetWMProtocols(m_display, window, protocols, 1);
+
+    XWMHints* wmHints = XAllocWMHints();
+    wmHints->flags = InputHint | StateHint;
+    wmHints->input = True;
+    wmHints->initial_state = NormalState;
+    XSetWMHints(m_display, window, wmHints);
+    XFree(wmHints);
+
+    setSizeHints(surface);
+
+    long pid = getpid();
+    XChangeProperty(m_display, window, m_atoms[NetWmPid], XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
+
+    AtomId type = NetWmWindowTypeNormal;
+    switch (hints.role) {
+    case SurfaceRole::Normal:
+        if (!hints.decorated && hints.skipTaskbar)
+            type = NetWmWindowTypeUtility;
+        break;
+    case SurfaceRole::Dialog:
+        type = NetWmWindowTypeDialog;
+        break;
+    case SurfaceRole::Menu:
+        type = NetWmWindowTypePopupMenu;
+        break;
+    case SurfaceRole::Tooltip:
+        type = NetWmWindowTypeTooltip;
+        break;
+    }
+    setAtoms(m_display, window, m_atoms[NetWmWindowType], {m_atoms[type]});
+
+    if (!hints.decorated) {
+        // _MOTIF_WM_HINTS: flags, functions, decorations, input mode, status; flag 2 says the
+        // decorations field is valid, and it is 0: none.
+        long motif[5] = {2, 0, 0, 0, 0};
+        XChangeProperty(m_display, window, m_atoms[MotifWmHints], m_atoms[MotifWmHints], 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(motif), 5);
+    }
+    if (Window owner = windowOf(hints.owner))
+        XSetTransientForHint(m_display, window, owner);
+    setWmState(surface);
+}
+
+bool X11Display::windowManagerSupports(AtomId atom) {
+    // A manager is running when the root's _NET_SUPPORTING_WM_CHECK names a window that names
+    // itself the same way; only then does its _NET_SUPPORTED list count.
+    auto readWindow = [this](Window from) -> Window {
+        ::Atom type = 0;
+        int format = 0;
+        unsigned long count = 0;
+        unsigned long after = 0;
+        unsigned char* data = nullptr;
+        Window result = 0;
+        if (XGetWindowProperty(m_display, from, m_atoms[NetSupportingWmCheck], 0, 1, False,
+                               XA_WINDOW, &type, &format, &count, &after, &data) == Success &&
+            data && format == 32 && count == 1)
+            result = static_cast<Window>(*reinterpret_cast<unsigned long*>(data));
+        if (data)
+            XFree(data);
+        return result;
+    };
+    Window check = readWindow(m_root);
+    if (!check || readWindow(check) != check)
+        return false;
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    bool found = false;
+    if (XGetWindowProperty(m_display, m_root, m_atoms[NetSupported], 0, 4096, False, XA_ATOM, &type,
+                           &format, &count, &after, &data) == Success &&
+        data && format == 32) {
+        const auto* atoms = reinterpret_cast<const unsigned long*>(data);
+        found = std::find(atoms, atoms + count, m_atoms[atom]) != atoms + count;
+    }
+    if (data)
+        XFree(data);
+    return found;
+}
+
+} // namespace display::x11

@@ -1,0 +1,309 @@
+// The X11 back end, read from openX11Backend down: the connection and its extensions, surfaces
+// (one X window each), configure, shape, present, and wait(), which drains the X queue and polls
+// the connection together with the wake, signal and clock descriptors.
+#include "platform/display/x11/X11Display.h"
+
+#include "platform/display/x11/ErrorHandler.h"
+
+#include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace display {
+
+namespace x11 {
+
+namespace {
+
+X11Display* g_open = nullptr; // the back end whose connection the I/O handlers report on
+
+int onIOError(Display* display) {
+    if (g_open && g_open->connection() == display)
+        g_open->connectionLost();
+    return 0;
+}
+
+void onIOErrorExit(Display*, void* backend) {
+    static_cast<X11Display*>(backend)->connectionLost();
+}
+
+constexpr long surfaceEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
+                               PointerMotionMask | StructureNotifyMask | FocusChangeMask;
+
+unsigned extent(int v) {
+    return static_cast<unsigned>(std::max(v, 1));
+}
+
+} // namespace
+
+X11Display::X11Display(Display* display)
+    : m_display(display), m_screen(DefaultScreen(display)), m_root(RootWindow(display, m_screen)),
+      m_visual(DefaultVisual(display, m_screen)), m_depth(DefaultDepth(display, m_screen)),
+      m_atoms(display), m_shape(queryShapeSupport(display)) {
+    g_open = this;
+    XSetIOErrorHandler(onIOError);
+    XSetIOErrorExitHandler(display, onIOErrorExit, this);
+    int shmOpcode = 0;
+    int firstEvent = 0;
+    int firstError = 0;
+    if (XQueryExtension(display, "MIT-SHM", &shmOpcode, &firstEvent, &firstError))
+        m_shmUsable = XShmQueryExtension(display);
+    installErrorHandler(m_shape.opcode, shmOpcode);
+
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    m_helper = XCreateWindow(display, m_root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                             CWEventMask, &attributes);
+    XSelectInput(display, m_root, PropertyChangeMask);
+}
+
+X11Display::~X11Display() {
+    if (!m_lost) {
+        handOverClipboard();
+        while (!m_surfaces.empty())
+            destroySurface(m_surfaces.begin()->first);
+        XDestroyWindow(m_display, m_helper);
+        XSync(m_display, False);
+    }
+    m_surfaces.clear();
+    XCloseDisplay(m_display);
+    if (g_open == this)
+        g_open = nullptr;
+}
+
+X11Display::Surface* X11Display::find(SurfaceId id) {
+    auto it = m_surfaces.find(id);
+    return it == m_surfaces.end() ? nullptr : &it->second;
+}
+
+const X11Display::Surface* X11Display::find(SurfaceId id) const {
+    auto it = m_surfaces.find(id);
+    return it == m_surfaces.end() ? nullptr : &it->second;
+}
+
+SurfaceId X11Display::surfaceOf(Window window) const {
+    auto it = m_byWindow.find(window);
+    return it == m_byWindow.end() ? NoSurface : it->second;
+}
+
+Window X11Display::windowOf(SurfaceId id) const {
+    const Surface* surface = find(id);
+    return surface ? surface->window : 0;
+}
+
+bool X11Display::usesShm(SurfaceId id) const {
+    const Surface* surface = find(id);
+    return surface && surface->presenter->usesShm();
+}
+
+void X11Display::sync() {
+    if (!m_lost)
+        XSync(m_display, False);
+}
+
+SurfaceId X11Display::createSurface(const SurfaceHints& hints, Box frame) {
+    if (m_lost)
+        return NoSurface;
+    const bool popup = hints.role == SurfaceRole::Menu || hints.role == SurfaceRole::Tooltip;
+    XSetWindowAttributes attributes{};
+    attributes.background_pixmap = None; // no flash of a background before the first present
+    attributes.border_pixel = 0;
+    attributes.bit_gravity = NorthWestGravity;
+    attributes.event_mask = surfaceEvents;
+    attributes.override_redirect = popup ? True : False;
+    attributes.save_under = popup ? True : False;
+    attributes.colormap = DefaultColormap(m_display, m_screen);
+    Window window = XCreateWindow(m_display, m_root, frame.left, frame.top, extent(frame.width()),
+                                  extent(frame.height()), 0, m_depth, InputOutput, m_visual,
+                                  CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask |
+                                      CWOverrideRedirect | CWSaveUnder | CWColormap,
+                                  &attributes);
+    SurfaceId id = m_nextId++;
+    Surface& surface = m_surfaces[id];
+    surface.window = window;
+    surface.parent = m_root;
+    surface.hints = hints;
+    surface.frame = frame;
+    surface.presenter =
+        std::make_unique<Presenter>(m_display, window, m_visual, m_depth, m_shmUsable);
+    m_byWindow[window] = id;
+    applyHints(surface);
+    XFlush(m_display);
+    return id;
+}
+
+void X11Display::destroySurface(SurfaceId id) {
+    auto it = m_surfaces.find(id);
+    if (it == m_surfaces.end())
+        return;
+    if (!m_lost) {
+        it->second.presenter.reset();
+        XDestroyWindow(m_display, it->second.window);
+        XFlush(m_display);
+    }
+    m_byWindow.erase(it->second.window);
+    m_surfaces.erase(it);
+    std::erase_if(m_pending, [id](const Event& e) { return e.surface == id; });
+}
+
+void X11Display::configure(SurfaceId id, Box frame, bool shown, bool raise) {
+    Surface* surface = find(id);
+    if (!surface || m_lost)
+        return;
+    if (frame != surface->frame) {
+        const bool resized =
+            frame.width() != surface->frame.width() || frame.height() != surface->frame.height();
+        surface->frame = frame;
+        // The hints carry the position too, which a manager reads when the window is mapped.
+        if (resized || !surface->mapped)
+            setSizeHints(*surface);
+        surface->lastConfigureSerial = NextRequest(m_display);
+        XMoveResizeWindow(m_display, surface->window, frame.left, frame.top, extent(frame.width()),
+                          extent(frame.height()));
+    }
+    if (shown && !surface->mapped) {
+        // Managers drop _NET_WM_STATE when a window is withdrawn: state it again before mapping.
+        setWmState(*surface);
+        XMapWindow(m_display, surface->window);
+        surface->mapped = true;
+    } else if (!shown && surface->mapped) {
+        XWithdrawWindow(m_display, surface->window, m_screen);
+        surface->mapped = false;
+    }
+    if (raise && shown) {
+        XRaiseWindow(m_display, surface->window);
+        // Keep our topmost surfaces above our other ones when no manager keeps the layers.
+        if (!surface->hints.topmost)
+            for (auto& [otherId, other] : m_surfaces)
+                if (other.hints.topmost && other.mapped)
+                    XRaiseWindow(m_display, other.window);
+    }
+    XFlush(m_display);
+}
+
+void X11Display::setTitle(SurfaceId id, const std::string& utf8) {
+    Surface* surface = find(id);
+    if (!surface || m_lost)
+        return;
+    surface->hints.title = utf8;
+    setNames(*surface, utf8);
+    XFlush(m_display);
+}
+
+void X11Display::setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) {
+    Surface* surface = find(id);
+    if (!surface || m_lost)
+        return;
+    applyShape(m_display, surface->window, m_shape, shaped, boxes, surface->frame.width(),
+               surface->frame.height(), m_shapeTransfer);
+    XFlush(m_display);
+}
+
+void X11Display::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
+    Surface* surface = find(id);
+    if (!surface || m_lost)
+        return;
+    surface->presenter->present(pixels, dirty);
+}
+
+void X11Display::push(const Event& event) {
+    // Pointer motion is compressed: only the latest position of a run of moves counts.
+    if (event.kind == EventKind::PointerMove && !m_pending.empty()) {
+        Event& last = m_pending.back();
+        if (last.kind == EventKind::PointerMove && last.surface == event.surface &&
+            last.buttons == event.buttons) {
+            last = event;
+            return;
+        }
+    }
+    m_pending.push_back(event);
+}
+
+std::vector<Event> X11Display::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    auto drain = [this] {
+        while (!m_lost && XPending(m_display) > 0) {
+            XEvent event;
+            XNextEvent(m_display, &event);
+            dispatch(event);
+        }
+    };
+    drain();
+    const bool haveEvents = !m_pending.empty() || (m_lost && !m_lostReported);
+    const int fd = m_lost ? -1 : ConnectionNumber(m_display);
+    Wakeups::Result result =
+        m_wakeups.wait(fd, haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
+    if (result.connectionReadable || result.connectionHungUp) {
+        if (!m_lost)
+            XEventsQueued(m_display, QueuedAfterReading);
+        drain();
+    }
+    if (result.timeChanged)
+        m_pending.push_back(makeEvent(EventKind::TimeChanged));
+    if (result.endSession || (m_lost && !m_lostReported)) {
+        m_lostReported = m_lost;
+        m_pending.push_back(makeEvent(EventKind::EndSession));
+    }
+    return std::exchange(m_pending, {});
+}
+
+void X11Display::wake() {
+    m_wakeups.wake();
+}
+
+bool X11Display::beginSystemMove(SurfaceId id, int x, int y, int button) {
+    Surface* surface = find(id);
+    if (!surface || m_lost || !surface->mapped || !windowManagerSupports(NetWmMoveresize))
+        return false;
+    // The manager grabs the pointer itself; it cannot while the press's implicit grab is ours.
+    XUngrabPointer(m_display, CurrentTime);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = surface->window;
+    event.xclient.message_type = m_atoms[NetWmMoveresize];
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = x;
+    event.xclient.data.l[1] = y;
+    event.xclient.data.l[2] = 8; // _NET_WM_MOVERESIZE_MOVE
+    event.xclient.data.l[3] = button;
+    event.xclient.data.l[4] = 1; // source: a normal application
+    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(m_display);
+    return true;
+}
+
+} // namespace x11
+
+std::unique_ptr<Backend> openX11Backend(const char* displayName, std::string& whyNot) {
+    Display* display = XOpenDisplay(displayName);
+    if (!display) {
+        whyNot =
+            std::string("cannot open the X display \"") + (displayName ? displayName : "") + "\"";
+        return nullptr;
+    }
+    return std::make_unique<x11::X11Display>(display);
+}
+
+namespace x11 {
+
+std::uint32_t nativeWindow(Backend& backend, SurfaceId id) {
+    return static_cast<std::uint32_t>(static_cast<X11Display&>(backend).windowOf(id));
+}
+
+void setShapeTransfer(Backend& backend, ShapeTransfer transfer) {
+    static_cast<X11Display&>(backend).setShapeTransfer(transfer);
+}
+
+void sync(Backend& backend) {
+    static_cast<X11Display&>(backend).sync();
+}
+
+bool usesShm(Backend& backend, SurfaceId id) {
+    return static_cast<X11Display&>(backend).usesShm(id);
+}
+
+} // namespace x11
+
+} // namespace display

@@ -1,0 +1,125 @@
+// The X11 back end's state and its parts: X11Backend.cpp (connection, surfaces, waiting),
+// EventTranslation.cpp (the handler table from X events to Events), WindowManagerHints.cpp,
+// ScreenQuery.cpp and Clipboard.cpp. Only files in this directory include it.
+#pragma once
+
+#include "platform/display/Backend.h"
+#include "platform/display/x11/EventKinds.h"
+// X11 headers only from here on: they define macros named like event kinds.
+#include "platform/display/x11/Atoms.h"
+#include "platform/display/x11/Presenter.h"
+#include "platform/display/x11/Shape.h"
+#include "platform/display/x11/Wakeups.h"
+#include "platform/display/x11/X11Backend.h"
+
+#include <X11/Xlib.h>
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace display::x11 {
+
+class X11Display final : public Backend {
+public:
+    // Takes ownership of the open connection.
+    explicit X11Display(Display* display);
+    ~X11Display() override;
+
+    SurfaceId createSurface(const SurfaceHints& hints, Box frame) override;
+    void destroySurface(SurfaceId id) override;
+    void configure(SurfaceId id, Box frame, bool shown, bool raise) override;
+    void setTitle(SurfaceId id, const std::string& utf8) override;
+    void setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) override;
+    void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void wake() override;
+    ScreenFacts screen() override;
+    bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void setClipboardText(const std::string& utf8) override;
+    std::optional<std::string> clipboardText() override;
+
+    Window windowOf(SurfaceId id) const;
+    void setShapeTransfer(ShapeTransfer transfer) { m_shapeTransfer = transfer; }
+    void sync();
+    bool usesShm(SurfaceId id) const;
+
+    // Called by the I/O error handlers when the connection is gone: no Xlib call after this.
+    void connectionLost() { m_lost = true; }
+    Display* connection() const { return m_display; }
+
+private:
+    struct Surface {
+        Window window = 0;
+        Window parent = 0; // the window manager's frame once reparented
+        SurfaceHints hints;
+        Box frame; // where the window is, as far as we know
+        bool mapped = false;
+        unsigned long lastConfigureSerial = 0; // serial of our last move or resize
+        std::unique_ptr<Presenter> presenter;
+    };
+
+    Surface* find(SurfaceId id);
+    const Surface* find(SurfaceId id) const;
+    SurfaceId surfaceOf(Window window) const;
+    void push(const Event& event);
+
+    // WindowManagerHints.cpp
+    void applyHints(Surface& surface);
+    void setWmState(Surface& surface);
+    void setSizeHints(Surface& surface);
+    void setNames(Surface& surface, const std::string& utf8);
+    bool windowManagerSupports(AtomId atom);
+
+    // EventTranslation.cpp
+    void dispatch(XEvent& event);
+    void onButton(XEvent& event);
+    void onMotion(XEvent& event);
+    void onExpose(XEvent& event);
+    void onConfigure(XEvent& event);
+    void onReparent(XEvent& event);
+    void onFocus(XEvent& event);
+    void onClientMessage(XEvent& event);
+    void onMapping(XEvent& event);
+    void onSelectionRequest(XEvent& event); // Clipboard.cpp
+    void onSelectionClear(XEvent& event);   // Clipboard.cpp
+    using Handler = void (X11Display::*)(XEvent&);
+    static const std::array<Handler, LASTEvent> handlers;
+
+    // Clipboard.cpp
+    void handOverClipboard();
+    // Waits up to `timeoutMs` for an event that `match` accepts, answering selection requests
+    // meanwhile; the other events stay queued.
+    bool waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out, int timeoutMs);
+    Time serverTime();
+    std::optional<std::string> readSelection(::Atom target, int timeoutMs);
+
+    Display* m_display;
+    int m_screen;
+    Window m_root;
+    Visual* m_visual;
+    int m_depth;
+    Atoms m_atoms;
+    ShapeSupport m_shape;
+    bool m_shmUsable = false;
+    ShapeTransfer m_shapeTransfer = ShapeTransfer::Auto;
+    Wakeups m_wakeups;
+    Window m_helper = 0; // unmapped: owns the clipboard and receives conversions
+    std::map<SurfaceId, Surface> m_surfaces;
+    std::unordered_map<Window, SurfaceId> m_byWindow;
+    SurfaceId m_nextId = 1;
+    std::vector<Event> m_pending;
+    Time m_lastTime = CurrentTime;
+    bool m_lost = false;
+    bool m_lostReported = false;
+
+    std::string m_clipboard;
+    bool m_ownsClipboard = false;
+    Time m_clipboardTime = CurrentTime;
+};
+
+} // namespace display::x11

@@ -1,0 +1,57 @@
+// A second, independent connection that looks at windows the way other clients see them: their
+// shapes, place, stacking, properties and pixels on the screen. For tests and benchmarks of the
+// back end and of the programs; it has no X11 types in its interface.
+#pragma once
+
+#include "platform/display/Backend.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct _XDisplay;
+
+namespace display::x11 {
+
+class Inspector {
+public:
+    explicit Inspector(const char* displayName = nullptr);
+    ~Inspector();
+    Inspector(const Inspector&) = delete;
+    Inspector& operator=(const Inspector&) = delete;
+    bool connected() const { return m_display != nullptr; }
+
+    enum class ShapeKind { Bounding, Input };
+    std::vector<Box> shapeRectangles(std::uint32_t window, ShapeKind kind);
+    // Where the window lies on the screen, and whether it is viewable.
+    std::optional<Box> placement(std::uint32_t window);
+    bool viewable(std::uint32_t window);
+    bool overrideRedirect(std::uint32_t window);
+    // The top-level window (a child of the root, such as a manager's frame) holding `window`.
+    std::uint32_t topLevelOf(std::uint32_t window);
+    // The root's children from bottom to top.
+    std::vector<std::uint32_t> stacking();
+    // Top-level client windows whose _NET_WM_NAME or WM_NAME is `name`, searched under the root.
+    std::vector<std::uint32_t> windowsNamed(const std::string& name);
+
+    std::vector<std::string> atomList(std::uint32_t window, const char* property);
+    std::vector<long> cardinals(std::uint32_t window, const char* property);
+    std::optional<std::string> text(std::uint32_t window, const char* property);
+    std::uint32_t rootWindow() const;
+
+    void setRootCardinals(const char* property, const std::vector<long>& values);
+    void setRootText(const char* property, const std::string& value);
+    void deleteRootProperty(const char* property);
+
+    // Screen pixels as 0x00RRGGBB.
+    std::vector<std::uint32_t> pixels(Box area);
+    // Asks the window manager to close `window` (_NET_CLOSE_WINDOW).
+    void requestClose(std::uint32_t window);
+    void sync();
+
+private:
+    ::_XDisplay* m_display = nullptr;
+};
+
+} // namespace display::x11

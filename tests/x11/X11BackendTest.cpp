@@ -1,0 +1,558 @@
+// The X11 back end against a real X server (a private Xvfb, with openbox where the window
+// manager matters), driven through the Backend interface and checked from a second connection
+// (X11Inspector), with xdotool for input and xclip for the clipboard.
+#include "platform/display/x11/X11Backend.h"
+#include "platform/display/x11/X11Inspector.h"
+#include "tests/x11/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <thread>
+
+namespace {
+
+using namespace display;
+using testing_x11::run;
+using testing_x11::VirtualDisplay;
+using Clock = std::chrono::steady_clock;
+using Inspector = display::x11::Inspector;
+
+std::unique_ptr<Backend> open() {
+    std::string whyNot;
+    std::unique_ptr<Backend> backend = openX11Backend(nullptr, whyNot);
+    EXPECT_TRUE(backend) << whyNot;
+    return backend;
+}
+
+// The back end's events in order: what a wait returned beyond the awaited event stays for the
+// next look.
+class Events {
+public:
+    explicit Events(Backend& backend) : m_backend(backend) {}
+
+    // The first event that satisfies `match` (earlier ones are dropped), or nothing after `ms`.
+    std::optional<Event> waitFor(const std::function<bool(const Event&)>& match, int ms = 3000) {
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        for (;;) {
+            while (!m_queue.empty()) {
+                Event event = m_queue.front();
+                m_queue.pop_front();
+                if (match(event))
+                    return event;
+            }
+            if (Clock::now() >= deadline)
+                return std::nullopt;
+            for (const Event& event : m_backend.wait(deadline))
+                m_queue.push_back(event);
+        }
+    }
+    std::optional<Event> waitFor(EventKind kind, int ms = 3000) {
+        return waitFor([kind](const Event& e) { return e.kind == kind; }, ms);
+    }
+
+    // Everything that arrives within `ms`.
+    std::vector<Event> pump(int ms) {
+        std::vector<Event> all(m_queue.begin(), m_queue.end());
+        m_queue.clear();
+        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+        while (Clock::now() < deadline)
+            for (const Event& event : m_backend.wait(deadline))
+                all.push_back(event);
+        return all;
+    }
+
+private:
+    Backend& m_backend;
+    std::deque<Event> m_queue;
+};
+
+std::vector<Event> pump(Backend& backend, int ms) {
+    return Events(backend).pump(ms);
+}
+
+// Shows a surface and waits until the server has it on screen.
+SurfaceId showSurface(Backend& backend, Inspector& inspector, const SurfaceHints& hints,
+                      Box frame) {
+    SurfaceId id = backend.createSurface(hints, frame);
+    backend.configure(id, frame, true, true);
+    std::uint32_t window = x11::nativeWindow(backend, id);
+    for (int i = 0; i < 300 && !inspector.viewable(window); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    pump(backend, 50);
+    return id;
+}
+
+SurfaceHints hintsFor(SurfaceRole role, const std::string& title, bool topmost = false,
+                      bool skipTaskbar = false, bool decorated = true,
+                      SurfaceId owner = NoSurface) {
+    SurfaceHints hints;
+    hints.role = role;
+    hints.title = title;
+    hints.topmost = topmost;
+    hints.skipTaskbar = skipTaskbar;
+    hints.decorated = decorated;
+    hints.owner = owner;
+    return hints;
+}
+
+SurfaceHints popupHints(const std::string& title) {
+    SurfaceHints hints;
+    hints.title = title;
+    hints.topmost = true;
+    hints.skipTaskbar = true;
+    hints.decorated = false;
+    hints.className = "HlvryTest";
+    return hints;
+}
+
+std::vector<Box> checkerboard(int width, int height) {
+    std::vector<Box> boxes;
+    for (int y = 0; y < height; ++y)
+        for (int x = y % 2; x < width; x += 2)
+            boxes.push_back(Box{x, y, x + 1, y + 1});
+    return boxes;
+}
+
+// A band of glyph-like pieces with holes between them.
+const std::vector<Box> glyphs = {{0, 0, 20, 10}, {40, 0, 60, 10}, {0, 10, 60, 30}};
+
+TEST(X11Backend, ShapeIsBoundingAndInputShapeWhateverItsSize) {
+    VirtualDisplay server;
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    const std::vector<Box> large = checkerboard(448, 448); // 100,352 rectangles
+    ASSERT_GT(large.size(), 100000u);
+    const std::vector<Box> whole = {{0, 0, 448, 448}};
+    struct Case {
+        const char* name;
+        bool shaped;
+        const std::vector<Box>* boxes;
+        x11::ShapeTransfer transfer;
+        const std::vector<Box>* expected;
+    } cases[] = {
+        {"a few boxes", true, &glyphs, x11::ShapeTransfer::Auto, &glyphs},
+        {"100k boxes in chunks", true, &large, x11::ShapeTransfer::Rectangles, &large},
+        {"100k boxes as a mask", true, &large, x11::ShapeTransfer::Mask, &large},
+        {"100k boxes, automatic", true, &large, x11::ShapeTransfer::Auto, &large},
+        {"unshaped again", false, &glyphs, x11::ShapeTransfer::Auto, &whole},
+    };
+    SurfaceId id = showSurface(*backend, inspector, popupHints("shape"), Box{10, 10, 458, 458});
+    std::uint32_t window = x11::nativeWindow(*backend, id);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        x11::setShapeTransfer(*backend, c.transfer);
+        backend->setShape(id, c.shaped, *c.boxes);
+        x11::sync(*backend);
+        EXPECT_EQ(inspector.shapeRectangles(window, Inspector::ShapeKind::Bounding), *c.expected);
+        EXPECT_EQ(inspector.shapeRectangles(window, Inspector::ShapeKind::Input), *c.expected);
+    }
+    EXPECT_EQ(x11::unexpectedErrorCount(), 0u);
+}
+
+TEST(X11Backend, PresentShowsPixelsWithAndWithoutExtensions) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> disabled;
+        bool shm;
+    } cases[] = {
+        {"all extensions", {}, true},
+        {"no MIT-SHM", {"MIT-SHM"}, false},
+        {"no SHAPE", {"SHAPE"}, true},
+    };
+    const int w = 64;
+    const int h = 32;
+    std::vector<std::uint32_t> first(w * h, 0x0000ff);
+    std::vector<std::uint32_t> second(w * h, 0x00ffff);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VirtualDisplay server(false, c.disabled);
+        Inspector inspector;
+        auto backend = open();
+        Events events(*backend);
+        const Box frame{100, 50, 100 + w, 50 + h};
+        SurfaceId id = showSurface(*backend, inspector, popupHints("pixels"), frame);
+        backend->setShape(id, true, glyphs); // a window without SHAPE stays rectangular
+        const Box all{0, 0, w, h};
+        backend->present(id, PixelView{first.data(), w, h, w}, std::span(&all, 1));
+        // Then only the right half changes.
+        const Box right{w / 2, 0, w, h};
+        backend->present(id, PixelView{second.data(), w, h, w}, std::span(&right, 1));
+        x11::sync(*backend);
+        EXPECT_EQ(x11::usesShm(*backend, id), c.shm);
+        std::vector<std::uint32_t> shown = inspector.pixels(Box{100, 70, 100 + w, 71});
+        ASSERT_EQ(shown.size(), std::size_t(w));
+        EXPECT_EQ(shown[5], 0x0000ffu);
+        EXPECT_EQ(shown[w - 5], 0x00ffffu);
+        backend->destroySurface(id);
+        x11::sync(*backend);
+        EXPECT_EQ(x11::unexpectedErrorCount(), 0u);
+    }
+}
+
+TEST(X11Backend, ExposeAsksForPixelsAgain) {
+    VirtualDisplay server;
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    SurfaceId id = showSurface(*backend, inspector, popupHints("expose"), Box{0, 0, 50, 40});
+    // Covering and uncovering the window by another one exposes what was covered.
+    SurfaceId cover = showSurface(*backend, inspector, popupHints("cover"), Box{10, 10, 30, 30});
+    backend->destroySurface(cover);
+    auto exposed = events.waitFor(
+        [id](const Event& e) { return e.kind == EventKind::Expose && e.surface == id; });
+    ASSERT_TRUE(exposed);
+    EXPECT_FALSE(exposed->area.empty());
+    EXPECT_GE(exposed->area.left, 0);
+    EXPECT_LE(exposed->area.right, 50);
+}
+
+TEST(X11Backend, PointerEventsCarryScreenCoordinatesAndPassThroughHoles) {
+    VirtualDisplay server;
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    SurfaceId below =
+        showSurface(*backend, inspector, popupHints("below"), Box{200, 100, 300, 200});
+    SurfaceId above =
+        showSurface(*backend, inspector, popupHints("above"), Box{200, 100, 260, 130});
+    backend->setShape(above, true, glyphs);
+    x11::sync(*backend);
+    struct Case {
+        const char* name;
+        int x, y;
+        SurfaceId expected;
+    } cases[] = {
+        {"on a glyph", 205, 105, above},
+        {"in the hole between glyphs", 230, 105, below},
+        {"beside the shaped window", 280, 150, below},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        run("xdotool mousemove " + std::to_string(c.x) + " " + std::to_string(c.y) + " click 1");
+        auto press =
+            events.waitFor([](const Event& e) { return e.kind == EventKind::ButtonPress; });
+        ASSERT_TRUE(press);
+        EXPECT_EQ(press->surface, c.expected);
+        EXPECT_EQ(press->x, c.x);
+        EXPECT_EQ(press->y, c.y);
+        EXPECT_EQ(press->button, 1);
+        EXPECT_EQ(press->buttons, 1u);
+        auto release =
+            events.waitFor([](const Event& e) { return e.kind == EventKind::ButtonRelease; });
+        ASSERT_TRUE(release);
+        EXPECT_EQ(release->buttons, 0u);
+    }
+    run("xdotool mousemove 210 110 mousedown 3 mousemove 220 112 mouseup 3");
+    auto drag = events.waitFor(
+        [](const Event& e) { return e.kind == EventKind::PointerMove && e.x == 220; });
+    ASSERT_TRUE(drag);
+    EXPECT_EQ(drag->surface, above); // the implicit grab keeps the pointer with the pressed window
+    EXPECT_EQ(drag->buttons, 4u);
+    EXPECT_EQ(drag->y, 112);
+}
+
+TEST(X11Backend, HintsTellTheWindowManagerWhatEachSurfaceIs) {
+    VirtualDisplay server;
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    SurfaceId owner =
+        backend->createSurface(hintsFor(SurfaceRole::Normal, "owner"), Box{0, 0, 100, 100});
+    struct Case {
+        const char* name;
+        SurfaceHints hints;
+        const char* type;
+        std::vector<std::string> state;
+        bool undecorated;
+        bool overrideRedirect;
+    } cases[] = {
+        {"clock popup",
+         popupHints("時計 clock"),
+         "_NET_WM_WINDOW_TYPE_UTILITY",
+         {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
+         true,
+         false},
+        {"normal window",
+         hintsFor(SurfaceRole::Normal, "main"),
+         "_NET_WM_WINDOW_TYPE_NORMAL",
+         {},
+         false,
+         false},
+        {"dialog",
+         hintsFor(SurfaceRole::Dialog, "options", false, false, true, owner),
+         "_NET_WM_WINDOW_TYPE_DIALOG",
+         {},
+         false,
+         false},
+        {"menu",
+         hintsFor(SurfaceRole::Menu, "", false, true, false),
+         "_NET_WM_WINDOW_TYPE_POPUP_MENU",
+         {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_SKIP_PAGER"},
+         true,
+         true},
+        {"tooltip",
+         hintsFor(SurfaceRole::Tooltip, "", true, false, false),
+         "_NET_WM_WINDOW_TYPE_TOOLTIP",
+         {"_NET_WM_STATE_ABOVE"},
+         true,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceId id = showSurface(*backend, inspector, c.hints, Box{10, 10, 60, 60});
+        std::uint32_t window = x11::nativeWindow(*backend, id);
+        EXPECT_EQ(inspector.atomList(window, "_NET_WM_WINDOW_TYPE"),
+                  std::vector<std::string>{c.type});
+        EXPECT_EQ(inspector.atomList(window, "_NET_WM_STATE"), c.state);
+        EXPECT_EQ(inspector.text(window, "_NET_WM_NAME"), c.hints.title);
+        EXPECT_EQ(inspector.overrideRedirect(window), c.overrideRedirect);
+        std::vector<long> motif = inspector.cardinals(window, "_MOTIF_WM_HINTS");
+        if (c.undecorated)
+            EXPECT_EQ(motif, (std::vector<long>{2, 0, 0, 0, 0}));
+        else
+            EXPECT_TRUE(motif.empty());
+        EXPECT_EQ(inspector.atomList(window, "WM_PROTOCOLS"),
+                  std::vector<std::string>{"WM_DELETE_WINDOW"});
+        std::vector<long> transient = inspector.cardinals(window, "WM_TRANSIENT_FOR");
+        if (c.hints.owner) {
+            EXPECT_EQ(transient, std::vector<long>{long(x11::nativeWindow(*backend, owner))});
+        }
+        backend->destroySurface(id);
+    }
+    SurfaceId clock = backend->createSurface(popupHints("x"), Box{0, 0, 10, 10});
+    backend->setTitle(clock, "HalvoryLight");
+    x11::sync(*backend);
+    std::uint32_t window = x11::nativeWindow(*backend, clock);
+    EXPECT_EQ(inspector.text(window, "WM_NAME"), "HalvoryLight");
+    EXPECT_EQ(inspector.text(window, "WM_CLASS"), std::string("HlvryTest\0HlvryTest\0", 20));
+}
+
+TEST(X11Backend, ScreenFactsComeFromTheRootWindow) {
+    VirtualDisplay server(false, {}, "1280x800x24");
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    struct Case {
+        const char* name;
+        std::vector<long> workArea; // empty: none
+        std::vector<long> currentDesktop;
+        std::string resources;
+        Box expectedArea;
+        int expectedDpi;
+    } cases[] = {
+        {"nothing set", {}, {}, "", {0, 0, 1280, 800}, 96},
+        {"a panel at the top", {0, 24, 1280, 776}, {}, "Xft.dpi:\t144\n", {0, 24, 1280, 800}, 144},
+        {"second desktop current",
+         {0, 24, 1280, 776, 0, 0, 1200, 800},
+         {1},
+         "Xft.antialias:\t1\nXft.dpi:\t120.4\n",
+         {0, 0, 1200, 800},
+         120},
+        {"work area beyond the screen is cut",
+         {-50, 0, 2000, 790},
+         {},
+         "Xft.dpi: nonsense\n",
+         {0, 0, 1280, 790},
+         96},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.workArea.empty())
+            inspector.deleteRootProperty("_NET_WORKAREA");
+        else
+            inspector.setRootCardinals("_NET_WORKAREA", c.workArea);
+        if (c.currentDesktop.empty())
+            inspector.deleteRootProperty("_NET_CURRENT_DESKTOP");
+        else
+            inspector.setRootCardinals("_NET_CURRENT_DESKTOP", c.currentDesktop);
+        inspector.setRootText("RESOURCE_MANAGER", c.resources);
+        ScreenFacts facts = backend->screen();
+        EXPECT_EQ(facts.width, 1280);
+        EXPECT_EQ(facts.height, 800);
+        EXPECT_EQ(facts.workArea, c.expectedArea);
+        EXPECT_EQ(facts.dpi, c.expectedDpi);
+    }
+}
+
+TEST(X11Backend, WaitEndsAtDeadlineOnWakeAndOnSessionEnd) {
+    VirtualDisplay server;
+    auto backend = open();
+    Events events(*backend);
+    auto start = Clock::now();
+    EXPECT_TRUE(backend->wait(start + std::chrono::milliseconds(100)).empty());
+    EXPECT_GE(Clock::now() - start, std::chrono::milliseconds(100));
+
+    std::thread waker([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        backend->wake();
+    });
+    start = Clock::now();
+    backend->wait(std::nullopt);
+    waker.join();
+    EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+        SCOPED_TRACE(signal);
+        raise(signal);
+        std::vector<Event> ended = backend->wait(std::nullopt);
+        ASSERT_EQ(ended.size(), 1u);
+        EXPECT_EQ(ended[0].kind, EventKind::EndSession);
+    }
+}
+
+TEST(X11Backend, LostConnectionEndsTheSessionWithoutExiting) {
+    VirtualDisplay server;
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    SurfaceId id = showSurface(*backend, inspector, popupHints("doomed"), Box{0, 0, 20, 20});
+    server.killServer();
+    auto end = events.waitFor([](const Event& e) { return e.kind == EventKind::EndSession; });
+    ASSERT_TRUE(end);
+    // Every call is harmless now, and the back end closes quietly.
+    backend->configure(id, Box{5, 5, 25, 25}, true, true);
+    EXPECT_EQ(backend->clipboardText(), std::nullopt);
+    EXPECT_TRUE(backend->wait(Clock::now() + std::chrono::milliseconds(20)).empty());
+}
+
+TEST(X11Backend, ConfigureMovesWithoutEchoingMovedEvents) {
+    VirtualDisplay server;
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    const Box start{100, 100, 140, 120};
+    SurfaceId id = showSurface(*backend, inspector, popupHints("moving"), start);
+    EXPECT_FALSE(backend->beginSystemMove(id, 110, 110, 1)); // no manager: the caller moves
+    // A drag done by the window system: many quick moves, only the last one counts.
+    Box frame = start;
+    for (int step = 1; step <= 40; ++step) {
+        frame = Box{start.left + step * 3, start.top + step, start.right + step * 3,
+                    start.bottom + step};
+        backend->configure(id, frame, true, false);
+    }
+    std::vector<Event> echoes = events.pump(200);
+    EXPECT_TRUE(std::none_of(echoes.begin(), echoes.end(),
+                             [](const Event& e) { return e.kind == EventKind::Moved; }));
+    EXPECT_EQ(inspector.placement(x11::nativeWindow(*backend, id)), frame);
+    // A move made by another client is reported.
+    run("xdotool windowmove " + std::to_string(x11::nativeWindow(*backend, id)) + " 300 200");
+    auto moved = events.waitFor([](const Event& e) { return e.kind == EventKind::Moved; });
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->area, (Box{300, 200, 340, 220}));
+}
+
+TEST(X11Backend, ClipboardIsServedAndRead) {
+    VirtualDisplay server;
+    auto backend = open();
+    Events events(*backend);
+    const std::string text = "12:34 時計 café";
+    backend->setClipboardText(text);
+    struct Case {
+        const char* target;
+        std::string expected;
+    } cases[] = {
+        {"UTF8_STRING", text},
+        {"TEXT", text},
+        {"STRING", "12:34 ?? caf\xe9"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.target);
+        std::string got;
+        std::thread reader([&] {
+            got = run(std::string("timeout 5 xclip -o -selection clipboard -t ") + c.target);
+        });
+        auto deadline = Clock::now() + std::chrono::seconds(5);
+        while (reader.joinable() && Clock::now() < deadline) {
+            backend->wait(Clock::now() + std::chrono::milliseconds(20));
+            if (!got.empty())
+                break;
+        }
+        reader.join();
+        EXPECT_EQ(got, c.expected);
+    }
+    std::string targets;
+    std::thread reader(
+        [&] { targets = run("timeout 5 xclip -o -selection clipboard -t TARGETS"); });
+    pump(*backend, 300);
+    reader.join();
+    for (const char* target : {"TARGETS", "UTF8_STRING", "STRING", "TEXT"})
+        EXPECT_NE(targets.find(target), std::string::npos) << target;
+    EXPECT_EQ(backend->clipboardText(), text);
+
+    // Text owned by another client, short and long (the long one comes in INCR pieces).
+    for (std::size_t size : {std::size_t(11), std::size_t(3'000'000)}) {
+        SCOPED_TRACE(size);
+        std::string other(size, 'x');
+        other.replace(0, 11, "from xclip.");
+        const std::string file = testing::TempDir() + "clipboard.txt";
+        if (FILE* out = std::fopen(file.c_str(), "wb")) {
+            std::fwrite(other.data(), 1, other.size(), out);
+            std::fclose(out);
+        }
+        run("xclip -i -selection clipboard -loops 1 " + file + " >/dev/null 2>&1 &");
+        std::optional<std::string> read;
+        for (int i = 0; i < 100 && read != other; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            read = backend->clipboardText();
+        }
+        EXPECT_TRUE(read == other) << (read ? read->substr(0, 40) : "nothing");
+    }
+}
+
+TEST(X11Backend, WindowManagerMovesClosesAndKeepsTopmostAbove) {
+    VirtualDisplay server(true);
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    SurfaceId clock = showSurface(*backend, inspector, popupHints("clock"), Box{300, 0, 460, 80});
+    std::uint32_t clockWindow = x11::nativeWindow(*backend, clock);
+    pump(*backend, 200);
+    // Undecorated: the manager's frame is the window itself.
+    std::uint32_t frame = inspector.topLevelOf(clockWindow);
+    EXPECT_EQ(inspector.placement(frame), (Box{300, 0, 460, 80}));
+    EXPECT_EQ(inspector.placement(clockWindow), (Box{300, 0, 460, 80}));
+
+    // A normal window raised over the clock stays below it.
+    SurfaceId normal = showSurface(*backend, inspector, hintsFor(SurfaceRole::Normal, "normal"),
+                                   Box{250, 0, 500, 200});
+    backend->configure(normal, Box{250, 0, 500, 200}, true, true);
+    run("xdotool windowactivate --sync " + std::to_string(x11::nativeWindow(*backend, normal)) +
+        " windowraise " + std::to_string(x11::nativeWindow(*backend, normal)));
+    pump(*backend, 200);
+    std::vector<std::uint32_t> order = inspector.stacking();
+    auto position = [&](std::uint32_t w) {
+        return std::find(order.begin(), order.end(), inspector.topLevelOf(w)) - order.begin();
+    };
+    EXPECT_GT(position(clockWindow), position(x11::nativeWindow(*backend, normal)));
+
+    // The manager's move, started from a press, is reported as Moved.
+    run("xdotool mousemove 310 10 mousedown 1");
+    ASSERT_TRUE(events.waitFor([](const Event& e) { return e.kind == EventKind::ButtonPress; }));
+    EXPECT_TRUE(backend->beginSystemMove(clock, 310, 10, 1));
+    x11::sync(*backend);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    run("xdotool mousemove 330 40; sleep 0.1; xdotool mousemove 350 70; sleep 0.1; xdotool mouseup "
+        "1");
+    std::optional<Event> moved;
+    for (const Event& e : events.pump(500))
+        if (e.kind == EventKind::Moved && e.surface == clock)
+            moved = e;
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->area, (Box{340, 60, 500, 140}));
+
+    // The manager's close becomes CloseRequest.
+    inspector.requestClose(clockWindow);
+    auto close = events.waitFor([clock](const Event& e) {
+        return e.kind == EventKind::CloseRequest && e.surface == clock;
+    });
+    EXPECT_TRUE(close);
+    EXPECT_EQ(x11::unexpectedErrorCount(), 0u);
+}
+
+} // namespace
