@@ -4,8 +4,7 @@
 
 #include <cstdlib>
 
-#if defined(HLVRY_HAVE_X11) && __has_include("platform/display/x11/X11Backend.h")
-#define HLVRY_USE_X11 1
+#ifdef HLVRY_HAVE_X11
 #include "platform/display/x11/X11Backend.h"
 #endif
 
@@ -17,7 +16,7 @@ std::unique_ptr<Backend> openDefaultBackend(std::string& whyNot) {
         whyNot = "no display: DISPLAY is not set";
         return nullptr;
     }
-#ifdef HLVRY_USE_X11
+#ifdef HLVRY_HAVE_X11
     return openX11Backend(name, whyNot);
 #else
     whyNot = "this build has no X11 support";
