@@ -34,6 +34,12 @@ HRGN PathToRegion(HDC dc) {
     DeviceContext* context = DeviceContext::from(dc);
     if (!context || context->path.state != gdi::Path::State::Closed)
         return nullptr;
+    // A path without a figure (text in a font that has no glyphs) makes no region: the caller
+    // gets the failure, not an empty shape that would hide its window.
+    if (context->path.contours.empty()) {
+        context->path.abort();
+        return nullptr;
+    }
     auto object = std::make_unique<gdi::RegionObject>();
     gdi::Region& region = object->region;
     const auto rule =

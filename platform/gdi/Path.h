@@ -30,5 +30,6 @@ struct Path {
 BOOL BeginPath(HDC dc);
 BOOL EndPath(HDC dc);
 BOOL AbortPath(HDC dc);
-// The region inside the closed path, filled by the DC's fill mode; the path is used up.
+// The region inside the closed path, filled by the DC's fill mode; the path is used up. Null
+// when there is no closed path or it holds no figure.
 HRGN PathToRegion(HDC dc);

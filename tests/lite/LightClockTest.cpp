@@ -257,4 +257,30 @@ TEST_F(LightClockTest, AWeekOfTicksLeaksNoObjects) {
     EXPECT_EQ(user::Desktop::instance().windowCount(), windows);
 }
 
+// Without any font the clock still runs: its window is rectangular, since no glyph outline can
+// shape it. Runs in a fresh process, where fontconfig starts with a configuration of no fonts.
+TEST(LightClockDeathTest, RunsWithoutAnyFont) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            const std::string config = testing::TempDir() + "no-fonts.conf";
+            if (FILE* f = std::fopen(config.c_str(), "w")) {
+                std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
+                std::fclose(f);
+            }
+            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            HeadlessSession session;
+            HWND window = InitLightClock(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
+            session.advance(std::chrono::minutes(2));
+            const auto* s = session.screen().surface(session.surfaceOf(window));
+            const bool ok = window && IsWindowVisible(window) && s && !s->shaped &&
+                            session.screen().pixelAt(1920 - 80, 40) == Blue;
+            session.screen().requestClose(session.surfaceOf(window));
+            session.pump();
+            std::fprintf(stderr, "%s", ok && session.exitCode() == 0 ? "running" : "broken");
+            std::exit(ok ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "running");
+}
+
 } // namespace
