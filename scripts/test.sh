@@ -5,14 +5,20 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
+stage() { echo "== $1 (${SECONDS}s)"; }
 "$here/scripts/setup.sh"
 
+stage "sanitized build"
 "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLVRY_WERROR=ON \
     -DHLVRY_SANITIZE=ON -DHLVRY_BENCH=OFF
+stage "test suite"
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
 
+stage "programs and benchmarks"
 "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLVRY_WERROR=ON \
     -DHLVRY_TESTS=OFF
 
+stage "fuzz targets"
 "$here/scripts/fuzz-smoke.sh"
+stage "done"
