@@ -9,14 +9,17 @@ stage() { echo "== $1 (${SECONDS}s)"; }
 "$here/scripts/setup.sh"
 
 stage "sanitized build"
+# -O1 with line tables: sanitizer reports keep their stack traces, and the build takes half
+# the time of -O2 -g.
 "$here/scripts/build.sh" "$here/build-asan" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLVRY_WERROR=ON \
-    -DHLVRY_SANITIZE=ON -DHLVRY_BENCH=OFF
+    -DHLVRY_SANITIZE=ON -DHLVRY_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
+    "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
 stage "test suite"
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
     ctest --output-on-failure -j "$jobs")
 
 stage "programs and benchmarks"
-"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DHLVRY_WERROR=ON \
+"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release -DHLVRY_WERROR=ON \
     -DHLVRY_TESTS=OFF
 
 stage "fuzz targets"

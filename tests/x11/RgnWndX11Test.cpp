@@ -27,11 +27,15 @@ TEST(RgnWndX11, TheShapeIsTheScannedRegion) {
 
     // An 8-bit picture: a ring with a notch, key colour 0 around and inside it.
     constexpr int W = 40, H = 30;
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), W, H, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
+    struct {
+        BITMAPINFOHEADER header;
+        RGBQUAD colours[256];  // an 8-bit section reads a full table
+    } info{};
+    info.header = {sizeof(BITMAPINFOHEADER), W, H, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     CBitmap picture;
-    picture.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    picture.Attach(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
+                                    &bits, nullptr, 0));
     ASSERT_NE(bits, nullptr);
     auto* rows = static_cast<BYTE*>(bits);
     const int stride = (W + 3) / 4 * 4;
