@@ -21,7 +21,7 @@ void BM_LightClockTickUnchangedText(benchmark::State& state) {
     HWND window = InitLightClock(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
     dispatchPending();
     for (auto _ : state) {
-        kernel::Clock::instance().advance(std::chrono::milliseconds(100));  // same minute
+        kernel::Clock::instance().advance(std::chrono::milliseconds(100)); // same minute
         SendMessageA(window, WM_TIMER, 1, 0);
         dispatchPending();
     }
@@ -37,7 +37,7 @@ void BM_LightClockTickNewMinute(benchmark::State& state) {
     HWND window = InitLightClock(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
     dispatchPending();
     for (auto _ : state) {
-        kernel::Clock::instance().advance(std::chrono::minutes(1));  // reshapes every time
+        kernel::Clock::instance().advance(std::chrono::minutes(1)); // reshapes every time
         SendMessageA(window, WM_TIMER, 1, 0);
         dispatchPending();
     }
@@ -47,6 +47,6 @@ void BM_LightClockTickNewMinute(benchmark::State& state) {
 }
 BENCHMARK(BM_LightClockTickNewMinute)->Unit(benchmark::kMicrosecond)->Iterations(200);
 
-}  // namespace
+} // namespace
 
 BENCHMARK_MAIN();

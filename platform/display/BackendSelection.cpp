@@ -24,4 +24,4 @@ std::unique_ptr<Backend> openDefaultBackend(std::string& whyNot) {
 #endif
 }
 
-}  // namespace display
+} // namespace display

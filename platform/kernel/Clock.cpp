@@ -22,7 +22,9 @@ void Clock::useManual(WallTime start) {
     m_mono = Monotonic{} + std::chrono::hours(24 * 365);
 }
 
-void Clock::useReal() { m_manual = false; }
+void Clock::useReal() {
+    m_manual = false;
+}
 
 void Clock::set(WallTime wall) {
     if (m_manual)
@@ -47,4 +49,4 @@ void Clock::reportChange() const {
         m_listener();
 }
 
-}  // namespace kernel
+} // namespace kernel

@@ -42,4 +42,4 @@ private:
     std::function<void()> m_listener;
 };
 
-}  // namespace kernel
+} // namespace kernel

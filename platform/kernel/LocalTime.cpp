@@ -28,11 +28,15 @@ void fill(LPSYSTEMTIME out, bool local) {
     out->wMilliseconds = static_cast<WORD>(duration_cast<milliseconds>(now - secs).count());
 }
 
-}  // namespace
+} // namespace
 
-void GetLocalTime(LPSYSTEMTIME time) { fill(time, true); }
+void GetLocalTime(LPSYSTEMTIME time) {
+    fill(time, true);
+}
 
-void GetSystemTime(LPSYSTEMTIME time) { fill(time, false); }
+void GetSystemTime(LPSYSTEMTIME time) {
+    fill(time, false);
+}
 
 DWORD GetTickCount() {
     using namespace std::chrono;

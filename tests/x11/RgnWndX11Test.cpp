@@ -29,7 +29,7 @@ TEST(RgnWndX11, TheShapeIsTheScannedRegion) {
     constexpr int W = 40, H = 30;
     struct {
         BITMAPINFOHEADER header;
-        RGBQUAD colours[256];  // an 8-bit section reads a full table
+        RGBQUAD colours[256]; // an 8-bit section reads a full table
     } info{};
     info.header = {sizeof(BITMAPINFOHEADER), W, H, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
