@@ -8,6 +8,9 @@ jobs="$(nproc)"
 stage() { echo "== $1 (${SECONDS}s)"; }
 "$here/scripts/setup.sh"
 
+stage "formatting"
+(cd "$here" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
+
 stage "sanitized build"
 # -O1 with line tables: sanitizer reports keep their stack traces, and the build takes half
 # the time of -O2 -g.
