@@ -352,24 +352,6 @@ void Region::swap(Region& other) noexcept {
     std::swap(matchCount_, other.matchCount_);
 }
 
-void Region::clear() {
-    extents_ = Box{0, 0, 0, 0};
-    size_ = 0;
-    broken_ = false;
-    appendValid_ = false;
-}
-
-void Region::setRect(RegionBox box) {
-    if (box.empty()) {
-        clear();
-        return;
-    }
-    extents_ = box;
-    size_ = 1;
-    broken_ = false;
-    appendValid_ = false;
-}
-
 void Region::becomeBroken() {
     std::free(data_);
     data_ = nullptr;

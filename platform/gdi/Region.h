@@ -43,8 +43,22 @@ public:
     ~Region();
 
     // Make the region empty, or one box; both also repair a broken region. Memory is kept.
-    void clear();
-    void setRect(RegionBox box);
+    void clear() {
+        extents_ = RegionBox{0, 0, 0, 0};
+        size_ = 0;
+        broken_ = false;
+        appendValid_ = false;
+    }
+    void setRect(RegionBox box) {
+        if (box.empty()) {
+            clear();
+            return;
+        }
+        extents_ = box;
+        size_ = 1;
+        broken_ = false;
+        appendValid_ = false;
+    }
 
     // Add one box. Boxes that come in scan order (in a band below the last one, touching it or
     // not, or in the last band to the right of its last box) cost amortised O(1) and keep the
