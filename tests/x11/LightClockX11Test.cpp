@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -92,27 +94,50 @@ TEST(LightClockX11, ShapedTopmostWindowAtTheWorkAreaCorner) {
     for (const char* atom : {"_NET_WM_STATE_ABOVE", "_NET_WM_STATE_SKIP_TASKBAR"})
         EXPECT_NE(std::find(state.begin(), state.end(), atom), state.end()) << atom;
 
-    // Screenshots: inside the shape only the glyph blue and the marker cyan. The marker crosses
-    // a glyph within a few seconds wherever it starts.
+    // Screenshots: inside the shape only the glyph blue and the marker cyan, the marker where the
+    // seconds of a recent tick put it (ticks come every two seconds). The shape is read again
+    // with each shot, in case a new minute reshaped the clock in between.
     int blue = 0;
     int cyan = 0;
     int other = 0;
     for (int attempt = 0; attempt < 20 && cyan == 0; ++attempt) {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        const std::vector<Box> shape = inspector.shapeRectangles(window, ShapeKind::Bounding);
         std::string shot = run("import -window root -crop 160x80+1040+30 -depth 8 rgb:-");
+        const std::time_t now = std::time(nullptr);
         ASSERT_EQ(shot.size(), 160u * 80 * 3);
+        auto markerMayBeAt = [&](int x) {
+            for (int back = 0; back <= 4; ++back) {
+                const int s = static_cast<int>((now - back) % 60);
+                const int left = ((s * 100) / 60) * 140 / 100 + 8;
+                if (x >= left && x < left + 4)
+                    return true;
+            }
+            return false;
+        };
+        other = 0;
         for (int y = 0; y < 80; ++y)
             for (int x = 0; x < 160; ++x) {
-                if (!inside(bounding, x, y))
+                if (!inside(shape, x, y))
                     continue;
                 const auto* p = reinterpret_cast<const unsigned char*>(&shot[(y * 160 + x) * 3]);
-                std::uint32_t rgb = (p[0] << 16) | (p[1] << 8) | p[2];
-                (rgb == 0x0000ff ? blue : rgb == 0x00ffff ? cyan : other) += 1;
+                const std::uint32_t rgb = (p[0] << 16) | (p[1] << 8) | p[2];
+                if (rgb == 0x0000ff) {
+                    ++blue;
+                } else if (rgb == 0x00ffff) {
+                    ++cyan;
+                    EXPECT_TRUE(markerMayBeAt(x)) << "cyan at column " << x;
+                } else {
+                    ++other;
+                }
             }
+        // A shot taken while the clock reshapes can mix two minutes; only a clean one counts.
+        if (other != 0)
+            cyan = 0;
     }
     EXPECT_GT(blue, 0);
     EXPECT_GT(cyan, 0);
-    EXPECT_EQ(other, 0);
+    EXPECT_EQ(other, 0) << "pixels neither glyph blue nor marker cyan";
 }
 
 TEST(LightClockX11, PressesInHolesFallThroughAndDragsMoveTheClock) {
