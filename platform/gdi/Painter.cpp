@@ -222,20 +222,4 @@ RegionBox Painter::mask(int x0, int y0, int width, int height, const std::uint8_
     });
 }
 
-RegionBox Painter::bitmask(int x0, int y0, int width, int height, const std::uint8_t* bits,
-                           int pitch, COLORREF colour) {
-    const RegionBox box{x0, y0, x0 + width, y0 + height};
-    Bitmap& b = m_target;
-    return forEachClipped(box, [&](const RegionBox& r) {
-        for (int y = r.y1; y < r.y2; ++y) {
-            const std::uint8_t* src = bits + static_cast<std::ptrdiff_t>(y - y0) * pitch;
-            for (int x = r.x1; x < r.x2; ++x) {
-                const int i = x - x0;
-                if ((src[i >> 3] >> (7 - (i & 7))) & 1)
-                    put(b, x, y, colour);
-            }
-        }
-    });
-}
-
 } // namespace gdi

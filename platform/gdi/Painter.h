@@ -20,10 +20,6 @@ public:
     // Set the pixels of a coverage mask (one byte per pixel, non-zero = ink) placed at (x, y).
     RegionBox mask(int x, int y, int width, int height, const std::uint8_t* coverage, int pitch,
                    COLORREF colour);
-    // Set the pixels of a 1-bit mask (most significant bit leftmost) placed at (x, y).
-    RegionBox bitmask(int x, int y, int width, int height, const std::uint8_t* bits, int pitch,
-                      COLORREF colour);
-
     // One pixel, through the target's format; for the formats without a fast path.
     static void put(Bitmap& target, int x, int y, COLORREF colour);
     static COLORREF get(const Bitmap& target, int x, int y);

@@ -6,7 +6,7 @@
 
 namespace {
 
-void fill(LPSYSTEMTIME out, bool local) {
+void fill(LPSYSTEMTIME out) {
     if (!out)
         return;
     using namespace std::chrono;
@@ -14,10 +14,7 @@ void fill(LPSYSTEMTIME out, bool local) {
     const auto secs = floor<seconds>(now);
     const std::time_t t = system_clock::to_time_t(secs);
     std::tm tm{};
-    if (local)
-        localtime_r(&t, &tm);
-    else
-        gmtime_r(&t, &tm);
+    localtime_r(&t, &tm);
     out->wYear = static_cast<WORD>(tm.tm_year + 1900);
     out->wMonth = static_cast<WORD>(tm.tm_mon + 1);
     out->wDayOfWeek = static_cast<WORD>(tm.tm_wday);
@@ -31,11 +28,7 @@ void fill(LPSYSTEMTIME out, bool local) {
 } // namespace
 
 void GetLocalTime(LPSYSTEMTIME time) {
-    fill(time, true);
-}
-
-void GetSystemTime(LPSYSTEMTIME time) {
-    fill(time, false);
+    fill(time);
 }
 
 DWORD GetTickCount() {

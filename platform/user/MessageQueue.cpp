@@ -56,20 +56,6 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
     }
 }
 
-BOOL WaitMessage() {
-    Desktop& desktop = Desktop::instance();
-    MSG m;
-    if (PeekMessageA(&m, nullptr, 0, 0, PM_NOREMOVE))
-        return TRUE;
-    if (kernel::Clock::instance().isManual()) {
-        if (auto deadline = desktop.nextDeadline())
-            kernel::Clock::instance().advanceTo(*deadline);
-        return TRUE;
-    }
-    desktop.pumpDisplay(desktop.nextDeadline());
-    return TRUE;
-}
-
 BOOL TranslateMessage(const MSG* msg) {
     // Keyboard input arrives already translated, so there is nothing to add here.
     return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) ? TRUE : FALSE;

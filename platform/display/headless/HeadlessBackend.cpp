@@ -183,12 +183,6 @@ void HeadlessBackend::endSession() {
     m_events.push_back(e);
 }
 
-void HeadlessBackend::reportTimeChange() {
-    Event e;
-    e.kind = EventKind::TimeChanged;
-    m_events.push_back(e);
-}
-
 std::vector<std::uint32_t> HeadlessBackend::composite() const {
     const int w = m_facts.width, h = m_facts.height;
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),

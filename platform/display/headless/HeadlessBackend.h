@@ -59,8 +59,6 @@ public:
     void click(int button, int x, int y);
     void requestClose(SurfaceId id);
     void endSession();
-    void reportTimeChange();
-    bool hasPendingEvents() const { return !m_events.empty(); }
 
     const SurfaceState* surface(SurfaceId id) const;
     // Shown surfaces from the bottom to the top.
