@@ -166,14 +166,12 @@ bool Desktop::takeMessage(MSG& out, HWND filter, UINT first, UINT last, bool rem
             return true;
         }
     }
-    // Paint: the first visible window, parents before children, that has something to repaint.
-    std::vector<HWND> pending(m_topLevels.begin(), m_topLevels.end());
-    while (!pending.empty()) {
-        HWND h = pending.front();
-        pending.erase(pending.begin());
+    // Paint: the first visible window, a parent before its children, with something to repaint.
+    // This runs on every look at the queue, so it walks the tree without allocating.
+    auto needsPaint = [&](auto& self, HWND h) -> bool {
         WindowObject* w = window(h);
         if (!w || !w->visible)
-            continue;
+            return false;
         if (!w->update.empty() || w->eraseNeeded) {
             MSG m{h, WM_PAINT, 0, 0, 0, cursor};
             if (matches(m)) {
@@ -181,8 +179,14 @@ bool Desktop::takeMessage(MSG& out, HWND filter, UINT first, UINT last, bool rem
                 return true;
             }
         }
-        pending.insert(pending.end(), w->children.begin(), w->children.end());
-    }
+        for (HWND child : w->children)
+            if (self(self, child))
+                return true;
+        return false;
+    };
+    for (HWND top : m_topLevels)
+        if (needsPaint(needsPaint, top))
+            return true;
     const auto now = kernel::Clock::instance().monotonic();
     for (Timer& t : timers) {
         if (t.deadline > now)
