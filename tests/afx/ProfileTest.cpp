@@ -4,41 +4,19 @@
 #include "platform/afx/CWinApp.h"
 #include "platform/kernel/Program.h"
 #include "platform/kernel/Registry.h"
+#include "tests/support/TemporaryHive.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
 #include <vector>
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class ProfileTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "profile-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_root = pattern;
-        if (const char* v = std::getenv("XDG_CONFIG_HOME"))
-            m_savedXdg = v;
-        ::setenv("XDG_CONFIG_HOME", m_root.c_str(), 1);
-        kernel::Registry::instance().reset();
-        kernel::setProgramPath("/usr/local/bin/Hlvry.exe");
-    }
-    void TearDown() override {
-        kernel::Registry::instance().reset();
-        m_savedXdg ? ::setenv("XDG_CONFIG_HOME", m_savedXdg->c_str(), 1)
-                   : ::unsetenv("XDG_CONFIG_HOME");
-        std::error_code ignore;
-        fs::remove_all(m_root, ignore);
-    }
-    std::string hive() const {
-        std::ifstream in(m_root / "hlvry" / "registry.reg", std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
-    bool hiveHas(const std::string& text) const { return hive().find(text) != std::string::npos; }
+    void SetUp() override { kernel::setProgramPath("/usr/local/bin/Hlvry.exe"); }
+    std::string hive() const { return m_hive.text(); }
+    bool hiveHas(const std::string& text) const { return m_hive.has(text); }
     // Store raw bytes of any type under the application's section, as another program could.
     static void store(CWinApp& app, const char* section, const char* entry, DWORD type,
                       std::vector<BYTE> data) {
@@ -49,8 +27,7 @@ protected:
         RegCloseKey(key);
     }
 
-    fs::path m_root;
-    std::optional<std::string> m_savedXdg;
+    testing_support::TemporaryHive m_hive;
 };
 
 constexpr char Section[] = "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Pos]";
