@@ -4,6 +4,7 @@
 #include "platform/gdi/RegionObject.h"
 #include "shaped/RgnWnd.h"
 #include "tests/support/HeadlessSession.h"
+#include "tests/support/RegionBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,21 +15,13 @@ using testing_support::HeadlessSession;
 
 namespace {
 
-using Rects = std::vector<RECT>;
-
-bool sameRects(const Rects& a, const Rects& b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(), [](const RECT& x, const RECT& y) {
-               return x.left == y.left && x.top == y.top && x.right == y.right &&
-                      x.bottom == y.bottom;
-           });
-}
+using Rects = std::vector<gdi::RegionBox>;
 
 std::string show(const Rects& rects) {
     std::string s;
-    for (const RECT& r : rects)
-        s += "(" + std::to_string(r.left) + "," + std::to_string(r.top) + "," +
-             std::to_string(r.right) + "," + std::to_string(r.bottom) + ")";
+    for (const gdi::RegionBox& r : rects)
+        s += "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) +
+             "," + std::to_string(r.y2) + ")";
     return s.empty() ? "empty" : s;
 }
 
@@ -80,16 +73,7 @@ protected:
     }
     void TearDown() override { wnd.DestroyWindow(); }
 
-    Rects windowRects() {
-        HRGN r = CreateRectRgn(0, 0, 0, 0);
-        Rects out;
-        if (GetWindowRgn(wnd.m_hWnd, r) != ERROR) {
-            for (const gdi::RegionBox& b : gdi::RegionObject::from(r)->region.boxes())
-                out.push_back({b.x1, b.y1, b.x2, b.y2});
-        }
-        DeleteObject(r);
-        return out;
-    }
+    Rects windowRects() { return testing_support::windowRegionBoxes(wnd.m_hWnd); }
 
     // The rectangles of a region built from one-pixel-high runs, for comparing.
     static Rects runs(std::initializer_list<RECT> list) {
@@ -99,9 +83,7 @@ protected:
             CombineRgn(all, all, one, RGN_OR);
             DeleteObject(one);
         }
-        Rects out;
-        for (const gdi::RegionBox& b : gdi::RegionObject::from(all)->region.boxes())
-            out.push_back({b.x1, b.y1, b.x2, b.y2});
+        Rects out = testing_support::boxesOf(all);
         DeleteObject(all);
         return out;
     }
@@ -117,19 +99,18 @@ TEST_F(RegionFromBitmapTest, WorkedExamples) {
     EXPECT_EQ(wnd.m_nWidth, 4);
     EXPECT_EQ(wnd.m_nHeight, 3);
     const Rects expected = runs({{2, 0, 3, 1}, {1, 1, 4, 2}, {0, 2, 1, 3}, {3, 2, 4, 3}});
-    EXPECT_TRUE(sameRects(windowRects(), expected)) << show(windowRects());
+    EXPECT_TRUE(windowRects() == expected) << show(windowRects());
     EXPECT_EQ(windowRects().size(), 4u) << "the four runs stay four rectangles";
 
     // 1 bit: 0x60 0x40 with W = 10 and key 0 keeps columns 1, 2 and 9.
     Dib one(10, 1, 1, {{0x60, 0x40}});
     ASSERT_TRUE(wnd.MakeRegionFromBitmap(&one.bitmap, 0));
-    EXPECT_TRUE(sameRects(windowRects(), runs({{1, 0, 3, 1}, {9, 0, 10, 1}})))
-        << show(windowRects());
+    EXPECT_TRUE(windowRects() == runs({{1, 0, 3, 1}, {9, 0, 10, 1}})) << show(windowRects());
 
     // 4 bits: 0x0F is value 0 on the left, 15 on the right.
     Dib four(2, 1, 4, {{0x0F}});
     ASSERT_TRUE(wnd.MakeRegionFromBitmap(&four.bitmap, 0));
-    EXPECT_TRUE(sameRects(windowRects(), runs({{1, 0, 2, 1}}))) << show(windowRects());
+    EXPECT_TRUE(windowRects() == runs({{1, 0, 2, 1}})) << show(windowRects());
 }
 
 TEST_F(RegionFromBitmapTest, KeyRulesAtEveryDepth) {
@@ -186,7 +167,7 @@ TEST_F(RegionFromBitmapTest, KeyRulesAtEveryDepth) {
         SCOPED_TRACE(c.what);
         Dib dib(c.width, 1, c.bits, {c.row}, c.colours);
         ASSERT_TRUE(wnd.MakeRegionFromBitmap(&dib.bitmap, c.key));
-        EXPECT_TRUE(sameRects(windowRects(), c.expected)) << show(windowRects());
+        EXPECT_TRUE(windowRects() == c.expected) << show(windowRects());
     }
 }
 
@@ -217,7 +198,7 @@ TEST_F(RegionFromBitmapTest, FailuresChangeWhatTheyShould) {
     ddb.Attach(CreateBitmap(8, 8, 1, 32, nullptr));
     EXPECT_FALSE(wnd.MakeRegionFromBitmap(&ddb, -1));
     EXPECT_EQ(wnd.m_nWidth, 2) << "a device bitmap changes nothing";
-    EXPECT_TRUE(sameRects(windowRects(), before));
+    EXPECT_TRUE(windowRects() == before);
 
     // A DIB section of a depth the scan does not know: the size is set, the region is not.
     auto odd = std::make_unique<gdi::Bitmap>();
@@ -233,7 +214,7 @@ TEST_F(RegionFromBitmapTest, FailuresChangeWhatTheyShould) {
     EXPECT_FALSE(wnd.MakeRegionFromBitmap(&twoBit, -1));
     EXPECT_EQ(wnd.m_nWidth, 7);
     EXPECT_EQ(wnd.m_nHeight, 5);
-    EXPECT_TRUE(sameRects(windowRects(), before));
+    EXPECT_TRUE(windowRects() == before);
 
     // The new window region cannot be made: the old shape stays, and the result is still TRUE.
     Dib other(3, 1, 8, {{1, 1, 1}});
@@ -241,7 +222,7 @@ TEST_F(RegionFromBitmapTest, FailuresChangeWhatTheyShould) {
     const BOOL made = wnd.MakeRegionFromBitmap(&other.bitmap, 0);
     gdi::ObjectTable::failAdditionsAfter(-1);
     EXPECT_TRUE(made);
-    EXPECT_TRUE(sameRects(windowRects(), before));
+    EXPECT_TRUE(windowRects() == before);
     EXPECT_EQ(wnd.m_rgnWindow.GetSafeHandle(), nullptr);
 }
 
@@ -253,7 +234,7 @@ TEST_F(RegionFromBitmapTest, RebuildsReplaceTheRegionAndLeakNothing) {
     const Rects first = windowRects();
     HRGN firstHandle = wnd.m_rgnWindow;
     ASSERT_TRUE(wnd.MakeRegionFromBitmap(&dib.bitmap, 0));
-    EXPECT_TRUE(sameRects(windowRects(), first));
+    EXPECT_TRUE(windowRects() == first);
     EXPECT_EQ(GetObjectType(firstHandle), 0u) << "the window deleted the region it replaced";
     const std::size_t objects = gdi::liveObjectCount();
     for (int i = 0; i < 1000; ++i)

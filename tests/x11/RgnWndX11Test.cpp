@@ -3,9 +3,9 @@
 #include "platform/display/x11/X11Backend.h"
 #include "platform/display/x11/X11Inspector.h"
 #include "platform/gdi/DibSection.h"
-#include "platform/gdi/RegionObject.h"
 #include "platform/user/Desktop.h"
 #include "shaped/RgnWnd.h"
+#include "tests/support/RegionBoxes.h"
 #include "tests/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
@@ -57,11 +57,8 @@ TEST(RgnWndX11, TheShapeIsTheScannedRegion) {
         display::x11::sync(*x11);
 
         std::vector<display::Box> expected;
-        HRGN region = CreateRectRgn(0, 0, 0, 0);
-        ASSERT_EQ(GetWindowRgn(wnd.m_hWnd, region), COMPLEXREGION);
-        for (const gdi::RegionBox& b : gdi::RegionObject::from(region)->region.boxes())
+        for (const gdi::RegionBox& b : testing_support::windowRegionBoxes(wnd.m_hWnd))
             expected.push_back({b.x1, b.y1, b.x2, b.y2});
-        DeleteObject(region);
         ASSERT_GT(expected.size(), 20u);
 
         const std::uint32_t window =
