@@ -131,23 +131,33 @@ const HiveKey* currentKey(const Registry::OpenKey& key) {
     return Registry::instance().hive().current().find(key.path);
 }
 
+// The opening both RegCreateKeyExA and RegOpenKeyExA make: the result handle cleared, the
+// parent found, and the path of the key below it worked out (nothing opened yet).
+LONG keyBelow(HKEY hKey, LPCSTR subKey, REGSAM access, PHKEY result,
+              const Registry::OpenKey*& parent, Registry::OpenKey& key) {
+    if (!result)
+        return ERROR_INVALID_PARAMETER;
+    *result = nullptr;
+    parent = Registry::instance().find(hKey);
+    if (!parent)
+        return ERROR_INVALID_HANDLE;
+    key = Registry::OpenKey{parent->machine, parent->path, access};
+    return appendPath(key.path, subKey);
+}
+
 } // namespace
 
 LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOptions, REGSAM samDesired,
                      const SECURITY_ATTRIBUTES*, PHKEY phkResult, LPDWORD lpdwDisposition) {
     Registry& registry = Registry::instance();
     std::lock_guard guard(registry.mutex());
-    if (!phkResult)
-        return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
-    const Registry::OpenKey* parent = registry.find(hKey);
-    if (!parent)
-        return ERROR_INVALID_HANDLE;
+    const Registry::OpenKey* parent = nullptr;
+    Registry::OpenKey key;
+    if (LONG result = keyBelow(hKey, lpSubKey, samDesired, phkResult, parent, key);
+        result != ERROR_SUCCESS)
+        return result;
     if (dwOptions != REG_OPTION_NON_VOLATILE)
         return ERROR_INVALID_PARAMETER;
-    Registry::OpenKey key{parent->machine, parent->path, samDesired};
-    if (LONG result = appendPath(key.path, lpSubKey); result != ERROR_SUCCESS)
-        return result;
     if (key.machine && !key.path.empty())
         return ERROR_ACCESS_DENIED;
 
@@ -176,14 +186,10 @@ LONG RegCreateKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, LPSTR, DWORD dwOptions, 
 LONG RegOpenKeyExA(HKEY hKey, LPCSTR lpSubKey, DWORD, REGSAM samDesired, PHKEY phkResult) {
     Registry& registry = Registry::instance();
     std::lock_guard guard(registry.mutex());
-    if (!phkResult)
-        return ERROR_INVALID_PARAMETER;
-    *phkResult = nullptr;
-    const Registry::OpenKey* parent = registry.find(hKey);
-    if (!parent)
-        return ERROR_INVALID_HANDLE;
-    Registry::OpenKey key{parent->machine, parent->path, samDesired};
-    if (LONG result = appendPath(key.path, lpSubKey); result != ERROR_SUCCESS)
+    const Registry::OpenKey* parent = nullptr;
+    Registry::OpenKey key;
+    if (LONG result = keyBelow(hKey, lpSubKey, samDesired, phkResult, parent, key);
+        result != ERROR_SUCCESS)
         return result;
     if (key.machine ? !key.path.empty() : !currentKey(key))
         return ERROR_FILE_NOT_FOUND;
