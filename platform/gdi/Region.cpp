@@ -21,8 +21,11 @@ constexpr std::size_t kMaxBoxes =
 
 thread_local long t_allocationsAllowed = -1;
 
-// realloc with the failure injection of the tests; null on failure (old block left alone).
-Box* reallocateBoxes(Box* old, std::size_t count) {
+} // namespace
+
+// realloc with the failure injection of the tests; null on failure (old buffer left alone).
+// A new buffer (old null) has one share; an old one must not be shared.
+Box* Region::reallocateBoxes(Box* old, std::size_t count) {
     if (t_allocationsAllowed == 0) {
         return nullptr;
     }
@@ -32,8 +35,30 @@ Box* reallocateBoxes(Box* old, std::size_t count) {
     if (count > kMaxBoxes) {
         return nullptr;
     }
-    return static_cast<Box*>(std::realloc(old, count * sizeof(Box)));
+    void* block =
+        std::realloc(old ? headerOf(old) : nullptr, sizeof(BufferHeader) + count * sizeof(Box));
+    if (block == nullptr) {
+        return nullptr;
+    }
+    auto* header = static_cast<BufferHeader*>(block);
+    if (old == nullptr) {
+        header->shares = 1;
+    }
+    return reinterpret_cast<Box*>(header + 1);
 }
+
+void Region::shareBuffer(Box* boxes) {
+    std::atomic_ref<std::size_t>(headerOf(boxes)->shares).fetch_add(1, std::memory_order_relaxed);
+}
+
+void Region::releaseBuffer(Box* boxes) {
+    if (boxes != nullptr && std::atomic_ref<std::size_t>(headerOf(boxes)->shares)
+                                    .fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::free(headerOf(boxes));
+    }
+}
+
+namespace {
 
 bool overlapping(const Box& a, const Box& b) {
     return a.x1 < b.x2 && b.x1 < a.x2 && a.y1 < b.y2 && b.y1 < a.y2;
@@ -77,7 +102,7 @@ class RegionBuilder {
 public:
     explicit RegionBuilder(std::size_t hint) {
         capacity_ = std::max<std::size_t>(hint, 8);
-        data_ = reallocateBoxes(nullptr, capacity_);
+        data_ = Region::reallocateBoxes(nullptr, capacity_);
         if (data_ == nullptr) {
             capacity_ = 0;
             failed_ = true;
@@ -85,7 +110,7 @@ public:
     }
     RegionBuilder(const RegionBuilder&) = delete;
     RegionBuilder& operator=(const RegionBuilder&) = delete;
-    ~RegionBuilder() { std::free(data_); }
+    ~RegionBuilder() { Region::releaseBuffer(data_); }
 
     void beginBand(std::int32_t y1, std::int32_t y2) {
         y1_ = y1;
@@ -140,7 +165,7 @@ public:
             out.becomeBroken();
             return false;
         }
-        std::free(out.data_);
+        Region::releaseBuffer(out.data_);
         out.data_ = std::exchange(data_, nullptr);
         out.capacity_ = capacity_;
         out.size_ = size_;
@@ -162,7 +187,7 @@ private:
             return false;
         }
         const std::size_t cap = capacity_ * 2;
-        Box* p = reallocateBoxes(data_, cap);
+        Box* p = Region::reallocateBoxes(data_, cap);
         if (p == nullptr) {
             failed_ = true;
             return false;
@@ -299,12 +324,11 @@ Region& Region::operator=(const Region& other) {
     if (this == &other) {
         return *this;
     }
-    if (other.size_ >= 2) {
-        if (!reserve(other.size_)) {
-            becomeBroken();
-            return *this;
-        }
-        std::memcpy(data_, other.data_, other.size_ * sizeof(Box));
+    if (other.size_ >= 2 && data_ != other.data_) {
+        shareBuffer(other.data_);
+        releaseBuffer(data_);
+        data_ = other.data_;
+        capacity_ = other.capacity_;
     }
     extents_ = other.extents_;
     size_ = other.size_;
@@ -331,7 +355,7 @@ Region& Region::operator=(Region&& other) noexcept {
 }
 
 Region::~Region() {
-    std::free(data_);
+    releaseBuffer(data_);
 }
 
 void Region::swap(Region& other) noexcept {
@@ -353,7 +377,7 @@ void Region::swap(Region& other) noexcept {
 }
 
 void Region::becomeBroken() {
-    std::free(data_);
+    releaseBuffer(data_);
     data_ = nullptr;
     capacity_ = 0;
     clear();
@@ -361,6 +385,20 @@ void Region::becomeBroken() {
 }
 
 bool Region::reserve(std::size_t boxes) {
+    if (data_ != nullptr && sharedBuffer()) {
+        const std::size_t cap = std::max({boxes, size_, std::size_t(8)});
+        Box* p = reallocateBoxes(nullptr, cap);
+        if (p == nullptr) {
+            return false;
+        }
+        if (size_ >= 2) {
+            std::memcpy(p, data_, size_ * sizeof(Box));
+        }
+        releaseBuffer(data_);
+        data_ = p;
+        capacity_ = cap;
+        return true;
+    }
     if (boxes <= capacity_) {
         return true;
     }
@@ -683,6 +721,10 @@ void Region::translate(std::int32_t dx, std::int32_t dy) {
         if (!intersect(*this, limit, *this) || size_ == 0) {
             return;
         }
+    }
+    if (size_ >= 2 && !reserve(size_)) {
+        becomeBroken();
+        return;
     }
     auto move = [dx, dy](Box& b) {
         b.x1 += dx;

@@ -5,7 +5,8 @@
 // are ordered by x and never touch (touching boxes are merged), and two vertically adjacent bands
 // with the same x-spans are coalesced into one. That form is unique, so two regions hold the same
 // points exactly when their box lists are equal. An empty region and a one-box region need no
-// heap memory: the single box is the extents box.
+// heap memory: the single box is the extents box. Copies share their box buffer until one of
+// them changes (copy on write), so handing a large region on costs nothing.
 //
 // Start with append() (the scan-order builder, amortised O(1) per box, including a new band that
 // touches the previous one) and the four set operations (one band sweep each, in Region.cpp).
@@ -13,6 +14,7 @@
 // broken region makes its result broken too and reports false, and broken() tells.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -112,7 +114,8 @@ private:
     // room in the buffer and no coalescing to do. Anything else is appendSlow()'s.
     bool appendFast(const RegionBox& box) {
         if (!appendValid_ || merged_ || box.y1 != rowY1_ || box.y2 != rowY2_ || size_ < 2 ||
-            size_ == capacity_ || box.x1 <= data_[size_ - 1].x2 || box.x2 <= box.x1) {
+            size_ == capacity_ || box.x1 <= data_[size_ - 1].x2 || box.x2 <= box.x1 ||
+            sharedBuffer()) {
             return false;
         }
         const bool match = touching_ && matchCount_ == rowCount_ && rowCount_ < prevCount_ &&
@@ -129,9 +132,27 @@ private:
         }
         return true;
     }
+    // A box buffer starts with this header; the boxes follow it. The share count is touched
+    // atomically, so regions sharing a buffer may be read on different threads.
+    struct BufferHeader {
+        std::size_t shares;
+        std::size_t unused; // keeps the boxes 16-byte aligned
+    };
+    static BufferHeader* headerOf(RegionBox* boxes) {
+        return reinterpret_cast<BufferHeader*>(boxes) - 1;
+    }
+    bool sharedBuffer() const {
+        return std::atomic_ref<std::size_t>(headerOf(data_)->shares)
+                   .load(std::memory_order_relaxed) != 1;
+    }
+
+    static RegionBox* reallocateBoxes(RegionBox* old, std::size_t count);
+    static void shareBuffer(RegionBox* boxes);
+    static void releaseBuffer(RegionBox* boxes); // null is fine
+
     void appendSlow(RegionBox box);
     void becomeBroken();
-    bool reserve(std::size_t boxes);
+    bool reserve(std::size_t boxes); // also takes a buffer of its own when it shares one
     void rebuildAppendState();
     void splitOpenRow();
     bool appendInOrder(const RegionBox& box); // false when box is not in scan order

@@ -374,6 +374,85 @@ TEST(Region, TranslateCutsWhatLeavesTheCoordinateRange) {
     EXPECT_FALSE(r.broken());
 }
 
+// Copies share their boxes until one changes: every kind of change, made to the copy or to the
+// original (the original still appending in scan order, the scan's own fast path), must leave
+// the other one as it was.
+TEST(Region, CopiesStayIndependentWhateverChanges) {
+    struct Change {
+        const char* name;
+        std::function<void(Region&)> apply;
+    };
+    const Region other = [] {
+        Region r;
+        r.append({0, 30, 10, 40});
+        r.append({20, 30, 25, 40});
+        return r;
+    }();
+    const Change changes[] = {
+        {"append to the right",
+         [](Region& r) {
+             r.append({50, 9, 52, 10});
+         }},
+        {"append a new band",
+         [](Region& r) {
+             r.append({3, 12, 5, 13});
+         }},
+        {"append out of order",
+         [](Region& r) {
+             r.append({0, 0, 60, 2});
+         }},
+        {"translate", [](Region& r) { r.translate(2, 3); }},
+        {"unite in place", [&](Region& r) { Region::unite(r, other, r); }},
+        {"subtract in place",
+         [&](Region& r) {
+             Region::subtract(r, Region({0, 0, 8, 8}), r);
+         }},
+        {"intersect with a box",
+         [](Region& r) {
+             Region::intersect(r, {2, 2, 30, 6}, r);
+         }},
+        {"set one box",
+         [](Region& r) {
+             r.setRect({1, 1, 2, 2});
+         }},
+        {"clear", [](Region& r) { r.clear(); }},
+    };
+    for (const Change& c : changes) {
+        for (const bool changeCopy : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) +
+                         (changeCopy ? ", copy changed" : ", original changed"));
+            auto make = [] {
+                Region r;
+                for (int y = 0; y < 10; ++y) {
+                    for (int x = y % 2; x < 40; x += 3) {
+                        r.append({x, y, x + 1, y + 1});
+                    }
+                }
+                return r;
+            };
+            // The other one goes on appending to the right of its last box afterwards.
+            auto appendMore = [](Region& r) { r.append({45, 9, 47, 10}); };
+            Region original = make();
+            const Oracle before(original);
+            Region copy(original);
+            Region assigned;
+            assigned = original;
+            Region& changed = changeCopy ? copy : original;
+            Region& kept = changeCopy ? original : copy;
+            c.apply(changed);
+            expectMatches(assigned, before);
+            appendMore(kept);
+            expectMatches(assigned, before);
+            Region alone = make(); // the same changes to regions that share nothing
+            c.apply(alone);
+            EXPECT_EQ(changed, alone);
+            Region keptAlone = make();
+            appendMore(keptAlone);
+            EXPECT_EQ(kept, keptAlone);
+        }
+    }
+}
+
 TEST(Region, ContainsAndOverlapMatchOracle) {
     std::mt19937 rng(5);
     for (int round = 0; round < 100; ++round) {
@@ -462,9 +541,13 @@ TEST_F(RegionAllocationFailure, BreaksTheTargetAndPropagates) {
     EXPECT_EQ(out.extents(), (RegionBox{0, 0, 0, 0}));
     EXPECT_EQ(a, aBefore);
 
+    // A copy shares the buffer and needs no memory; its first change does, and breaks it alone.
     Region copy;
     copy = a;
+    EXPECT_EQ(copy, a);
+    copy.translate(1, 0);
     EXPECT_TRUE(copy.broken());
+    EXPECT_EQ(a, aBefore);
 
     Region grown;
     for (int x = 0; x < 40; x += 2) {
