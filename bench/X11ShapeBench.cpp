@@ -131,7 +131,7 @@ void BM_Shape(benchmark::State& state) {
     bool odd = false;
     for (auto _ : state) {
         const double before = cpuNanoseconds(xvfb);
-        s.backend->setShape(id, true, odd ? shifted : boxes);
+        s.backend->setShape(id, true, display::BoxListShape(odd ? shifted : boxes));
         display::x11::sync(*s.backend);
         serverNs += cpuNanoseconds(xvfb) - before;
         s.backend->wait(std::chrono::steady_clock::now());

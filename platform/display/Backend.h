@@ -6,6 +6,9 @@
 // sees the Windows-style headers and they never see X11's.
 #pragma once
 
+#include "platform/display/Box.h"
+#include "platform/display/ShapeSource.h"
+
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -18,18 +21,6 @@ namespace display {
 
 using SurfaceId = std::uint64_t;
 inline constexpr SurfaceId NoSurface = 0;
-
-// A rectangle in screen pixels, right and bottom edges exclusive.
-struct Box {
-    int left = 0;
-    int top = 0;
-    int right = 0;
-    int bottom = 0;
-    int width() const { return right - left; }
-    int height() const { return bottom - top; }
-    bool empty() const { return right <= left || bottom <= top; }
-    bool operator==(const Box&) const = default;
-};
 
 // What kind of native window a top-level window wants to be.
 enum class SurfaceRole { Normal, Dialog, Menu, Tooltip };
@@ -97,8 +88,8 @@ public:
     // Put the surface into the always-on-top layer, or take it out.
     virtual void setTopmost(SurfaceId id, bool topmost) { (void)id, (void)topmost; }
     // The visible and input shape in surface coordinates, as y-x banded boxes; `shaped` false
-    // means the whole rectangle.
-    virtual void setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) = 0;
+    // means the whole rectangle. The back end reads what it keeps out of `shape` during the call.
+    virtual void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) = 0;
     // Show the given pixels of the surface's backing store, only within `dirty`.
     virtual void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) = 0;
 

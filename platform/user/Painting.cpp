@@ -64,18 +64,31 @@ HDC windowDC(WindowObject& w, const Region* limit) {
                                                 visible);
 }
 
+// A window region as the display reads it.
+class RegionShape final : public display::ShapeSource {
+public:
+    using Boxes = std::span<const RegionBox>;
+    explicit RegionShape(Boxes boxes) : m_boxes(boxes) {}
+    std::size_t size() const override { return m_boxes.size(); }
+    void read(std::size_t first, std::span<display::Box> out) const override {
+        const RegionBox* in = m_boxes.data() + first;
+        for (display::Box& b : out) {
+            b = {in->x1, in->y1, in->x2, in->y2};
+            ++in;
+        }
+    }
+
+private:
+    Boxes m_boxes;
+};
+
 void shapeSurface(WindowObject& w) {
     Desktop& desktop = Desktop::instance();
     if (w.isChild() || !desktop.backend() || w.surface == display::NoSurface)
         return;
     auto* shape = gdi::RegionObject::from(w.region);
-    std::vector<display::Box> boxes;
-    if (shape) {
-        boxes.reserve(shape->region.size());
-        for (const RegionBox& b : shape->region.boxes())
-            boxes.push_back({b.x1, b.y1, b.x2, b.y2});
-    }
-    desktop.backend()->setShape(w.surface, shape != nullptr, boxes);
+    desktop.backend()->setShape(w.surface, shape != nullptr,
+                                RegionShape(shape ? shape->region.boxes() : RegionShape::Boxes()));
 }
 
 } // namespace

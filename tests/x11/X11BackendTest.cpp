@@ -147,7 +147,7 @@ TEST(X11Backend, ShapeIsBoundingAndInputShapeWhateverItsSize) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         x11::setShapeTransfer(*backend, c.transfer);
-        backend->setShape(id, c.shaped, *c.boxes);
+        backend->setShape(id, c.shaped, display::BoxListShape(*c.boxes));
         x11::sync(*backend);
         EXPECT_EQ(inspector.shapeRectangles(window, Inspector::ShapeKind::Bounding), *c.expected);
         EXPECT_EQ(inspector.shapeRectangles(window, Inspector::ShapeKind::Input), *c.expected);
@@ -177,7 +177,8 @@ TEST(X11Backend, PresentShowsPixelsWithAndWithoutExtensions) {
         Events events(*backend);
         const Box frame{100, 50, 100 + w, 50 + h};
         SurfaceId id = showSurface(*backend, inspector, popupHints("pixels"), frame);
-        backend->setShape(id, true, glyphs); // a window without SHAPE stays rectangular
+        backend->setShape(
+            id, true, display::BoxListShape(glyphs)); // a window without SHAPE stays rectangular
         const Box all{0, 0, w, h};
         backend->present(id, PixelView{first.data(), w, h, w}, std::span(&all, 1));
         // Then only the right half changes.
@@ -221,7 +222,7 @@ TEST(X11Backend, PointerEventsCarryScreenCoordinatesAndPassThroughHoles) {
         showSurface(*backend, inspector, popupHints("below"), Box{200, 100, 300, 200});
     SurfaceId above =
         showSurface(*backend, inspector, popupHints("above"), Box{200, 100, 260, 130});
-    backend->setShape(above, true, glyphs);
+    backend->setShape(above, true, display::BoxListShape(glyphs));
     x11::sync(*backend);
     struct Case {
         const char* name;

@@ -57,12 +57,13 @@ void HeadlessBackend::setTopmost(SurfaceId id, bool topmost) {
         it->second.hints.topmost = topmost;
 }
 
-void HeadlessBackend::setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) {
+void HeadlessBackend::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
     auto it = m_surfaces.find(id);
     if (it == m_surfaces.end())
         return;
     it->second.shaped = shaped;
-    it->second.shape.assign(boxes.begin(), boxes.end());
+    it->second.shape.resize(shape.size());
+    shape.read(0, it->second.shape);
     ++it->second.shapeChanges;
 }
 

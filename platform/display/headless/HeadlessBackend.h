@@ -26,7 +26,7 @@ public:
     void configure(SurfaceId id, Box frame, bool shown, bool raise) override;
     void setTitle(SurfaceId id, const std::string& utf8) override;
     void setTopmost(SurfaceId id, bool topmost) override;
-    void setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) override;
+    void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override {}

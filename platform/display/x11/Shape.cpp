@@ -30,18 +30,19 @@ unsigned short clampExtent(int v) {
     return static_cast<unsigned short>(std::clamp(v, 0, USHRT_MAX));
 }
 
-std::vector<XRectangle> toRectangles(std::span<const Box> boxes) {
+std::vector<XRectangle> toRectangles(const ShapeSource& shape) {
     std::vector<XRectangle> rects;
-    rects.reserve(boxes.size());
-    for (const Box& b : boxes)
+    rects.reserve(shape.size());
+    shape.forEach([&](const Box& b) {
         if (!b.empty())
             rects.push_back(XRectangle{clampShort(b.left), clampShort(b.top),
                                        clampExtent(b.width()), clampExtent(b.height())});
+    });
     return rects;
 }
 
-void sendRectangles(Display* display, Window window, std::span<const Box> boxes) {
-    std::vector<XRectangle> rects = toRectangles(boxes);
+void sendRectangles(Display* display, Window window, const ShapeSource& shape) {
+    std::vector<XRectangle> rects = toRectangles(shape);
     const std::size_t chunk = maxShapeRectanglesPerRequest(display);
     std::size_t done = 0;
     int op = ShapeSet;
@@ -54,7 +55,7 @@ void sendRectangles(Display* display, Window window, std::span<const Box> boxes)
     } while (done < rects.size());
 }
 
-void sendMask(Display* display, Window window, std::span<const Box> boxes, int width, int height) {
+void sendMask(Display* display, Window window, const ShapeSource& shape, int width, int height) {
     width = std::max(width, 1);
     height = std::max(height, 1);
     Pixmap mask = XCreatePixmap(display, window, static_cast<unsigned>(width),
@@ -64,7 +65,7 @@ void sendMask(Display* display, Window window, std::span<const Box> boxes, int w
     XFillRectangle(display, mask, gc, 0, 0, static_cast<unsigned>(width),
                    static_cast<unsigned>(height));
     XSetForeground(display, gc, 1);
-    std::vector<XRectangle> rects = toRectangles(boxes);
+    std::vector<XRectangle> rects = toRectangles(shape);
     XFillRectangles(display, mask, gc, rects.data(), static_cast<int>(rects.size()));
     XShapeCombineMask(display, window, ShapeBounding, 0, 0, mask, ShapeSet);
     XFreeGC(display, gc);
@@ -98,7 +99,7 @@ std::size_t maxShapeRectanglesPerRequest(Display* display) {
 }
 
 void applyShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
-                std::span<const Box> boxes, int width, int height, ShapeTransfer transfer) {
+                const ShapeSource& shape, int width, int height, ShapeTransfer transfer) {
     if (!support.bounding)
         return;
     if (!shaped) {
@@ -109,11 +110,11 @@ void applyShape(Display* display, Window window, const ShapeSupport& support, bo
     }
     bool useMask =
         transfer == ShapeTransfer::Mask ||
-        (transfer == ShapeTransfer::Auto && boxes.size() > maxShapeRectanglesPerRequest(display));
+        (transfer == ShapeTransfer::Auto && shape.size() > maxShapeRectanglesPerRequest(display));
     if (useMask)
-        sendMask(display, window, boxes, width, height);
+        sendMask(display, window, shape, width, height);
     else
-        sendRectangles(display, window, boxes);
+        sendRectangles(display, window, shape);
     if (support.input)
         XShapeCombineShape(display, window, ShapeInput, 0, 0, window, ShapeBounding, ShapeSet);
 }

@@ -28,9 +28,9 @@ ShapeSupport queryShapeSupport(Display* display);
 // The number of rectangles one ShapeRectangles request may carry on this connection.
 std::size_t maxShapeRectanglesPerRequest(Display* display);
 
-// Sets both shapes of `window` (width x height) to the union of `boxes`, or to the whole window
-// when `shaped` is false. Does nothing without SHAPE: the window stays rectangular.
+// Sets both shapes of `window` (width x height) to the union of the boxes of `shape`, or to the
+// whole window when `shaped` is false. Does nothing without SHAPE: the window stays rectangular.
 void applyShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
-                std::span<const Box> boxes, int width, int height, ShapeTransfer transfer);
+                const ShapeSource& shape, int width, int height, ShapeTransfer transfer);
 
 } // namespace display::x11

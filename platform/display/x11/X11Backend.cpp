@@ -193,11 +193,11 @@ void X11Display::setTitle(SurfaceId id, const std::string& utf8) {
     XFlush(m_display);
 }
 
-void X11Display::setShape(SurfaceId id, bool shaped, std::span<const Box> boxes) {
+void X11Display::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
-    applyShape(m_display, surface->window, m_shape, shaped, boxes, surface->frame.width(),
+    applyShape(m_display, surface->window, m_shape, shaped, shape, surface->frame.width(),
                surface->frame.height(), m_shapeTransfer);
     XFlush(m_display);
 }
