@@ -5,9 +5,17 @@
 
 #include "platform/gdi/DibSection.h"
 
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 namespace {
 
-// The value of pixel x of a stored row, as the number it is stored as.
+// Marks which pixels of one stored row differ from the key: kept[x] becomes 1 or 0 for
+// x < end. Each depth reads its pixels as the numbers they are stored as.
+using MarkRow = void (*)(const BYTE* row, int end, DWORD key, BYTE* kept);
+
 template <int Depth> DWORD pixelAt(const BYTE* row, int x) {
     if constexpr (Depth == 1)
         return (row[x >> 3] >> (7 - (x & 7))) & 1;
@@ -24,30 +32,100 @@ template <int Depth> DWORD pixelAt(const BYTE* row, int x) {
                                   (static_cast<DWORD>(row[4 * x + 3]) << 24));
 }
 
-// Scans every row; `addRun(left, top, right, bottom)` receives the runs in scan order. The key
-// is the top-left pixel (pixel 0 of the last stored row) for nKey -1, else 0.
-template <int Depth, class AddRun>
-void scanRows(const BYTE* bits, int width, int height, int stride, int nKey, AddRun&& addRun) {
-    const BYTE* topRow = bits + static_cast<std::ptrdiff_t>(height - 1) * stride;
-    const DWORD key = nKey == -1 ? pixelAt<Depth>(topRow, 0) : 0;
-    // At one bit per pixel the whole stride takes part, its filler bits included.
-    const int end = Depth == 1 ? 8 * stride : width;
-    for (int k = 1; k <= height; ++k) {
-        const BYTE* row = bits + static_cast<std::ptrdiff_t>(height - k) * stride;
-        bool inRun = false;
-        int x0 = 0;
-        for (int x = 0; x < end; ++x) {
-            const bool kept = pixelAt<Depth>(row, x) != key;
-            if (kept && !inRun) {
-                inRun = true;
-                x0 = x;
-            } else if (!kept && inRun) {
-                addRun(x0, k - 1, x, k);
-                inRun = false;
-            }
+template <int Depth> void markRow(const BYTE* row, int end, DWORD key, BYTE* kept) {
+    if constexpr (Depth == 1) {
+        // Whole bytes: the row's end is 8 x stride.
+        for (int i = 0; i < end / 8; ++i) {
+            const unsigned bits = key ? ~row[i] : row[i];
+            for (int j = 0; j < 8; ++j)
+                kept[8 * i + j] = static_cast<BYTE>((bits >> (7 - j)) & 1);
         }
-        if (inRun)
-            addRun(x0, k - 1, end, k);
+    } else if constexpr (Depth == 4) {
+        for (int i = 0; i < end / 2; ++i) {
+            kept[2 * i] = (row[i] >> 4) != key;
+            kept[2 * i + 1] = (row[i] & 0x0F) != key;
+        }
+        if (end & 1)
+            kept[end - 1] = (row[end / 2] >> 4) != key;
+    } else if constexpr (Depth == 24 && std::endian::native == std::endian::little) {
+        // Four bytes read at a time, the fourth masked off; the last pixel is read on its own, as
+        // its fourth byte may lie past the pixel memory.
+        for (int x = 0; x < end - 1; ++x) {
+            std::uint32_t v;
+            std::memcpy(&v, row + 3 * x, sizeof v);
+            kept[x] = (v & 0xFFFFFF) != key;
+        }
+        if (end > 0)
+            kept[end - 1] = pixelAt<24>(row, end - 1) != key;
+    } else {
+        for (int x = 0; x < end; ++x)
+            kept[x] = pixelAt<Depth>(row, x) != key;
+    }
+}
+
+// The first x from `x` on where kept[x] is not `flag`. kept holds a sentinel (neither 0 nor 1)
+// at the row's end and the seven bytes after it, so eight flags are looked at a time and the
+// search always stops at the end.
+int nextChange(const BYTE* kept, int x, BYTE flag) {
+    if (kept[x] != flag)
+        return x; // short runs and gaps: the common case of a busy picture
+    const std::uint64_t same = flag * 0x0101010101010101u;
+    for (;; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, kept + x, sizeof word);
+        if (const std::uint64_t differ = word ^ same) {
+            if constexpr (std::endian::native == std::endian::little)
+                return x + std::countr_zero(differ) / 8;
+            else
+                return x + std::countl_zero(differ) / 8;
+        }
+    }
+}
+
+// Every run of kept pixels of every row, in scan order: `addRun(x0, top, x, bottom)` with
+// window row k - 1 taken from stored row H - k (the picture's top row first). The key is the
+// top-left pixel (pixel 0 of the last stored row) for nKey -1, else 0. At one bit per pixel
+// the whole stride takes part, its filler bits included.
+template <class AddRun>
+void forEachRun(int depth, const BYTE* bits, int width, int height, int stride, int nKey,
+                AddRun&& addRun) {
+    MarkRow mark = nullptr;
+    DWORD (*pixel)(const BYTE*, int) = nullptr;
+    switch (depth) {
+    case 1:
+        mark = markRow<1>, pixel = pixelAt<1>;
+        break;
+    case 4:
+        mark = markRow<4>, pixel = pixelAt<4>;
+        break;
+    case 8:
+        mark = markRow<8>, pixel = pixelAt<8>;
+        break;
+    case 16:
+        mark = markRow<16>, pixel = pixelAt<16>;
+        break;
+    case 24:
+        mark = markRow<24>, pixel = pixelAt<24>;
+        break;
+    default:
+        mark = markRow<32>, pixel = pixelAt<32>;
+        break;
+    }
+    const BYTE* topRow = bits + static_cast<std::ptrdiff_t>(height - 1) * stride;
+    const DWORD key = nKey == -1 ? pixel(topRow, 0) : 0;
+    const int end = depth == 1 ? 8 * stride : width;
+    std::vector<BYTE> kept(static_cast<std::size_t>(end) + 8, BYTE{2});
+    for (int k = 1; k <= height; ++k) {
+        mark(bits + static_cast<std::ptrdiff_t>(height - k) * stride, end, key, kept.data());
+        // kept[x0] is 1 and kept[x] 0 where a run starts and ends: each search starts after it.
+        for (int x = nextChange(kept.data(), 0, 0); x < end;) {
+            const int x0 = x;
+            x = nextChange(kept.data(), x + 1, 1);
+            addRun(x0, k - 1, x, k);
+            if (x == end)
+                break;
+            x = nextChange(kept.data(), x + 1, 0);
+        }
     }
 }
 
@@ -80,28 +158,8 @@ BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
         rgnRect.SetRectRgn(left, top, right, bottom);
         rgnAll.CombineRgn(&rgnAll, &rgnRect, RGN_OR);
     };
-    if (nHeight >= 1 && pBits) {
-        switch (nDepth) {
-        case 1:
-            scanRows<1>(pBits, nWidth, nHeight, nStride, nKey, addRun);
-            break;
-        case 4:
-            scanRows<4>(pBits, nWidth, nHeight, nStride, nKey, addRun);
-            break;
-        case 8:
-            scanRows<8>(pBits, nWidth, nHeight, nStride, nKey, addRun);
-            break;
-        case 16:
-            scanRows<16>(pBits, nWidth, nHeight, nStride, nKey, addRun);
-            break;
-        case 24:
-            scanRows<24>(pBits, nWidth, nHeight, nStride, nKey, addRun);
-            break;
-        default:
-            scanRows<32>(pBits, nWidth, nHeight, nStride, nKey, addRun);
-            break;
-        }
-    }
+    if (nHeight >= 1 && pBits)
+        forEachRun(nDepth, pBits, nWidth, nHeight, nStride, nKey, addRun);
 
     // The region handed over last belongs to the window now: let go of it without deleting it.
     m_rgnWindow.Detach();

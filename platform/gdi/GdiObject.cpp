@@ -26,24 +26,26 @@ void* ObjectTable::add(std::unique_ptr<Object> object) {
         if (m_slots.size() >= IndexMask - 1)
             return nullptr;
         index = static_cast<std::uint32_t>(m_slots.size());
-        m_slots.emplace_back();
+        m_slots.push_back(Slot{nullptr, handleOf(index, 1) | Vacant});
     }
     Slot& slot = m_slots[index];
     if (object->stock)
         ++m_stockCount;
     slot.object = std::move(object);
+    slot.key &= ~Vacant;
     ++m_live;
-    return reinterpret_cast<void*>(handleOf(index, slot.generation));
+    return reinterpret_cast<void*>(slot.key);
 }
 
 bool ObjectTable::remove(const void* handle) {
     if (!find(handle))
         return false;
     const auto h = reinterpret_cast<std::uintptr_t>(handle);
-    const std::uintptr_t index = ((h >> IndexShift) & IndexMask) - 1;
+    const std::uintptr_t index = (h >> IndexShift) & IndexMask;
     Slot& slot = m_slots[index];
     std::unique_ptr<Object> doomed = std::move(slot.object);
-    ++slot.generation;
+    const auto generation = static_cast<std::uint32_t>(h >> 32) + 1;
+    slot.key = handleOf(index, generation == 0 ? 1 : generation) | Vacant;
     m_free.push_back(static_cast<std::uint32_t>(index));
     --m_live;
     if (doomed->stock)

@@ -42,7 +42,8 @@ private:
 
 // Objects sit in slots; a handle is the slot's index with the slot's generation, which grows
 // each time the slot is emptied, so an old handle never reaches the slot's next object. Looking
-// a handle up is a bounds check and a comparison: it is on the path of every GDI call.
+// a handle up is a bounds check and one comparison with the handle the slot gave out: it is on
+// the path of every GDI call.
 class ObjectTable {
 public:
     static ObjectTable& instance() { return s_table; }
@@ -50,11 +51,11 @@ public:
     void* add(std::unique_ptr<Object> object);
     Object* find(const void* handle) const {
         const auto h = reinterpret_cast<std::uintptr_t>(handle);
-        const std::uintptr_t index = ((h >> IndexShift) & IndexMask) - 1;
-        if (index >= m_slots.size() || m_closing)
+        const std::uintptr_t index = (h >> IndexShift) & IndexMask;
+        if (index >= m_slots.size())
             return nullptr;
         const Slot& slot = m_slots[index];
-        return handleOf(index, slot.generation) == h ? slot.object.get() : nullptr;
+        return slot.key == h ? slot.object.get() : nullptr;
     }
     // The object as a T, or null when the handle is unknown or of another kind.
     template <class T> T* find(const void* handle) const {
@@ -81,12 +82,15 @@ private:
 
     struct Slot {
         std::unique_ptr<Object> object;
-        std::uint32_t generation = 1;
+        // The handle of the object while there is one; while the slot is empty, the handle it
+        // will give out next with the Vacant bit set, which no handle has.
+        std::uintptr_t key = 0;
     };
     static constexpr unsigned IndexShift = 4;
     static constexpr std::uintptr_t IndexMask = 0x0FFFFFFF;
+    static constexpr std::uintptr_t Vacant = 1;
     static std::uintptr_t handleOf(std::uintptr_t index, std::uint32_t generation) {
-        return (static_cast<std::uintptr_t>(generation) << 32) | ((index + 1) << IndexShift);
+        return (static_cast<std::uintptr_t>(generation) << 32) | (index << IndexShift);
     }
 
     std::vector<Slot> m_slots;

@@ -171,6 +171,7 @@ public:
         out.size_ = size_;
         out.broken_ = false;
         out.appendValid_ = false;
+        out.inPlace_ = false;
         if (size_ == 0) {
             out.extents_ = Box{0, 0, 0, 0};
         } else if (size_ == 1) {
@@ -335,6 +336,7 @@ Region& Region::operator=(const Region& other) {
     broken_ = other.broken_;
     appendValid_ = other.appendValid_;
     merged_ = other.merged_;
+    inPlace_ = other.inPlace_;
     touching_ = other.touching_;
     rowY1_ = other.rowY1_;
     rowY2_ = other.rowY2_;
@@ -365,6 +367,7 @@ void Region::swap(Region& other) noexcept {
     std::swap(capacity_, other.capacity_);
     std::swap(broken_, other.broken_);
     std::swap(appendValid_, other.appendValid_);
+    std::swap(inPlace_, other.inPlace_);
     std::swap(merged_, other.merged_);
     std::swap(touching_, other.touching_);
     std::swap(rowY1_, other.rowY1_);
@@ -502,6 +505,7 @@ bool Region::appendInOrder(const RegionBox& box) {
         prevCount_ = 0;
         rowCount_ = 1;
         matchCount_ = 0;
+        inPlace_ = false;
         return true;
     }
     const Box last = size_ == 1 ? extents_ : data_[size_ - 1];
@@ -561,7 +565,13 @@ bool Region::appendInOrder(const RegionBox& box) {
         size_ = rowStart_;
         merged_ = true;
     }
+    updateInPlace();
     return true;
+}
+
+void Region::updateInPlace() {
+    const bool mayCoalesce = touching_ && matchCount_ == rowCount_ && rowCount_ < prevCount_;
+    inPlace_ = appendValid_ && !merged_ && !broken_ && size_ >= 2 && !mayCoalesce;
 }
 
 void Region::appendSlow(RegionBox box) {
@@ -737,6 +747,7 @@ void Region::translate(std::int32_t dx, std::int32_t dy) {
         std::for_each(data_, data_ + size_, move);
     }
     appendValid_ = false;
+    inPlace_ = false;
 }
 
 bool Region::contains(std::int32_t x, std::int32_t y) const {

@@ -50,6 +50,7 @@ public:
         size_ = 0;
         broken_ = false;
         appendValid_ = false;
+        inPlace_ = false;
     }
     void setRect(RegionBox box) {
         if (box.empty()) {
@@ -60,6 +61,7 @@ public:
         size_ = 1;
         broken_ = false;
         appendValid_ = false;
+        inPlace_ = false;
     }
 
     // Add one box. Boxes that come in scan order (in a band below the last one, touching it or
@@ -67,9 +69,25 @@ public:
     // form canonical as they go; any other box falls back to a general union. Empty boxes are
     // ignored.
     void append(RegionBox box) {
-        if (!appendFast(box)) {
+        if (!appendInPlace(box)) {
             appendSlow(box);
         }
+    }
+
+    // The common scan step, inline: one more box to the right of a gap in the open row, with
+    // room in the buffer and a row that can no longer coalesce with the band above. Returns
+    // false, changing nothing, for any other box; append() then takes the general path.
+    bool appendInPlace(const RegionBox& box) {
+        if (!inPlace_ || box.y1 != rowY1_ || box.y2 != rowY2_ || size_ == capacity_ ||
+            box.x1 <= data_[size_ - 1].x2 || box.x2 <= box.x1 || sharedBuffer()) {
+            return false;
+        }
+        data_[size_++] = box;
+        ++rowCount_;
+        if (box.x2 > extents_.x2) {
+            extents_.x2 = box.x2;
+        }
+        return true;
     }
 
     // out = a op b. Each returns false only when memory ran out (or an operand was broken), in
@@ -110,28 +128,6 @@ public:
 private:
     friend class RegionBuilder;
 
-    // The common scan step, inline: one more box to the right of a gap in the open row, with
-    // room in the buffer and no coalescing to do. Anything else is appendSlow()'s.
-    bool appendFast(const RegionBox& box) {
-        if (!appendValid_ || merged_ || box.y1 != rowY1_ || box.y2 != rowY2_ || size_ < 2 ||
-            size_ == capacity_ || box.x1 <= data_[size_ - 1].x2 || box.x2 <= box.x1 ||
-            sharedBuffer()) {
-            return false;
-        }
-        const bool match = touching_ && matchCount_ == rowCount_ && rowCount_ < prevCount_ &&
-                           data_[prevStart_ + rowCount_].x1 == box.x1 &&
-                           data_[prevStart_ + rowCount_].x2 == box.x2;
-        if (match && rowCount_ + 1 == prevCount_) {
-            return false; // the row is about to equal the band above: coalesce
-        }
-        data_[size_++] = box;
-        ++rowCount_;
-        matchCount_ += match;
-        if (box.x2 > extents_.x2) {
-            extents_.x2 = box.x2;
-        }
-        return true;
-    }
     // A box buffer starts with this header; the boxes follow it. The share count is touched
     // atomically, so regions sharing a buffer may be read on different threads.
     struct BufferHeader {
@@ -154,6 +150,7 @@ private:
     void becomeBroken();
     bool reserve(std::size_t boxes); // also takes a buffer of its own when it shares one
     void rebuildAppendState();
+    void updateInPlace();
     void splitOpenRow();
     bool appendInOrder(const RegionBox& box); // false when box is not in scan order
     bool follows(const RegionBox& first);     // would `first` be appended in scan order?
@@ -171,6 +168,10 @@ private:
     // equal in x to the band above, so that the check costs O(1) per box.
     bool appendValid_ = false;
     bool merged_ = false;
+    // appendInPlace() may add to the open row: the append state is valid, the row is not
+    // merged, there are two boxes or more and the row already differs from the band above (or
+    // does not touch it), so adding boxes to its right cannot make it coalesce.
+    bool inPlace_ = false;
     bool touching_ = false;
     std::int32_t rowY1_ = 0, rowY2_ = 0;
     std::size_t rowStart_ = 0;  // first box of the open row (when not merged)

@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
+#include <string>
 #include <vector>
 
 using testing_support::HeadlessSession;
@@ -168,6 +170,68 @@ TEST_F(RegionFromBitmapTest, KeyRulesAtEveryDepth) {
         Dib dib(c.width, 1, c.bits, {c.row}, c.colours);
         ASSERT_TRUE(wnd.MakeRegionFromBitmap(&dib.bitmap, c.key));
         EXPECT_TRUE(windowRects() == c.expected) << show(windowRects());
+    }
+}
+
+// Random pictures at every depth against a scan written pixel by pixel from the layout: widths
+// around the eight-pixel steps the scan looks ahead by, rows that end in a run, and 24-bit rows
+// that end exactly at the end of the pixel memory.
+TEST_F(RegionFromBitmapTest, RandomPicturesMatchAPixelByPixelScan) {
+    std::mt19937 random(11);
+    auto value = [](const std::vector<BYTE>& row, int bits, int x) -> DWORD {
+        switch (bits) {
+        case 1:
+            return (row[x / 8] >> (7 - x % 8)) & 1;
+        case 4:
+            return x % 2 ? row[x / 2] & 15 : row[x / 2] >> 4;
+        case 8:
+            return row[x];
+        case 16:
+            return row[2 * x] | row[2 * x + 1] << 8;
+        case 24:
+            return row[3 * x] | row[3 * x + 1] << 8 | row[3 * x + 2] << 16;
+        default:
+            return row[4 * x] | row[4 * x + 1] << 8 | row[4 * x + 2] << 16 |
+                   static_cast<DWORD>(row[4 * x + 3]) << 24;
+        }
+    };
+    for (const int bits : {1, 4, 8, 16, 24, 32}) {
+        for (const int width : {1, 2, 7, 8, 9, 15, 16, 17, 31, 64, 67}) {
+            for (const int key : {-1, 0}) {
+                SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(width) +
+                             " wide, key " + std::to_string(key));
+                const int height = 5;
+                const int stride = ((width * bits + 31) / 32) * 4;
+                // Long stretches of one byte value, and now and then a single byte changed.
+                std::vector<std::vector<BYTE>> rows(height, std::vector<BYTE>(stride));
+                for (auto& row : rows) {
+                    BYTE fill = 0;
+                    for (BYTE& b : row) {
+                        if (random() % 6 == 0)
+                            fill = random() % 3 ? 0 : static_cast<BYTE>(random());
+                        b = random() % 9 == 0 ? static_cast<BYTE>(fill ^ 1) : fill;
+                    }
+                }
+                Dib dib(width, height, bits, rows);
+                const int end = bits == 1 ? 8 * stride : width;
+                const DWORD keyValue = key == -1 ? value(rows[height - 1], bits, 0) : 0;
+                HRGN want = CreateRectRgn(0, 0, 0, 0);
+                for (int k = 1; k <= height; ++k) {
+                    for (int x = 0; x < end; ++x) {
+                        if (value(rows[height - k], bits, x) == keyValue)
+                            continue;
+                        HRGN pixel = CreateRectRgn(x, k - 1, x + 1, k);
+                        CombineRgn(want, want, pixel, RGN_OR);
+                        DeleteObject(pixel);
+                    }
+                }
+                ASSERT_TRUE(wnd.MakeRegionFromBitmap(&dib.bitmap, key));
+                const Rects expected = testing_support::boxesOf(want);
+                DeleteObject(want);
+                EXPECT_TRUE(windowRects() == expected)
+                    << show(windowRects()) << " instead of " << show(expected);
+            }
+        }
     }
 }
 
