@@ -419,8 +419,8 @@ TEST(Region, CopiesStayIndependentWhateverChanges) {
     };
     for (const Change& c : changes) {
         for (const bool changeCopy : {true, false}) {
-            SCOPED_TRACE(std::string(c.name) +
-                         (changeCopy ? ", copy changed" : ", original changed"));
+            SCOPED_TRACE(c.name);
+            SCOPED_TRACE(changeCopy ? "copy changed" : "original changed");
             auto make = [] {
                 Region r;
                 for (int y = 0; y < 10; ++y) {
