@@ -15,6 +15,7 @@
 #include <pixman.h>
 #endif
 
+#include <chrono>
 #include <cstring>
 #include <random>
 #include <vector>
@@ -62,10 +63,6 @@ void paint(Bitmap24& b, Picture picture) {
         BYTE* topLeft = b.bits + static_cast<std::size_t>(b.height - 1) * b.stride;
         topLeft[0] = topLeft[1] = topLeft[2] = 255;
     }
-    if (picture == Picture::Checkerboard) {
-        // The top-left pixel is the key: keep the pixels unlike it.
-        (void)0;
-    }
 }
 
 void paintText(Bitmap24& b) {
@@ -99,6 +96,20 @@ struct Fixture {
     Window wnd;
 };
 
+// The floor: read every pixel once and compare it with the key, nothing else.
+long plainPass(const Bitmap24& b) {
+    const BYTE* top = b.bits + static_cast<std::size_t>(b.height - 1) * b.stride;
+    const DWORD key = top[0] | (top[1] << 8) | (top[2] << 16);
+    long differing = 0;
+    for (int y = 0; y < b.height; ++y) {
+        const BYTE* row = b.bits + static_cast<std::size_t>(y) * b.stride;
+        for (int x = 0; x < b.width; ++x)
+            differing += (static_cast<DWORD>(row[3 * x] | (row[3 * x + 1] << 8) |
+                                             (row[3 * x + 2] << 16)) != key);
+    }
+    return differing;
+}
+
 std::pair<int, int> sizeFor(int which) {
     static const std::pair<int, int> sizes[] = {{480, 270}, {960, 540}, {1920, 1080}, {200, 70}};
     return sizes[which];
@@ -115,8 +126,23 @@ void BM_MakeRegionFromBitmap(benchmark::State& state) {
         paintText(b);
     else
         paint(b, picture);
-    for (auto _ : state)
+    // The machine's speed drifts while the benchmark runs, so the ratio to the plain pass over
+    // the same picture is taken from plain passes timed between the calls.
+    using Clock = std::chrono::steady_clock;
+    Clock::duration calls{}, plain{};
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
         f.wnd.MakeRegionFromBitmap(&b.bitmap, -1);
+        const auto t1 = Clock::now();
+        state.PauseTiming();
+        const auto t2 = Clock::now();
+        benchmark::DoNotOptimize(plainPass(b));
+        plain += Clock::now() - t2;
+        calls += t1 - t0;
+        state.ResumeTiming();
+    }
+    state.counters["x_plain_pass"] =
+        std::chrono::duration<double>(calls) / std::chrono::duration<double>(plain);
     HRGN r = CreateRectRgn(0, 0, 0, 0);
     GetWindowRgn(f.wnd.m_hWnd, r);
     state.counters["rects"] = static_cast<double>(gdi::RegionObject::from(r)->region.size());
@@ -128,25 +154,14 @@ BENCHMARK(BM_MakeRegionFromBitmap)
     ->Args({2, 0})
     ->Unit(benchmark::kMillisecond);
 
-// The floor: read every pixel once and compare it with the key, nothing else.
 void BM_PlainPass(benchmark::State& state) {
     const auto [w, h] = sizeFor(static_cast<int>(state.range(0)));
     Fixture f;
     Bitmap24 b;
     makeDib(b, w, h);
     paint(b, Picture::Checkerboard);
-    for (auto _ : state) {
-        const BYTE* top = b.bits + static_cast<std::size_t>(h - 1) * b.stride;
-        const DWORD key = top[0] | (top[1] << 8) | (top[2] << 16);
-        long differing = 0;
-        for (int y = 0; y < h; ++y) {
-            const BYTE* row = b.bits + static_cast<std::size_t>(y) * b.stride;
-            for (int x = 0; x < w; ++x)
-                differing += (static_cast<DWORD>(row[3 * x] | (row[3 * x + 1] << 8) |
-                                                 (row[3 * x + 2] << 16)) != key);
-        }
-        benchmark::DoNotOptimize(differing);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(plainPass(b));
 }
 BENCHMARK(BM_PlainPass)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
