@@ -12,10 +12,7 @@
 
 namespace {
 
-// Marks which pixels of one stored row differ from the key: kept[x] becomes 1 or 0 for
-// x < end. Each depth reads its pixels as the numbers they are stored as.
-using MarkRow = void (*)(const BYTE* row, int end, DWORD key, BYTE* kept);
-
+// The value of pixel x of a stored row, as the number it is stored as.
 template <int Depth> DWORD pixelAt(const BYTE* row, int x) {
     if constexpr (Depth == 1)
         return (row[x >> 3] >> (7 - (x & 7))) & 1;
@@ -31,6 +28,10 @@ template <int Depth> DWORD pixelAt(const BYTE* row, int x) {
         return static_cast<DWORD>(row[4 * x] | (row[4 * x + 1] << 8) | (row[4 * x + 2] << 16) |
                                   (static_cast<DWORD>(row[4 * x + 3]) << 24));
 }
+
+// Marks which pixels of one stored row differ from the key: kept[x] becomes 1 or 0 for
+// x < end. The scan then looks for runs in the marks, eight at a time.
+using MarkRow = void (*)(const BYTE* row, int end, DWORD key, BYTE* kept);
 
 template <int Depth> void markRow(const BYTE* row, int end, DWORD key, BYTE* kept) {
     if constexpr (Depth == 1) {
