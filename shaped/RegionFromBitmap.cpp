@@ -29,6 +29,15 @@ template <int Depth> DWORD pixelAt(const BYTE* row, int x) {
                                   (static_cast<DWORD>(row[4 * x + 3]) << 24));
 }
 
+// At 24 bits each byte is compared with the key's byte at the same place. Processors with byte
+// shuffles (nearly all of them) compare sixteen pixels at a time; the others one by one.
+[[gnu::target_clones("avx2", "ssse3", "default")]] void markRow24(const BYTE* row, int end,
+                                                                  DWORD key, BYTE* kept) {
+    const BYTE k0 = key & 0xFF, k1 = (key >> 8) & 0xFF, k2 = (key >> 16) & 0xFF;
+    for (int x = 0; x < end; ++x)
+        kept[x] = (row[3 * x] != k0) | (row[3 * x + 1] != k1) | (row[3 * x + 2] != k2);
+}
+
 // Marks which pixels of one stored row differ from the key: kept[x] becomes 1 or 0 for
 // x < end. The scan then looks for runs in the marks, eight at a time.
 using MarkRow = void (*)(const BYTE* row, int end, DWORD key, BYTE* kept);
@@ -48,16 +57,8 @@ template <int Depth> void markRow(const BYTE* row, int end, DWORD key, BYTE* kep
         }
         if (end & 1)
             kept[end - 1] = (row[end / 2] >> 4) != key;
-    } else if constexpr (Depth == 24 && std::endian::native == std::endian::little) {
-        // Four bytes read at a time, the fourth masked off; the last pixel is read on its own, as
-        // its fourth byte may lie past the pixel memory.
-        for (int x = 0; x < end - 1; ++x) {
-            std::uint32_t v;
-            std::memcpy(&v, row + 3 * x, sizeof v);
-            kept[x] = (v & 0xFFFFFF) != key;
-        }
-        if (end > 0)
-            kept[end - 1] = pixelAt<24>(row, end - 1) != key;
+    } else if constexpr (Depth == 24) {
+        markRow24(row, end, key, kept);
     } else {
         for (int x = 0; x < end; ++x)
             kept[x] = pixelAt<Depth>(row, x) != key;

@@ -87,7 +87,7 @@ inline constexpr UINT CN_COMMAND = 0;
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
     static const AFX_MSGMAP* GetThisMessageMap();                                                  \
-    virtual const AFX_MSGMAP* GetMessageMap() const;                                               \
+    const AFX_MSGMAP* GetMessageMap() const override;                                              \
                                                                                                    \
 private:
 

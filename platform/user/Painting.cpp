@@ -6,6 +6,10 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
 #include <vector>
 
 using gdi::Region;
@@ -64,18 +68,25 @@ HDC windowDC(WindowObject& w, const Region* limit) {
                                                 visible);
 }
 
-// A window region as the display reads it.
+// A window region as the display reads it. The two box types hold the same four integers in
+// the same places, so reading is a copy of their bytes.
+static_assert(sizeof(RegionBox) == sizeof(display::Box) &&
+              offsetof(RegionBox, x1) == offsetof(display::Box, left) &&
+              offsetof(RegionBox, y1) == offsetof(display::Box, top) &&
+              offsetof(RegionBox, x2) == offsetof(display::Box, right) &&
+              offsetof(RegionBox, y2) == offsetof(display::Box, bottom) &&
+              std::is_same_v<decltype(RegionBox::x1), std::int32_t> &&
+              std::is_same_v<decltype(display::Box::left), int> && sizeof(int) == 4 &&
+              std::is_trivially_copyable_v<display::Box>);
+
 class RegionShape final : public display::ShapeSource {
 public:
     using Boxes = std::span<const RegionBox>;
     explicit RegionShape(Boxes boxes) : m_boxes(boxes) {}
     std::size_t size() const override { return m_boxes.size(); }
     void read(std::size_t first, std::span<display::Box> out) const override {
-        const RegionBox* in = m_boxes.data() + first;
-        for (display::Box& b : out) {
-            b = {in->x1, in->y1, in->x2, in->y2};
-            ++in;
-        }
+        if (!out.empty())
+            std::memcpy(static_cast<void*>(out.data()), m_boxes.data() + first, out.size_bytes());
     }
 
 private:

@@ -10,6 +10,7 @@
 
 #include <cstring>
 #include <random>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,11 +21,10 @@ namespace {
 using Rects = std::vector<gdi::RegionBox>;
 
 std::string show(const Rects& rects) {
-    std::string s;
+    std::ostringstream s;
     for (const gdi::RegionBox& r : rects)
-        s += "(" + std::to_string(r.x1) + "," + std::to_string(r.y1) + "," + std::to_string(r.x2) +
-             "," + std::to_string(r.y2) + ")";
-    return s.empty() ? "empty" : s;
+        s << "(" << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2 << ")";
+    return rects.empty() ? "empty" : s.str();
 }
 
 // Gives the test access to the face size and the region member.
@@ -198,8 +198,8 @@ TEST_F(RegionFromBitmapTest, RandomPicturesMatchAPixelByPixelScan) {
     for (const int bits : {1, 4, 8, 16, 24, 32}) {
         for (const int width : {1, 2, 7, 8, 9, 15, 16, 17, 31, 64, 67}) {
             for (const int key : {-1, 0}) {
-                SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(width) +
-                             " wide, key " + std::to_string(key));
+                SCOPED_TRACE(testing::Message()
+                             << bits << " bits, " << width << " wide, key " << key);
                 const int height = 5;
                 const int stride = ((width * bits + 31) / 32) * 4;
                 // Long stretches of one byte value, and now and then a single byte changed.
