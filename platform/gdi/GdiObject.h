@@ -50,11 +50,12 @@ public:
 
     void* add(std::unique_ptr<Object> object);
     Object* find(const void* handle) const {
+        // The index bits sit where the slot's offset in the array does: no shifting.
         const auto h = reinterpret_cast<std::uintptr_t>(handle);
-        const std::uintptr_t index = (h >> IndexShift) & IndexMask;
-        if (index >= m_slots.size())
+        const std::uintptr_t offset = h & (IndexMask << IndexShift);
+        if (offset >= m_slots.size() * sizeof(Slot))
             return nullptr;
-        const Slot& slot = m_slots[index];
+        const Slot& slot = m_slots[offset / sizeof(Slot)];
         return slot.key == h ? slot.object.get() : nullptr;
     }
     // The object as a T, or null when the handle is unknown or of another kind.
@@ -86,13 +87,14 @@ private:
         // will give out next with the Vacant bit set, which no handle has.
         std::uintptr_t key = 0;
     };
-    static constexpr unsigned IndexShift = 4;
+    static constexpr unsigned IndexShift = 4; // sizeof(Slot) == 1 << IndexShift
     static constexpr std::uintptr_t IndexMask = 0x0FFFFFFF;
     static constexpr std::uintptr_t Vacant = 1;
     static std::uintptr_t handleOf(std::uintptr_t index, std::uint32_t generation) {
         return (static_cast<std::uintptr_t>(generation) << 32) | (index << IndexShift);
     }
 
+    static_assert(sizeof(Slot) == std::size_t(1) << IndexShift);
     std::vector<Slot> m_slots;
     std::vector<std::uint32_t> m_free;
     std::size_t m_live = 0;

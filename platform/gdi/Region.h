@@ -52,12 +52,16 @@ public:
         appendValid_ = false;
         inPlace_ = false;
     }
-    void setRect(RegionBox box) {
-        if (box.empty()) {
+    void setRect(RegionBox box) { setRect(box.x1, box.y1, box.x2, box.y2); }
+    void setRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+        if (x1 >= x2 || y1 >= y2) {
             clear();
             return;
         }
-        extents_ = box;
+        extents_.x1 = x1;
+        extents_.y1 = y1;
+        extents_.x2 = x2;
+        extents_.y2 = y2;
         size_ = 1;
         broken_ = false;
         appendValid_ = false;

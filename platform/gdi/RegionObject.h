@@ -58,8 +58,8 @@ inline BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
     gdi::RegionObject* object = gdi::RegionObject::from(region);
     if (!object)
         return FALSE;
-    object->region.setRect({std::min(left, right), std::min(top, bottom), std::max(left, right),
-                            std::max(top, bottom)});
+    object->region.setRect(std::min(left, right), std::min(top, bottom), std::max(left, right),
+                           std::max(top, bottom));
     return TRUE;
 }
 
@@ -73,7 +73,7 @@ inline int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
         gdi::RegionObject* out = gdi::RegionObject::from(destination);
         gdi::RegionObject* box = gdi::RegionObject::from(source2);
         if (out && box && box->region.size() == 1 &&
-            out->region.appendInPlace(box->region.extents()))
+            out->region.appendInPlace(box->region.boxes()[0]))
             return COMPLEXREGION;
     }
     return gdi::combineRegions(destination, source1, source2, mode);
