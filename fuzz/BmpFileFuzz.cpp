@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             sum += gdi::pixelBgra(*image, x, y)[0];
         }
     }
-    static volatile unsigned sink;
-    sink = sum; // keeps the reads from being optimised away
+    // Keeps the reads from being optimised away.
+    asm volatile("" : : "r"(sum) : "memory");
     return 0;
 }
