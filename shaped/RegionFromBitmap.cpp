@@ -29,10 +29,15 @@ template <int Depth> DWORD pixelAt(const BYTE* row, int x) {
                                   (static_cast<DWORD>(row[4 * x + 3]) << 24));
 }
 
-// At 24 bits each byte is compared with the key's byte at the same place. Processors with byte
-// shuffles (nearly all of them) compare sixteen pixels at a time; the others one by one.
-[[gnu::target_clones("avx2", "ssse3", "default")]] void markRow24(const BYTE* row, int end,
-                                                                  DWORD key, BYTE* kept) {
+// At 24 bits each byte is compared with the key's byte at the same place. On x86 the compiler
+// makes one copy of the loop per instruction set and the loader picks the best one: with byte
+// shuffles (nearly every x86-64 processor) it compares sixteen or thirty-two pixels at a time.
+#if defined(__x86_64__) && defined(__GNUC__)
+#define HLVRY_CLONES_FOR_SHUFFLES [[gnu::target_clones("avx2", "ssse3", "default")]]
+#else
+#define HLVRY_CLONES_FOR_SHUFFLES
+#endif
+HLVRY_CLONES_FOR_SHUFFLES void markRow24(const BYTE* row, int end, DWORD key, BYTE* kept) {
     const BYTE k0 = key & 0xFF, k1 = (key >> 8) & 0xFF, k2 = (key >> 16) & 0xFF;
     for (int x = 0; x < end; ++x)
         kept[x] = (row[3 * x] != k0) | (row[3 * x + 1] != k1) | (row[3 * x + 2] != k2);
