@@ -64,8 +64,9 @@ inline BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
 }
 
 namespace gdi {
+// CombineRgn in every mode and case (RegionObject.cpp).
 int combineRegions(HRGN destination, HRGN source1, HRGN source2, int mode);
-}
+} // namespace gdi
 
 inline int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
     // A one-box region to the right of the destination's last box, united into it.
