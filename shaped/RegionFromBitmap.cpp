@@ -89,38 +89,35 @@ int nextChange(const BYTE* kept, int x, BYTE flag) {
     }
 }
 
+// The pixel layouts the scan knows: how to read one pixel (for the key) and how to mark a row.
+struct Layout {
+    int depth;
+    DWORD (*pixel)(const BYTE* row, int x);
+    MarkRow mark;
+};
+constexpr Layout kLayouts[] = {
+    {1, pixelAt<1>, markRow<1>},    {4, pixelAt<4>, markRow<4>},    {8, pixelAt<8>, markRow<8>},
+    {16, pixelAt<16>, markRow<16>}, {24, pixelAt<24>, markRow<24>}, {32, pixelAt<32>, markRow<32>},
+};
+
+const Layout* layoutFor(int depth) {
+    for (const Layout& layout : kLayouts)
+        if (layout.depth == depth)
+            return &layout;
+    return nullptr;
+}
+
 // Every run of kept pixels of every row, in scan order: `addRun(x0, top, x, bottom)` with
 // window row k - 1 taken from stored row H - k (the picture's top row first). The key is the
 // top-left pixel (pixel 0 of the last stored row) for nKey -1, else 0. At one bit per pixel
 // the whole stride takes part, its filler bits included.
 template <class AddRun>
-void forEachRun(int depth, const BYTE* bits, int width, int height, int stride, int nKey,
+void forEachRun(const Layout& layout, const BYTE* bits, int width, int height, int stride, int nKey,
                 AddRun&& addRun) {
-    MarkRow mark = nullptr;
-    DWORD (*pixel)(const BYTE*, int) = nullptr;
-    switch (depth) {
-    case 1:
-        mark = markRow<1>, pixel = pixelAt<1>;
-        break;
-    case 4:
-        mark = markRow<4>, pixel = pixelAt<4>;
-        break;
-    case 8:
-        mark = markRow<8>, pixel = pixelAt<8>;
-        break;
-    case 16:
-        mark = markRow<16>, pixel = pixelAt<16>;
-        break;
-    case 24:
-        mark = markRow<24>, pixel = pixelAt<24>;
-        break;
-    default:
-        mark = markRow<32>, pixel = pixelAt<32>;
-        break;
-    }
+    const MarkRow mark = layout.mark;
     const BYTE* topRow = bits + static_cast<std::ptrdiff_t>(height - 1) * stride;
-    const DWORD key = nKey == -1 ? pixel(topRow, 0) : 0;
-    const int end = depth == 1 ? 8 * stride : width;
+    const DWORD key = nKey == -1 ? layout.pixel(topRow, 0) : 0;
+    const int end = layout.depth == 1 ? 8 * stride : width;
     std::vector<BYTE> kept(static_cast<std::size_t>(end) + 8, BYTE{2});
     for (int k = 1; k <= height; ++k) {
         mark(bits + static_cast<std::ptrdiff_t>(height - k) * stride, end, key, kept.data());
@@ -155,8 +152,8 @@ BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
     m_nWidth = nWidth;
     m_nHeight = nHeight;
 
-    const int nDepth = ds.dsBmih.biBitCount;
-    if (nDepth != 1 && nDepth != 4 && nDepth != 8 && nDepth != 16 && nDepth != 24 && nDepth != 32)
+    const Layout* layout = layoutFor(ds.dsBmih.biBitCount);
+    if (!layout)
         return FALSE;
 
     const BYTE* pBits = static_cast<const BYTE*>(ds.dsBm.bmBits);
@@ -166,7 +163,7 @@ BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
         rgnAll.CombineRgn(&rgnAll, &rgnRect, RGN_OR);
     };
     if (nHeight >= 1 && pBits)
-        forEachRun(nDepth, pBits, nWidth, nHeight, nStride, nKey, addRun);
+        forEachRun(*layout, pBits, nWidth, nHeight, nStride, nKey, addRun);
 
     // The region handed over last belongs to the window now: let go of it without deleting it.
     m_rgnWindow.Detach();
