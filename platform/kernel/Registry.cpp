@@ -131,6 +131,25 @@ const HiveKey* currentKey(const Registry::OpenKey& key) {
     return Registry::instance().hive().current().find(key.path);
 }
 
+// The checks every reading call starts with, in this order: the handle, the access it was
+// opened with, the caller's arguments, a key of the local machine (which holds nothing here:
+// `machineResult`) and a key deleted since it was opened. ERROR_SUCCESS sets `node`. The caller
+// holds the registry's lock.
+LONG keyToRead(HKEY hKey, REGSAM access, bool argumentsValid, LONG machineResult,
+               const HiveKey*& node) {
+    const Registry::OpenKey* key = Registry::instance().find(hKey);
+    if (!key)
+        return ERROR_INVALID_HANDLE;
+    if (!(key->access & access))
+        return ERROR_ACCESS_DENIED;
+    if (!argumentsValid)
+        return ERROR_INVALID_PARAMETER;
+    if (key->machine)
+        return machineResult;
+    node = currentKey(*key);
+    return node ? ERROR_SUCCESS : ERROR_KEY_DELETED;
+}
+
 // The opening both RegCreateKeyExA and RegOpenKeyExA make: the result handle cleared, the
 // parent found, and the path of the key below it worked out (nothing opened yet).
 LONG keyBelow(HKEY hKey, LPCSTR subKey, REGSAM access, PHKEY result,
@@ -207,18 +226,11 @@ LONG RegQueryValueExA(HKEY hKey, LPCSTR lpValueName, LPDWORD, LPDWORD lpType, LP
                       LPDWORD lpcbData) {
     Registry& registry = Registry::instance();
     std::lock_guard guard(registry.mutex());
-    const Registry::OpenKey* key = registry.find(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!(key->access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
-    if (lpData && !lpcbData)
-        return ERROR_INVALID_PARAMETER;
-    if (key->machine)
-        return ERROR_FILE_NOT_FOUND;
-    const HiveKey* node = currentKey(*key);
-    if (!node)
-        return ERROR_KEY_DELETED;
+    const HiveKey* node = nullptr;
+    if (LONG result =
+            keyToRead(hKey, KEY_QUERY_VALUE, !(lpData && !lpcbData), ERROR_FILE_NOT_FOUND, node);
+        result != ERROR_SUCCESS)
+        return result;
     const HiveValue* value = node->value(lpValueName ? lpValueName : "");
     if (!value)
         return ERROR_FILE_NOT_FOUND;
@@ -312,18 +324,12 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchVal
                    LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData) {
     Registry& registry = Registry::instance();
     std::lock_guard guard(registry.mutex());
-    const Registry::OpenKey* key = registry.find(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!(key->access & KEY_QUERY_VALUE))
-        return ERROR_ACCESS_DENIED;
-    if (!lpValueName || !lpcchValueName || (lpData && !lpcbData))
-        return ERROR_INVALID_PARAMETER;
-    if (key->machine)
-        return ERROR_NO_MORE_ITEMS;
-    const HiveKey* node = currentKey(*key);
-    if (!node)
-        return ERROR_KEY_DELETED;
+    const HiveKey* node = nullptr;
+    if (LONG result = keyToRead(hKey, KEY_QUERY_VALUE,
+                                lpValueName && lpcchValueName && !(lpData && !lpcbData),
+                                ERROR_NO_MORE_ITEMS, node);
+        result != ERROR_SUCCESS)
+        return result;
     if (dwIndex >= node->values().size())
         return ERROR_NO_MORE_ITEMS;
     const HiveValue& value = node->values()[dwIndex];
@@ -338,18 +344,11 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchVal
 LONG RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName) {
     Registry& registry = Registry::instance();
     std::lock_guard guard(registry.mutex());
-    const Registry::OpenKey* key = registry.find(hKey);
-    if (!key)
-        return ERROR_INVALID_HANDLE;
-    if (!(key->access & KEY_ENUMERATE_SUB_KEYS))
-        return ERROR_ACCESS_DENIED;
-    if (!lpName)
-        return ERROR_INVALID_PARAMETER;
-    if (key->machine)
-        return ERROR_NO_MORE_ITEMS;
-    const HiveKey* node = currentKey(*key);
-    if (!node)
-        return ERROR_KEY_DELETED;
+    const HiveKey* node = nullptr;
+    if (LONG result =
+            keyToRead(hKey, KEY_ENUMERATE_SUB_KEYS, lpName != nullptr, ERROR_NO_MORE_ITEMS, node);
+        result != ERROR_SUCCESS)
+        return result;
     if (dwIndex >= node->children().size())
         return ERROR_NO_MORE_ITEMS;
     return copyName(node->children()[dwIndex]->name(), lpName, cchName);
