@@ -14,6 +14,8 @@
 #include <numeric>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
 
 using gdi::FontRequest;
@@ -358,7 +360,9 @@ TEST(FontEngineDeathTest, NoFontsInstalledStillGivesAUsableFont) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const std::string config = testing::TempDir() + "no-fonts.conf";
+            // A name of this process's own: another run of the suite may be writing its copy.
+            const std::string config =
+                testing::TempDir() + "no-fonts-" + std::to_string(getpid()) + ".conf";
             if (FILE* f = std::fopen(config.c_str(), "w")) {
                 std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
                 std::fclose(f);
@@ -373,6 +377,7 @@ TEST(FontEngineDeathTest, NoFontsInstalledStillGivesAUsableFont) {
             const bool ok = !font->hasFace() && size.cx == 0 && size.cy == 70 &&
                             font->metrics().ascent + font->metrics().descent == 70 &&
                             canvas.masks == 0 && contours.empty();
+            std::remove(config.c_str());
             std::fprintf(stderr, "%s", ok ? "usable" : "broken");
             std::exit(ok ? 0 : 1);
         },
