@@ -33,7 +33,7 @@ void Desktop::detach() {
             w->proc = DefWindowProcA;
         DestroyWindow(m_topLevels.back());
     }
-    m_timers.clear();
+    m_timerTable.clear();
     m_queue.clear();
     m_capture.clear();
     m_activation.clear();
@@ -60,7 +60,7 @@ void Desktop::remove(HWND handle) {
     std::erase(m_topLevels, handle);
     m_windows.erase(handle);
     m_queue.forget(handle);
-    m_timers.killAll(handle);
+    m_timerTable.killAll(handle);
     m_capture.forget(handle);
     m_activation.forget(handle);
     m_moveLoop.forget(handle);

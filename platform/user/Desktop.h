@@ -41,7 +41,7 @@ public:
     std::size_t windowCount() const { return m_windows.size(); }
 
     MessageQueue& queue() { return m_queue; }
-    TimerTable& timers() { return m_timers; }
+    TimerTable& timers() { return m_timerTable; }
     Capture& capture() { return m_capture; }
     Activation& activation() { return m_activation; }
     MoveLoop& moveLoop() { return m_moveLoop; }
@@ -66,7 +66,7 @@ private:
     std::vector<HWND> m_topLevels;
     std::uintptr_t m_nextHandle = 0x20000;
     MessageQueue m_queue;
-    TimerTable m_timers;
+    TimerTable m_timerTable;
     Capture m_capture;
     Activation m_activation;
     MoveLoop m_moveLoop;
