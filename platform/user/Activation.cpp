@@ -1,30 +1,74 @@
-// The active window and the keyboard focus, with the messages that tell windows they gained or
-// lost them.
+// The active window and the keyboard focus (user::Activation), with the messages that tell
+// windows they gained or lost them, and the Windows-style calls over them.
+#include "platform/user/Activation.h"
+
 #include "platform/user/Desktop.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
 
-using user::Desktop;
-using user::WindowObject;
+namespace user {
 
-HWND GetActiveWindow() {
-    return Desktop::instance().active;
-}
-
-HWND SetActiveWindow(HWND window) {
+HWND Activation::activate(HWND window) {
     Desktop& desktop = Desktop::instance();
-    WindowObject* w = Desktop::instance().window(window);
+    WindowObject* w = desktop.window(window);
     if (!w)
         return nullptr;
     w = desktop.topLevelOf(w);
-    const HWND previous = desktop.active;
+    const HWND previous = m_active;
     if (previous == w->handle)
         return previous;
-    if (Desktop::instance().window(previous))
+    if (desktop.window(previous))
         SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(w->handle));
-    desktop.active = w->handle;
+    m_active = w->handle;
     SendMessageA(w->handle, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
     return previous;
+}
+
+HWND Activation::setFocus(HWND window) {
+    Desktop& desktop = Desktop::instance();
+    const HWND previous = m_focus;
+    if (window && !desktop.window(window))
+        return nullptr;
+    if (previous == window)
+        return previous;
+    if (desktop.window(previous))
+        SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    m_focus = window;
+    if (window)
+        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+    return previous;
+}
+
+void Activation::noteActivated(HWND window) {
+    m_active = window;
+}
+
+void Activation::noteDeactivated(HWND window) {
+    if (m_active == window)
+        m_active = nullptr;
+}
+
+void Activation::forget(HWND window) {
+    if (m_active == window)
+        m_active = nullptr;
+    if (m_focus == window)
+        m_focus = nullptr;
+}
+
+void Activation::clear() {
+    m_active = m_focus = nullptr;
+}
+
+} // namespace user
+
+using user::Desktop;
+
+HWND GetActiveWindow() {
+    return Desktop::instance().activation().active();
+}
+
+HWND SetActiveWindow(HWND window) {
+    return Desktop::instance().activation().activate(window);
 }
 
 BOOL SetForegroundWindow(HWND window) {
@@ -32,24 +76,13 @@ BOOL SetForegroundWindow(HWND window) {
 }
 
 HWND GetForegroundWindow() {
-    return Desktop::instance().active;
+    return Desktop::instance().activation().active();
 }
 
 HWND GetFocus() {
-    return Desktop::instance().focus;
+    return Desktop::instance().activation().focus();
 }
 
 HWND SetFocus(HWND window) {
-    Desktop& desktop = Desktop::instance();
-    const HWND previous = desktop.focus;
-    if (window && !Desktop::instance().window(window))
-        return nullptr;
-    if (previous == window)
-        return previous;
-    if (Desktop::instance().window(previous))
-        SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
-    desktop.focus = window;
-    if (window)
-        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
-    return previous;
+    return Desktop::instance().activation().setFocus(window);
 }

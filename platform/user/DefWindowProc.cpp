@@ -1,6 +1,5 @@
 // The default handling of every message a window procedure passes on, as a table.
 #include "platform/user/Desktop.h"
-#include "platform/user/InputRouter.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
@@ -50,7 +49,7 @@ LRESULT onNcLButtonDown(WindowObject& w, WPARAM hit, LPARAM lp) {
 LRESULT onSysCommand(WindowObject& w, WPARAM wp, LPARAM lp) {
     switch (wp & 0xFFF0) {
     case SC_MOVE:
-        user::beginMove(w.handle, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
+        Desktop::instance().moveLoop().begin(w.handle, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         break;
     case SC_CLOSE:
         SendMessageA(w.handle, WM_CLOSE, 0, 0);

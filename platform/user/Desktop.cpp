@@ -33,13 +33,11 @@ void Desktop::detach() {
             w->proc = DefWindowProcA;
         DestroyWindow(m_topLevels.back());
     }
-    timers.clear();
-    posted.clear();
-    input.clear();
-    quitPosted = false;
-    quitCode = 0;
-    capture = active = focus = nullptr;
-    move.reset();
+    m_timerTable.clear();
+    m_queue.clear();
+    m_capture.clear();
+    m_activation.clear();
+    m_moveLoop.clear();
     m_backend.reset();
 }
 
@@ -61,17 +59,11 @@ HWND Desktop::add(std::unique_ptr<WindowObject> w) {
 void Desktop::remove(HWND handle) {
     std::erase(m_topLevels, handle);
     m_windows.erase(handle);
-    std::erase_if(posted, [&](const MSG& m) { return m.hwnd == handle; });
-    std::erase_if(input, [&](const MSG& m) { return m.hwnd == handle; });
-    std::erase_if(timers, [&](const Timer& t) { return t.window == handle; });
-    if (capture == handle)
-        capture = nullptr;
-    if (active == handle)
-        active = nullptr;
-    if (focus == handle)
-        focus = nullptr;
-    if (move && move->window == handle)
-        move.reset();
+    m_queue.forget(handle);
+    m_timerTable.killAll(handle);
+    m_capture.forget(handle);
+    m_activation.forget(handle);
+    m_moveLoop.forget(handle);
 }
 
 WindowObject* Desktop::topLevelOf(WindowObject* w) const {
@@ -85,14 +77,6 @@ WindowObject* Desktop::bySurface(display::SurfaceId id) const {
         if (WindowObject* w = window(h); w && w->surface == id)
             return w;
     return nullptr;
-}
-
-std::optional<std::chrono::steady_clock::time_point> Desktop::nextDeadline() const {
-    std::optional<std::chrono::steady_clock::time_point> next;
-    for (const Timer& t : timers)
-        if (!next || t.deadline < *next)
-            next = t.deadline;
-    return next;
 }
 
 void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline) {
@@ -130,11 +114,11 @@ void Desktop::handleEvent(const display::Event& e) {
         break;
     case EventKind::FocusIn:
         if (WindowObject* w = bySurface(e.surface))
-            active = w->handle;
+            m_activation.noteActivated(w->handle);
         break;
     case EventKind::FocusOut:
-        if (WindowObject* w = bySurface(e.surface); w && active == w->handle)
-            active = nullptr;
+        if (WindowObject* w = bySurface(e.surface))
+            m_activation.noteDeactivated(w->handle);
         break;
     case EventKind::EndSession:
         endSession();
@@ -143,67 +127,6 @@ void Desktop::handleEvent(const display::Event& e) {
         kernel::Clock::instance().reportChange();
         break;
     }
-}
-
-bool Desktop::takeMessage(MSG& out, HWND filter, UINT first, UINT last, bool remove) {
-    auto matches = [&](const MSG& m) {
-        if (filter && m.hwnd != filter)
-            return false;
-        return (first == 0 && last == 0) || (m.message >= first && m.message <= last);
-    };
-    for (std::deque<MSG>* queue : {&posted, &input}) {
-        if (queue == &input && quitPosted && !filter) {
-            out = {nullptr, WM_QUIT, static_cast<WPARAM>(quitCode), 0, 0, cursor};
-            if (remove)
-                quitPosted = false;
-            return true;
-        }
-        auto it = std::find_if(queue->begin(), queue->end(), matches);
-        if (it != queue->end()) {
-            out = *it;
-            if (remove)
-                queue->erase(it);
-            return true;
-        }
-    }
-    // Paint: the first visible window, a parent before its children, with something to repaint.
-    // This runs on every look at the queue, so it walks the tree without allocating.
-    auto needsPaint = [&](auto& self, HWND h) -> bool {
-        WindowObject* w = window(h);
-        if (!w || !w->visible)
-            return false;
-        if (!w->update.empty() || w->eraseNeeded) {
-            MSG m{h, WM_PAINT, 0, 0, 0, cursor};
-            if (matches(m)) {
-                out = m;
-                return true;
-            }
-        }
-        for (HWND child : w->children)
-            if (self(self, child))
-                return true;
-        return false;
-    };
-    for (HWND top : m_topLevels)
-        if (needsPaint(needsPaint, top))
-            return true;
-    const auto now = kernel::Clock::instance().monotonic();
-    for (Timer& t : timers) {
-        if (t.deadline > now)
-            continue;
-        MSG m{t.window, WM_TIMER, t.id, reinterpret_cast<LPARAM>(t.proc), 0, cursor};
-        if (!matches(m))
-            continue;
-        out = m;
-        if (remove) {
-            // The next tick counts from now: a late timer does not fire in a burst.
-            t.deadline += std::chrono::milliseconds(t.interval);
-            if (t.deadline <= now)
-                t.deadline = now + std::chrono::milliseconds(t.interval);
-        }
-        return true;
-    }
-    return false;
 }
 
 void Desktop::broadcastTimeChange() {

@@ -1,36 +1,26 @@
-// The window system of this process: every window, the message queue, timers, capture and
-// the display back end underneath. Start reading here; the calls of Window.h, MessageQueue.h,
-// Timer.h and Painting.h are thin fronts over this state.
+// The window system of this process: every window, and the display back end underneath. Start
+// reading here. Each other concern keeps its own state in the file named after it and is reached
+// through the accessors below: the message queue (MessageQueue.cpp), timers (Timer.cpp), capture
+// (Capture.cpp), activation and focus (Activation.cpp), the move loop (MoveLoop.cpp) and the
+// pointer (InputRouter.cpp). The Windows-style calls are thin fronts over these.
 #pragma once
 
 #include "platform/display/Backend.h"
+#include "platform/user/Activation.h"
+#include "platform/user/Capture.h"
+#include "platform/user/InputRouter.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/MoveLoop.h"
+#include "platform/user/Timer.h"
 #include "platform/user/WindowObject.h"
 
 #include <chrono>
-#include <deque>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
 
 namespace user {
-
-struct Timer {
-    HWND window = nullptr;
-    UINT_PTR id = 0;
-    UINT interval = 0;
-    void (*proc)(HWND, UINT, UINT_PTR, DWORD) = nullptr;
-    std::chrono::steady_clock::time_point deadline;
-};
-
-// A move of a window by the pointer that the window system does itself.
-struct MoveLoop {
-    HWND window = nullptr;
-    POINT grab{0, 0};       // pointer position at the press, screen coordinates
-    RECT start{0, 0, 0, 0}; // window rectangle at the press
-    bool moved = false;
-};
 
 class Desktop {
 public:
@@ -50,28 +40,15 @@ public:
     WindowObject* bySurface(display::SurfaceId id) const;
     std::size_t windowCount() const { return m_windows.size(); }
 
-    // Queue.
-    std::deque<MSG> posted;
-    std::deque<MSG> input;
-    bool quitPosted = false;
-    int quitCode = 0;
-    MSG lastMessage{};
-
-    // Timers, in the order they were set.
-    std::vector<Timer> timers;
-    std::optional<std::chrono::steady_clock::time_point> nextDeadline() const;
-
-    HWND capture = nullptr;
-    HWND active = nullptr;
-    HWND focus = nullptr;
-    std::optional<MoveLoop> move;
-    POINT cursor{0, 0};
-    unsigned buttons = 0; // held now: bit 0 left, bit 1 middle, bit 2 right
+    MessageQueue& queue() { return m_queue; }
+    TimerTable& timers() { return m_timerTable; }
+    Capture& capture() { return m_capture; }
+    Activation& activation() { return m_activation; }
+    MoveLoop& moveLoop() { return m_moveLoop; }
+    Pointer& pointer() { return m_pointer; }
 
     // Take what the display has for us, waiting no longer than `deadline` (none: forever).
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
-    // The next message by the queue's priorities, or nothing without waiting.
-    bool takeMessage(MSG& out, HWND filter, UINT first, UINT last, bool remove);
     // Send WM_TIMECHANGE to every top-level window.
     void broadcastTimeChange();
     // End of session: ask, tell, then quit with code 0.
@@ -88,6 +65,12 @@ private:
     std::map<HWND, std::unique_ptr<WindowObject>> m_windows;
     std::vector<HWND> m_topLevels;
     std::uintptr_t m_nextHandle = 0x20000;
+    MessageQueue m_queue;
+    TimerTable m_timerTable;
+    Capture m_capture;
+    Activation m_activation;
+    MoveLoop m_moveLoop;
+    Pointer m_pointer;
 };
 
 // The window that mouse input at this screen point reaches first below any capture: the

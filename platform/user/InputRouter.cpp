@@ -1,3 +1,4 @@
+// Pointer events into mouse messages (routePointer) and the pointer's own state (Pointer).
 #include "platform/user/InputRouter.h"
 
 #include "platform/kernel/LocalTime.h"
@@ -55,7 +56,7 @@ WPARAM keyState(const display::Event& e) {
 }
 
 void queue(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const display::Event& e) {
-    Desktop::instance().input.push_back(
+    Desktop::instance().queue().postInput(
         {window, message, wParam, lParam, GetTickCount(), POINT{e.x, e.y}});
 }
 
@@ -72,57 +73,23 @@ bool isDoubleClick(HWND window, int button, bool client, LRESULT hit, POINT at, 
            std::abs(at.y - p.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
-// Move the window the window system is moving by itself.
-void continueMove(const display::Event& e) {
-    Desktop& desktop = Desktop::instance();
-    MoveLoop& m = *desktop.move;
-    if (e.kind == display::EventKind::ButtonRelease && e.button == 1) {
-        const HWND window = m.window;
-        desktop.move.reset();
-        SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
-        return;
-    }
-    if (e.kind != display::EventKind::PointerMove)
-        return;
-    const int dx = e.x - m.grab.x, dy = e.y - m.grab.y;
-    if (!m.moved && dx == 0 && dy == 0)
-        return;
-    m.moved = true;
-    SetWindowPos(m.window, nullptr, m.start.left + dx, m.start.top + dy, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 } // namespace
 
-void beginMove(HWND window, POINT screen) {
-    Desktop& desktop = Desktop::instance();
-    WindowObject* w = desktop.window(window);
-    if (!w)
-        return;
-    w = desktop.topLevelOf(w);
-    if (!(desktop.buttons & 1))
-        return; // released already: a click, not a drag
-    SendMessageA(w->handle, WM_ENTERSIZEMOVE, 0, 0);
-    if (desktop.backend() &&
-        desktop.backend()->beginSystemMove(w->surface, screen.x, screen.y, 1)) {
-        // The display moves it; its Moved events keep our rectangle right.
-        SendMessageA(w->handle, WM_EXITSIZEMOVE, 0, 0);
-        return;
-    }
-    desktop.move = MoveLoop{w->handle, screen, w->rect, false};
+void Pointer::track(const display::Event& e) {
+    m_position = {e.x, e.y};
+    if (e.kind == display::EventKind::ButtonPress && e.button >= 1 && e.button <= 3)
+        m_buttons |= 1u << (e.button - 1);
+    else if (e.kind == display::EventKind::ButtonRelease && e.button >= 1 && e.button <= 3)
+        m_buttons &= ~(1u << (e.button - 1));
+    else if (e.kind == display::EventKind::PointerMove)
+        m_buttons = e.buttons & 7u;
 }
 
 void routePointer(const display::Event& e) {
     Desktop& desktop = Desktop::instance();
-    desktop.cursor = {e.x, e.y};
-    if (e.kind == display::EventKind::ButtonPress && e.button >= 1 && e.button <= 3)
-        desktop.buttons |= 1u << (e.button - 1);
-    else if (e.kind == display::EventKind::ButtonRelease && e.button >= 1 && e.button <= 3)
-        desktop.buttons &= ~(1u << (e.button - 1));
-    else if (e.kind == display::EventKind::PointerMove)
-        desktop.buttons = e.buttons & 7u;
-    if (desktop.move) {
-        continueMove(e);
+    desktop.pointer().track(e);
+    if (desktop.moveLoop().running()) {
+        desktop.moveLoop().follow(e);
         return;
     }
     const POINT screen{e.x, e.y};
@@ -131,8 +98,7 @@ void routePointer(const display::Event& e) {
     if (!isMove && button == 0)
         return; // wheel and extra buttons are not used
 
-    if (desktop.capture) {
-        const HWND target = desktop.capture;
+    if (const HWND target = desktop.capture().holder()) {
         if (isMove) {
             queue(target, WM_MOUSEMOVE, keyState(e), clientPoint(target, screen), e);
         } else {
@@ -178,7 +144,7 @@ void routePointer(const display::Event& e) {
         return;
     }
     // A press: activate the top-level window first, as a click does.
-    if (desktop.active != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
+    if (desktop.activation().active() != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
         const LRESULT how =
             SendMessageA(window, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top->handle),
                          MAKELPARAM(static_cast<int>(hit), static_cast<int>(m.down)));
@@ -198,35 +164,9 @@ void routePointer(const display::Event& e) {
 
 } // namespace user
 
-using user::Desktop;
-
-HWND SetCapture(HWND window) {
-    Desktop& desktop = Desktop::instance();
-    const HWND previous = desktop.capture;
-    if (!desktop.window(window))
-        return previous;
-    if (previous && previous != window)
-        SendMessageA(previous, WM_CAPTURECHANGED, 0, reinterpret_cast<LPARAM>(window));
-    desktop.capture = window;
-    return previous;
-}
-
-BOOL ReleaseCapture() {
-    Desktop& desktop = Desktop::instance();
-    const HWND previous = desktop.capture;
-    desktop.capture = nullptr;
-    if (previous)
-        SendMessageA(previous, WM_CAPTURECHANGED, 0, 0);
-    return TRUE;
-}
-
-HWND GetCapture() {
-    return Desktop::instance().capture;
-}
-
 BOOL GetCursorPos(LPPOINT point) {
     if (!point)
         return FALSE;
-    *point = Desktop::instance().cursor;
+    *point = user::Desktop::instance().pointer().position();
     return TRUE;
 }

@@ -1,5 +1,6 @@
 // Turns the display's pointer events into mouse messages: capture, the window system's own
 // move, hit testing with WM_NCHITTEST, client and non-client messages, and double-clicks.
+// user::Pointer is the router's record of where the pointer is and which buttons are held.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -9,7 +10,18 @@ namespace user {
 
 void routePointer(const display::Event& e);
 
-// Start moving `window` with the pointer as the default handling of a caption press does.
-void beginMove(HWND window, POINT screen);
+class Pointer {
+public:
+    // Keep up with a pointer event: its position and the buttons it leaves held.
+    void track(const display::Event& e);
+    // Where the pointer was last seen, screen coordinates.
+    POINT position() const { return m_position; }
+    // Whether a button (1 left, 2 middle, 3 right) is held now.
+    bool isHeld(int button) const { return (m_buttons >> (button - 1)) & 1u; }
+
+private:
+    POINT m_position{0, 0};
+    unsigned m_buttons = 0; // bit 0 left, bit 1 middle, bit 2 right
+};
 
 } // namespace user

@@ -1,3 +1,5 @@
+// The message queue: user::MessageQueue, which keeps posted messages, input and the quit
+// request, and the Windows-style calls over it. Start at MessageQueue::next for the order.
 #include "platform/user/MessageQueue.h"
 
 #include "platform/kernel/Clock.h"
@@ -5,21 +7,95 @@
 #include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
-using user::Desktop;
+namespace user {
 
-namespace {
-
-void stamp(MSG& m) {
-    Desktop& desktop = Desktop::instance();
-    if (m.time == 0)
-        m.time = GetTickCount();
-    m.pt = desktop.cursor;
+void MessageQueue::post(const MSG& m) {
+    m_posted.push_back(m);
 }
 
-} // namespace
+void MessageQueue::postInput(const MSG& m) {
+    m_input.push_back(m);
+}
+
+void MessageQueue::postQuit(int exitCode) {
+    m_quitPosted = true;
+    m_quitCode = exitCode;
+}
+
+bool MessageQueue::peek(MSG& out, const MessageFilter& filter, bool remove) {
+    MSG m{};
+    if (!next(m, filter, remove))
+        return false;
+    if (m.time == 0)
+        m.time = GetTickCount();
+    m.pt = Desktop::instance().pointer().position();
+    out = m;
+    m_lastMessage = m;
+    return true;
+}
+
+bool MessageQueue::next(MSG& out, const MessageFilter& filter, bool remove) {
+    Desktop& desktop = Desktop::instance();
+    const POINT cursor = desktop.pointer().position();
+    for (std::deque<MSG>* queue : {&m_posted, &m_input}) {
+        if (queue == &m_input && m_quitPosted && !filter.window) {
+            out = {nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0, 0, cursor};
+            if (remove)
+                m_quitPosted = false;
+            return true;
+        }
+        auto it = std::find_if(queue->begin(), queue->end(),
+                               [&](const MSG& m) { return filter.matches(m); });
+        if (it != queue->end()) {
+            out = *it;
+            if (remove)
+                queue->erase(it);
+            return true;
+        }
+    }
+    // Paint: the first visible window, a parent before its children, with something to repaint.
+    // This runs on every look at the queue, so it walks the tree without allocating.
+    auto needsPaint = [&](auto& self, HWND h) -> bool {
+        WindowObject* w = desktop.window(h);
+        if (!w || !w->visible)
+            return false;
+        if (!w->update.empty() || w->eraseNeeded) {
+            MSG m{h, WM_PAINT, 0, 0, 0, cursor};
+            if (filter.matches(m)) {
+                out = m;
+                return true;
+            }
+        }
+        for (HWND child : w->children)
+            if (self(self, child))
+                return true;
+        return false;
+    };
+    for (HWND top : desktop.topLevels())
+        if (needsPaint(needsPaint, top))
+            return true;
+    return desktop.timers().takeDue(out, filter, cursor, remove);
+}
+
+void MessageQueue::forget(HWND window) {
+    std::erase_if(m_posted, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase_if(m_input, [&](const MSG& m) { return m.hwnd == window; });
+}
+
+void MessageQueue::clear() {
+    m_posted.clear();
+    m_input.clear();
+    m_quitPosted = false;
+    m_quitCode = 0;
+}
+
+} // namespace user
+
+using user::Desktop;
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
     Desktop& desktop = Desktop::instance();
@@ -27,12 +103,10 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
                             ? std::optional(std::chrono::steady_clock::time_point{})
                             : std::optional(std::chrono::steady_clock::now()));
     MSG m{};
-    if (!desktop.takeMessage(m, window, first, last, (remove & PM_REMOVE) != 0))
+    if (!desktop.queue().peek(m, {window, first, last}, (remove & PM_REMOVE) != 0))
         return FALSE;
-    stamp(m);
     if (msg)
         *msg = m;
-    desktop.lastMessage = m;
     return TRUE;
 }
 
@@ -42,7 +116,7 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
     for (;;) {
         if (PeekMessageA(msg, window, first, last, PM_REMOVE))
             return msg->message == WM_QUIT ? FALSE : TRUE;
-        const auto deadline = desktop.nextDeadline();
+        const auto deadline = desktop.timers().nextDeadline();
         if (clock.isManual()) {
             // Simulated time: nothing happens between deadlines, so jump to the next one.
             if (!deadline) {
@@ -85,8 +159,8 @@ BOOL PostMessageA(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     Desktop& desktop = Desktop::instance();
     if (window && !desktop.window(window))
         return FALSE;
-    MSG m{window, message, wParam, lParam, GetTickCount(), desktop.cursor};
-    desktop.posted.push_back(m);
+    desktop.queue().post(
+        {window, message, wParam, lParam, GetTickCount(), desktop.pointer().position()});
     if (desktop.backend())
         desktop.backend()->wake();
     return TRUE;
@@ -106,17 +180,16 @@ LRESULT CallWindowProcA(LRESULT (*proc)(HWND, UINT, WPARAM, LPARAM), HWND window
 
 void PostQuitMessage(int exitCode) {
     Desktop& desktop = Desktop::instance();
-    desktop.quitPosted = true;
-    desktop.quitCode = exitCode;
+    desktop.queue().postQuit(exitCode);
     if (desktop.backend())
         desktop.backend()->wake();
 }
 
 DWORD GetMessageTime() {
-    return Desktop::instance().lastMessage.time;
+    return Desktop::instance().queue().lastMessage().time;
 }
 
 DWORD GetMessagePos() {
-    const POINT p = Desktop::instance().lastMessage.pt;
+    const POINT p = Desktop::instance().queue().lastMessage().pt;
     return static_cast<DWORD>(MAKELPARAM(p.x, p.y));
 }

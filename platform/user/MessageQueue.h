@@ -1,9 +1,12 @@
 // The thread's message queue. GetMessageA hands out, in this order: posted messages, the quit
 // message, input, WM_PAINT for a window with something to repaint, then due timers; when there
-// is nothing it waits for the display or the next timer deadline.
+// is nothing it waits for the display or the next timer deadline. The calls come first; below
+// them, user::MessageQueue is the window system's own record that they read and write.
 #pragma once
 
 #include "platform/kernel/Types.h"
+
+#include <deque>
 
 struct MSG {
     HWND hwnd;
@@ -30,3 +33,52 @@ LRESULT CallWindowProcA(LRESULT (*proc)(HWND, UINT, WPARAM, LPARAM), HWND window
                         WPARAM wParam, LPARAM lParam);
 DWORD GetMessageTime();
 DWORD GetMessagePos();
+
+namespace user {
+
+// Which messages a look at the queue accepts: those of one window (null: any) with a number in
+// [first, last] (0 and 0: any).
+struct MessageFilter {
+    HWND window = nullptr;
+    UINT first = 0;
+    UINT last = 0;
+
+    bool matches(const MSG& m) const {
+        if (window && m.hwnd != window)
+            return false;
+        return (first == 0 && last == 0) || (m.message >= first && m.message <= last);
+    }
+};
+
+// The thread's queue: posted messages, input from the display, the quit request and the last
+// message handed out. Paint and timer messages are not stored: a look at the queue makes them
+// from the windows' update regions and the timer table.
+class MessageQueue {
+public:
+    // Add a message after the others of its kind.
+    void post(const MSG& m);
+    void postInput(const MSG& m);
+    // Ask the loop to end with this code once the posted messages are gone.
+    void postQuit(int exitCode);
+
+    // The next message the filter accepts, by the queue's priorities, without waiting; it
+    // becomes the last message. `remove` takes it off the queue (a timer is re-armed).
+    bool peek(MSG& out, const MessageFilter& filter, bool remove);
+    const MSG& lastMessage() const { return m_lastMessage; }
+
+    // Drop what is queued for a window that is gone.
+    void forget(HWND window);
+    // Drop every queued message and the quit request.
+    void clear();
+
+private:
+    bool next(MSG& out, const MessageFilter& filter, bool remove);
+
+    std::deque<MSG> m_posted;
+    std::deque<MSG> m_input;
+    bool m_quitPosted = false;
+    int m_quitCode = 0;
+    MSG m_lastMessage{};
+};
+
+} // namespace user

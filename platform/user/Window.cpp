@@ -173,8 +173,7 @@ BOOL DestroyWindow(HWND window) {
             DestroyWindow(h);
     if (w->visible)
         ShowWindow(window, SW_HIDE);
-    if (desktop.capture == window)
-        desktop.capture = nullptr;
+    desktop.capture().forget(window);
     user::sendDestroy(window);
     user::finish(window);
     return TRUE;
@@ -241,8 +240,8 @@ BOOL ShowWindow(HWND window, int command) {
                           !(w->exStyle & WS_EX_NOACTIVATE);
     if (activate)
         SetActiveWindow(window);
-    if (!show && desktop.active == window)
-        desktop.active = nullptr;
+    if (!show)
+        desktop.activation().noteDeactivated(window);
     return wasVisible;
 }
 

@@ -62,14 +62,14 @@ ON_MESSAGE(WM_TIMER, OnTimerMessage)
 ON_WM_NCHITTEST()
 END_MESSAGE_MAP()
 
-class WindowTest : public ::testing::Test {
+class WindowDispatchTest : public ::testing::Test {
 protected:
     void SetUp() override { g_log.clear(); }
     void TearDown() override { AfxDeleteTempObjects(); }
     HeadlessSession session;
 };
 
-TEST_F(WindowTest, TheMostDerivedEntryWinsBaseEntriesAreReachedTheRestGoesToDefWindowProc) {
+TEST_F(WindowDispatchTest, TheMostDerivedEntryWinsBaseEntriesAreReachedTheRestGoesToDefWindowProc) {
     CDerivedWnd derived;
     ASSERT_TRUE(derived.Make());
     CBaseWnd base;
@@ -165,7 +165,7 @@ ON_COMMAND(ID_OPTION, OnOption)
 ON_COMMAND_RANGE(6000, 6009, OnRange)
 END_MESSAGE_MAP()
 
-TEST_F(WindowTest, HandlersGetTheirArgumentsCrackedAndTheirResultsReturned) {
+TEST_F(WindowDispatchTest, HandlersGetTheirArgumentsCrackedAndTheirResultsReturned) {
     CCrackWnd w;
     ASSERT_TRUE(w.CreateEx(0, frameworkClass(), "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
     const auto self = reinterpret_cast<WPARAM>(w.m_hWnd);
@@ -241,7 +241,7 @@ ON_WM_NCCREATE()
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-TEST_F(WindowTest, CreateExBindsTheObjectBeforeTheCreationMessages) {
+TEST_F(WindowDispatchTest, CreateExBindsTheObjectBeforeTheCreationMessages) {
     CCreatedWnd w(false);
     ASSERT_TRUE(
         w.CreateEx(0, frameworkClass(), "clock", WS_POPUP, CRect(0, 0, 20, 20), nullptr, 0));
@@ -258,7 +258,7 @@ TEST_F(WindowTest, CreateExBindsTheObjectBeforeTheCreationMessages) {
     EXPECT_EQ(w.m_postNcDestroy, 1);
 }
 
-TEST_F(WindowTest, AFailedOnCreateEndsTheWindowAndCallsPostNcDestroyOnce) {
+TEST_F(WindowDispatchTest, AFailedOnCreateEndsTheWindowAndCallsPostNcDestroyOnce) {
     const std::size_t windows = user::Desktop::instance().windowCount();
     CCreatedWnd w(true);
     EXPECT_FALSE(w.CreateEx(0, frameworkClass(), "x", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr));
@@ -303,7 +303,7 @@ ON_WM_TIMER()
 ON_WM_CREATE()
 END_MESSAGE_MAP()
 
-TEST_F(WindowTest, AForeignWindowIsSubclassedAndDefaultReachesItsOwnProcedure) {
+TEST_F(WindowDispatchTest, AForeignWindowIsSubclassedAndDefaultReachesItsOwnProcedure) {
     WNDCLASSA wc{};
     wc.lpfnWndProc = foreignProc;
     wc.lpszClassName = "Foreign";
@@ -336,7 +336,7 @@ TEST_F(WindowTest, AForeignWindowIsSubclassedAndDefaultReachesItsOwnProcedure) {
 
 // ---- Classes, wrappers, the end of windows ------------------------------------------------
 
-TEST_F(WindowTest, RegisteredClassesAreNamedByTheirAttributesAndRegisteredOnce) {
+TEST_F(WindowDispatchTest, RegisteredClassesAreNamedByTheirAttributesAndRegisteredOnce) {
     LPCSTR first = AfxRegisterWndClass(CS_GLOBALCLASS | CS_DBLCLKS);
     ASSERT_NE(first, nullptr);
     EXPECT_STREQ(first, "Afx:400000:4008:0:0:0");
@@ -360,7 +360,7 @@ TEST_F(WindowTest, RegisteredClassesAreNamedByTheirAttributesAndRegisteredOnce) 
     EXPECT_TRUE(GetClassInfoA(nullptr, first, &wc));
 }
 
-TEST_F(WindowTest, ForeignHandlesGetTemporaryWrappersThatLeaveTheWindowAlone) {
+TEST_F(WindowDispatchTest, ForeignHandlesGetTemporaryWrappersThatLeaveTheWindowAlone) {
     HWND raw = CreateWindowExA(0, frameworkClass(), "raw", WS_POPUP, 0, 0, 5, 5, nullptr, nullptr,
                                nullptr, nullptr);
     ASSERT_NE(raw, nullptr);
@@ -412,7 +412,7 @@ public:
     }
 };
 
-TEST_F(WindowTest, TheMainWindowsEndQuitsTheLoopAndAfxWinMainReturnsTheQuitCode) {
+TEST_F(WindowDispatchTest, TheMainWindowsEndQuitsTheLoopAndAfxWinMainReturnsTheQuitCode) {
     kernel::setProgramPath("/opt/clock/Hlvry.exe");
     CTestApp app;
     EXPECT_EQ(AfxGetApp(), &app);
@@ -426,21 +426,21 @@ TEST_F(WindowTest, TheMainWindowsEndQuitsTheLoopAndAfxWinMainReturnsTheQuitCode)
     EXPECT_EQ(app.m_exits, 1);
 }
 
-TEST_F(WindowTest, AFailedStartRunsExitInstanceAndReturnsNonZero) {
+TEST_F(WindowDispatchTest, AFailedStartRunsExitInstanceAndReturnsNonZero) {
     CTestApp app;
     app.m_init = false;
     EXPECT_EQ(AfxWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOW), 1);
     EXPECT_EQ(app.m_exits, 1);
 }
 
-TEST_F(WindowTest, TheRunLoopEndsWithThePostedQuitCode) {
+TEST_F(WindowDispatchTest, TheRunLoopEndsWithThePostedQuitCode) {
     CTestApp app;
     app.m_init = false;
     PostQuitMessage(7);
     EXPECT_EQ(app.Run(), 7);
 }
 
-TEST_F(WindowTest, RuntimeClassesKnowTheirBases) {
+TEST_F(WindowDispatchTest, RuntimeClassesKnowTheirBases) {
     CDerivedWnd w;
     EXPECT_TRUE(w.IsKindOf(RUNTIME_CLASS(CWnd)));
     EXPECT_TRUE(w.IsKindOf(RUNTIME_CLASS(CCmdTarget)));

@@ -223,13 +223,13 @@ TEST_F(LightClockTest, PressesReachWhatLiesUnderHolesAndGlyphsDragTheClock) {
 
 TEST_F(LightClockTest, SystemCloseEndsTheLoopWithExitCodeZeroAfterKillingTheTimer) {
     HWND window = start();
-    ASSERT_EQ(user::Desktop::instance().timers.size(), 1u);
+    ASSERT_EQ(user::Desktop::instance().timers().size(), 1u);
     session.screen().requestClose(session.surfaceOf(window));
     session.pump();
     ASSERT_TRUE(session.exitCode().has_value());
     EXPECT_EQ(*session.exitCode(), 0);
     EXPECT_FALSE(IsWindow(window));
-    EXPECT_TRUE(user::Desktop::instance().timers.empty());
+    EXPECT_TRUE(user::Desktop::instance().timers().empty());
 }
 
 TEST_F(LightClockTest, WinMainRunsUntilTheCloseRequestAndReturnsZero) {

@@ -4,6 +4,7 @@
 #include "platform/gdi/RegionObject.h"
 #include "shaped/RgnWnd.h"
 #include "tests/support/HeadlessSession.h"
+#include "tests/support/ProbeWnd.h"
 #include "tests/support/RegionBoxes.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include <vector>
 
 using testing_support::HeadlessSession;
+using testing_support::ProbeWnd;
 
 namespace {
 
@@ -26,15 +28,6 @@ std::string show(const Rects& rects) {
         s << "(" << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2 << ")";
     return rects.empty() ? "empty" : s.str();
 }
-
-// Gives the test access to the face size and the region member.
-class ProbeWnd : public CRgnWnd {
-public:
-    using CRgnWnd::m_nHeight;
-    using CRgnWnd::m_nWidth;
-    using CRgnWnd::m_rgnWindow;
-    using CRgnWnd::s_nNextSerial;
-};
 
 // A DIB section of the given depth whose stored rows are `rows` (first = stored row 0).
 struct Dib {

@@ -2,19 +2,14 @@
 // palette answers, and dragging by any visible pixel.
 #include "shaped/RgnWnd.h"
 #include "tests/support/HeadlessSession.h"
+#include "tests/support/ProbeWnd.h"
 
 #include <gtest/gtest.h>
 
 using testing_support::HeadlessSession;
+using testing_support::ProbeWnd;
 
 namespace {
-
-class ProbeWnd : public CRgnWnd {
-public:
-    using CRgnWnd::m_nSerial;
-    using CRgnWnd::s_nNextSerial;
-    using CRgnWnd::s_strClassName;
-};
 
 // A region window whose creation its own WM_CREATE refuses.
 class RefusingWnd : public CRgnWnd {

@@ -54,7 +54,7 @@ bool HeadlessSession::advance(std::chrono::milliseconds by) {
     for (;;) {
         if (!pump())
             return false;
-        const auto next = user::Desktop::instance().nextDeadline();
+        const auto next = user::Desktop::instance().timers().nextDeadline();
         if (!next || *next > target) {
             clock.advanceTo(target);
             return pump();

@@ -1,0 +1,36 @@
+// The window system's record of the active top-level window and the keyboard focus. The
+// Windows-style calls over it (SetActiveWindow, SetFocus, ...) are declared in Window.h.
+#pragma once
+
+#include "platform/kernel/Types.h"
+
+namespace user {
+
+class Activation {
+public:
+    HWND active() const { return m_active; }
+    HWND focus() const { return m_focus; }
+
+    // Make the top-level window of `window` active, with WM_ACTIVATE to the window that loses
+    // it and to the one that gains it. Returns the previously active window, null for a
+    // window that does not exist.
+    HWND activate(HWND window);
+    // Give the keyboard focus to `window` (null: nobody), with WM_KILLFOCUS and WM_SETFOCUS.
+    // Returns the previous focus, null for a window that does not exist.
+    HWND setFocus(HWND window);
+
+    // The display made this top-level window active; it learns of that from the display.
+    void noteActivated(HWND window);
+    // If this window is the active one, nothing is active any more (it was hidden, or the
+    // display gave the activation elsewhere). No message is sent.
+    void noteDeactivated(HWND window);
+    // A window that is gone is neither active nor focused.
+    void forget(HWND window);
+    void clear();
+
+private:
+    HWND m_active = nullptr;
+    HWND m_focus = nullptr;
+};
+
+} // namespace user
