@@ -3,8 +3,9 @@
 //
 // - time_t counts seconds since 1970-01-01 00:00 UTC in 64 bits; time() reads the kernel clock
 //   (kernel::Clock), so a manual clock in tests moves it.
-// - tm is the C library's struct tm (crt::tm and ::tm are one type); only its standard fields
-//   are read or written.
+// - tm is the C library's struct tm (crt::tm and ::tm are one type). Only its standard fields
+//   carry the time: the C library's own additions are left zero in what localtime and mktime
+//   write, and never read.
 // - The zone is read from TZ by _tzset; the first localtime or mktime calls _tzset when no one
 //   has yet, later ones use the zone as it was last read.
 #pragma once
