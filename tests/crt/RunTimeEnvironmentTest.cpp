@@ -1,0 +1,118 @@
+// The run time's environment and zone are its own: _putenv changes what crt::getenv and the run
+// time's dates see, never the process environment, and never GetLocalTime; crt::time follows the
+// kernel clock, manual or real.
+#include "CrtFixture.h"
+
+#include "platform/kernel/LocalTime.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+using namespace crtTest;
+
+class RunTimeEnvironment : public CrtTest {};
+
+TEST_F(RunTimeEnvironment, PutenvSetsReplacesAndRemoves) {
+    const struct {
+        const char* assignment;
+        int result;
+    } cases[] = {{"HLVRY_CRT_A=1", 0}, {"hlvry_crt_a=two", 0}, {"HLVRY_CRT_B=x=y", 0},
+                 {"=x", -1},           {"HLVRY_CRT_C", -1},    {"", -1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(crt::_putenv(c.assignment), c.result) << c.assignment;
+    EXPECT_EQ(crt::_putenv(nullptr), -1);
+    ASSERT_NE(crt::getenv("HLVRY_CRT_A"), nullptr);
+    EXPECT_STREQ(crt::getenv("Hlvry_Crt_A"), "two"); // names are matched without case
+    EXPECT_STREQ(crt::getenv("HLVRY_CRT_B"), "x=y");
+    EXPECT_EQ(crt::getenv("HLVRY_CRT_C"), nullptr);
+    EXPECT_EQ(crt::getenv(nullptr), nullptr);
+    EXPECT_EQ(crt::_putenv("HLVRY_CRT_A="), 0);
+    EXPECT_EQ(crt::getenv("HLVRY_CRT_A"), nullptr);
+    EXPECT_EQ(crt::_putenv("HLVRY_CRT_B="), 0);
+    // The process environment saw none of it.
+    EXPECT_EQ(std::getenv("HLVRY_CRT_A"), nullptr);
+    EXPECT_EQ(std::getenv("HLVRY_CRT_B"), nullptr);
+}
+
+TEST_F(RunTimeEnvironment, StartsAsACopyOfTheProcessEnvironment) {
+    ASSERT_NE(std::getenv("PATH"), nullptr);
+    ASSERT_NE(crt::getenv("PATH"), nullptr);
+    EXPECT_STREQ(crt::getenv("PATH"), std::getenv("PATH"));
+}
+
+TEST_F(RunTimeEnvironment, TheZoneIsTheRunTimesOwn) {
+    using namespace std::chrono;
+    // 2026-12-20 15:30:07 UTC, already 2026-12-21 00:30:07 nine hours ahead.
+    const crt::time_t instant = utcInstant(2026, 12, 20, 15, 30, 7);
+    kernel::Clock::instance().useManual(system_clock::time_point(seconds(instant)));
+    const std::string processTz = std::getenv("TZ") ? std::getenv("TZ") : "(none)";
+
+    SYSTEMTIME before{};
+    GetLocalTime(&before);
+    useZone("JST-9");
+    crt::time_t now = 0;
+    EXPECT_EQ(crt::time(&now), instant);
+    EXPECT_EQ(now, instant);
+    const crt::tm* local = crt::localtime(&now);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->tm_mday, 21);
+    EXPECT_EQ(local->tm_hour, 0);
+    EXPECT_EQ(local->tm_min, 30);
+    EXPECT_EQ(local->tm_sec, 7);
+    EXPECT_EQ(local->tm_isdst, 0);
+
+    // The system's local time and the process's TZ are as they were.
+    SYSTEMTIME after{};
+    GetLocalTime(&after);
+    EXPECT_EQ(after.wDay, before.wDay);
+    EXPECT_EQ(after.wHour, before.wHour);
+    EXPECT_EQ(after.wMinute, before.wMinute);
+    EXPECT_EQ(std::string(std::getenv("TZ") ? std::getenv("TZ") : "(none)"), processTz);
+
+    // The clock moves the run time's time.
+    kernel::Clock::instance().advance(hours(1));
+    EXPECT_EQ(crt::time(nullptr), instant + 3600);
+    now = crt::time(nullptr);
+    EXPECT_EQ(crt::localtime(&now)->tm_hour, 1);
+
+    // Without a TZ of its own the run time shows the system's local time.
+    ASSERT_EQ(crt::_putenv("TZ="), 0);
+    crt::_tzset();
+    SYSTEMTIME system{};
+    GetLocalTime(&system);
+    local = crt::localtime(&now);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->tm_year + 1900, system.wYear);
+    EXPECT_EQ(local->tm_mon + 1, system.wMonth);
+    EXPECT_EQ(local->tm_mday, system.wDay);
+    EXPECT_EQ(local->tm_hour, system.wHour);
+    EXPECT_EQ(local->tm_min, system.wMinute);
+    EXPECT_EQ(local->tm_wday, system.wDayOfWeek);
+    crt::tm copy = *local;
+    EXPECT_EQ(crt::mktime(&copy), now);
+}
+
+TEST_F(RunTimeEnvironment, TheProcessesOwnTzNamesTheSystemZone) {
+    // A TZ that is no POSIX rule but is the process's own is the system's zone, read by the C
+    // library; the tests run with TZ=UTC.
+    const char* processTz = std::getenv("TZ");
+    if (!processTz || crt::PosixTimeZone::parse(processTz))
+        GTEST_SKIP() << "needs a process TZ that is not a POSIX rule, such as UTC";
+    useZone(processTz);
+    const crt::time_t t = utcInstant(2026, 7, 1, 12, 0, 0);
+    std::time_t system = static_cast<std::time_t>(t);
+    std::tm expected{};
+    localtime_r(&system, &expected);
+    const crt::tm* local = crt::localtime(&t);
+    ASSERT_NE(local, nullptr);
+    EXPECT_EQ(local->tm_hour, expected.tm_hour);
+    EXPECT_EQ(local->tm_mday, expected.tm_mday);
+    char name[32];
+    ASSERT_NE(crt::strftime(name, sizeof name, "%Z", local), 0u);
+    EXPECT_STREQ(name, expected.tm_zone);
+}
+
+} // namespace
