@@ -79,6 +79,12 @@ WindowObject* Desktop::bySurface(display::SurfaceId id) const {
     return nullptr;
 }
 
+void Desktop::pumpArrived() {
+    pumpDisplay(kernel::Clock::instance().isManual()
+                    ? std::optional(std::chrono::steady_clock::time_point{})
+                    : std::optional(std::chrono::steady_clock::now()));
+}
+
 void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline) {
     if (!m_backend)
         return;

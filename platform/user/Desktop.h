@@ -49,6 +49,8 @@ public:
 
     // Take what the display has for us, waiting no longer than `deadline` (none: forever).
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Take what the display has for us already, without waiting.
+    void pumpArrived();
     // Send WM_TIMECHANGE to every top-level window.
     void broadcastTimeChange();
     // End of session: ask, tell, then quit with code 0.

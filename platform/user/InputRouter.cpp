@@ -83,15 +83,20 @@ void Pointer::track(const display::Event& e) {
         m_buttons &= ~(1u << (e.button - 1));
     else if (e.kind == display::EventKind::PointerMove)
         m_buttons = e.buttons & 7u;
+
+    if (e.kind == display::EventKind::ButtonPress && e.button == 1)
+        m_leftDrag = {m_position, m_position, false};
+    else if (!m_leftDrag.released && e.kind == display::EventKind::PointerMove)
+        m_leftDrag.last = m_position;
+    else if (!m_leftDrag.released && e.kind == display::EventKind::ButtonRelease && e.button == 1)
+        m_leftDrag = {m_leftDrag.press, m_position, true};
 }
 
 void routePointer(const display::Event& e) {
     Desktop& desktop = Desktop::instance();
     desktop.pointer().track(e);
-    if (desktop.moveLoop().running()) {
-        desktop.moveLoop().follow(e);
+    if (desktop.moveLoop().running() && desktop.moveLoop().follow(e))
         return;
-    }
     const POINT screen{e.x, e.y};
     const int button = e.button >= 1 && e.button <= 3 ? e.button : 0;
     const bool isMove = e.kind == display::EventKind::PointerMove;

@@ -19,9 +19,20 @@ public:
     // Whether a button (1 left, 2 middle, 3 right) is held now.
     bool isHeld(int button) const { return (m_buttons >> (button - 1)) & 1u; }
 
+    // The pointer's way since the left button was last pressed: where it was pressed, where the
+    // pointer is now or was when the button came up, and whether it has. A move that starts
+    // after the display has already delivered the whole drag reads it from here.
+    struct LeftDrag {
+        POINT press{0, 0};
+        POINT last{0, 0};
+        bool released = true;
+    };
+    const LeftDrag& leftDrag() const { return m_leftDrag; }
+
 private:
     POINT m_position{0, 0};
     unsigned m_buttons = 0; // bit 0 left, bit 1 middle, bit 2 right
+    LeftDrag m_leftDrag;
 };
 
 } // namespace user

@@ -99,9 +99,7 @@ using user::Desktop;
 
 BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
     Desktop& desktop = Desktop::instance();
-    desktop.pumpDisplay(kernel::Clock::instance().isManual()
-                            ? std::optional(std::chrono::steady_clock::time_point{})
-                            : std::optional(std::chrono::steady_clock::now()));
+    desktop.pumpArrived();
     MSG m{};
     if (!desktop.queue().peek(m, {window, first, last}, (remove & PM_REMOVE) != 0))
         return FALSE;

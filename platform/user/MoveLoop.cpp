@@ -1,7 +1,8 @@
-// The move of a window by the pointer that the window system does itself (user::MoveLoop).
-// Start at MoveLoop::begin, reached from WM_SYSCOMMAND SC_MOVE.
+// The move of a window by its caption (user::MoveLoop). Start at MoveLoop::begin, reached from
+// WM_SYSCOMMAND SC_MOVE; MoveLoop.h says how each way of moving ends.
 #include "platform/user/MoveLoop.h"
 
+#include "platform/kernel/LocalTime.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
@@ -14,34 +15,82 @@ void MoveLoop::begin(HWND window, POINT screen) {
     if (!w)
         return;
     w = desktop.topLevelOf(w);
-    if (!desktop.pointer().isHeld(1))
-        return; // released already: a click, not a drag
-    SendMessageA(w->handle, WM_ENTERSIZEMOVE, 0, 0);
-    if (desktop.backend() &&
-        desktop.backend()->beginSystemMove(w->surface, screen.x, screen.y, 1)) {
-        // The display moves it; its Moved events keep our rectangle right.
-        SendMessageA(w->handle, WM_EXITSIZEMOVE, 0, 0);
+    // Whatever the display has already sent belongs to this drag: take it in first.
+    desktop.pumpArrived();
+    if (!desktop.window(w->handle))
+        return;
+    // The pointer's way since this press; a press the display did not make (a message sent by
+    // a program) has none, and moves only while the button is held.
+    const Pointer::LeftDrag& drag = desktop.pointer().leftDrag();
+    const bool fromDisplay = drag.press.x == screen.x && drag.press.y == screen.y;
+    if (!fromDisplay && !desktop.pointer().isHeld(1))
+        return;
+    const bool released = fromDisplay && drag.released;
+    const POINT last = fromDisplay ? drag.last : desktop.pointer().position();
+    const Move move{w->handle, screen, w->rect, false};
+    const bool moved = last.x != screen.x || last.y != screen.y;
+
+    if (released) {
+        // The release is in already: move the whole way at once, or, without a way in
+        // between, it was a click.
+        if (moved) {
+            SendMessageA(move.window, WM_ENTERSIZEMOVE, 0, 0);
+            moveBy(move, last);
+        }
+        finish(move.window, moved, last);
         return;
     }
-    m_move = Move{w->handle, screen, w->rect, false};
+
+    SendMessageA(move.window, WM_ENTERSIZEMOVE, 0, 0);
+    if (moved)
+        moveBy(move, last); // the way the pointer has come since the press
+    m_move = move;
+    if (desktop.backend() && desktop.backend()->beginSystemMove(w->surface, last.x, last.y, 1)) {
+        // The display moves it from here; its Moved events keep our rectangle right.
+        m_move->byDisplay = true;
+        SendMessageA(move.window, WM_EXITSIZEMOVE, 0, 0);
+    }
 }
 
-void MoveLoop::follow(const display::Event& e) {
-    Move& m = *m_move;
+bool MoveLoop::follow(const display::Event& e) {
+    const Move m = *m_move;
     if (e.kind == display::EventKind::ButtonRelease && e.button == 1) {
-        const HWND window = m.window;
         m_move.reset();
-        SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
-        return;
+        finish(m.window, !m.byDisplay, {e.x, e.y});
+        return true;
     }
-    if (e.kind != display::EventKind::PointerMove)
-        return;
-    const int dx = e.x - m.grab.x, dy = e.y - m.grab.y;
-    if (!m.moved && dx == 0 && dy == 0)
-        return;
-    m.moved = true;
-    SetWindowPos(m.window, nullptr, m.start.left + dx, m.start.top + dy, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    if (m.byDisplay) {
+        // The display had the pointer during its move; the first event it gives us again that
+        // shows the left button up is the move's end. The event itself goes on as usual.
+        const bool ended = e.kind != display::EventKind::PointerMove || !(e.buttons & 1u);
+        if (ended) {
+            m_move.reset();
+            finish(m.window, false, {e.x, e.y});
+        }
+        return !ended;
+    }
+    if (e.kind == display::EventKind::PointerMove)
+        moveBy(m, {e.x, e.y});
+    return true;
+}
+
+void MoveLoop::moveBy(const Move& m, POINT to) {
+    SetWindowPos(m.window, nullptr, m.start.left + to.x - m.grab.x, m.start.top + to.y - m.grab.y,
+                 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MoveLoop::finish(HWND window, bool exit, POINT release) {
+    if (exit)
+        SendMessageA(window, WM_EXITSIZEMOVE, 0, 0);
+    // The release ended the move; a window that captured the mouse for a drag of its own still
+    // has to hear of it.
+    Desktop& desktop = Desktop::instance();
+    if (const HWND holder = desktop.capture().holder()) {
+        POINT client = release;
+        ScreenToClient(holder, &client);
+        desktop.queue().postInput(
+            {holder, WM_LBUTTONUP, 0, MAKELPARAM(client.x, client.y), GetTickCount(), release});
+    }
 }
 
 void MoveLoop::forget(HWND window) {

@@ -26,6 +26,8 @@ void HeadlessBackend::destroySurface(SurfaceId id) {
     std::erase(m_order, id);
     if (m_grab == id)
         m_grab = NoSurface;
+    if (m_moving && m_moving->id == id)
+        m_moving.reset();
 }
 
 void HeadlessBackend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
@@ -134,7 +136,44 @@ SurfaceId HeadlessBackend::surfaceAt(int x, int y) const {
     return NoSurface;
 }
 
+bool HeadlessBackend::beginSystemMove(SurfaceId id, int x, int y, int button) {
+    auto it = m_surfaces.find(id);
+    if (!m_movesWindows || it == m_surfaces.end() || button < 1 || button > 3 ||
+        !(m_buttons & (1u << (button - 1))))
+        return false;
+    m_moving = Moving{id, button, x, y, it->second.frame};
+    return true;
+}
+
 void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
+    if (m_moving) {
+        // The move has the pointer: the program hears of it only through Moved events.
+        if (kind == EventKind::ButtonPress)
+            m_buttons |= 1u << (button - 1);
+        else if (kind == EventKind::ButtonRelease)
+            m_buttons &= ~(1u << (button - 1));
+        auto it = m_surfaces.find(m_moving->id);
+        if (kind == EventKind::PointerMove && it != m_surfaces.end()) {
+            const int dx = x - m_moving->x, dy = y - m_moving->y;
+            const Box& b = m_moving->start;
+            it->second.frame = {b.left + dx, b.top + dy, b.right + dx, b.bottom + dy};
+            Event moved;
+            moved.kind = EventKind::Moved;
+            moved.surface = m_moving->id;
+            moved.area = it->second.frame;
+            moved.time = (m_time += 10);
+            m_events.push_back(moved);
+        }
+        if (kind == EventKind::ButtonRelease && button == m_moving->button) {
+            // The move gives the pointer back; as on X, the surface under it hears that the
+            // pointer came in, with the buttons now held.
+            m_moving.reset();
+            if (m_buttons == 0)
+                m_grab = NoSurface;
+            pointerEvent(EventKind::PointerMove, 0, x, y);
+        }
+        return;
+    }
     Event e;
     e.kind = kind;
     e.x = x;

@@ -7,13 +7,15 @@
 //  [X] Pointer input with the implicit grab a pressed button makes
 //  [X] Close requests and end of session, injected
 //  [X] Clipboard text
-//  [ ] Interactive move: left to the window system (beginSystemMove returns false)
+//  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
+//      left to the window system (beginSystemMove returns false)
 #pragma once
 
 #include "platform/display/Backend.h"
 
 #include <deque>
 #include <map>
+#include <optional>
 
 namespace display {
 
@@ -31,7 +33,7 @@ public:
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override {}
     ScreenFacts screen() override { return m_facts; }
-    bool beginSystemMove(SurfaceId, int, int, int) override { return false; }
+    bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     std::optional<std::string> clipboardText() override { return m_clipboard; }
 
@@ -50,6 +52,9 @@ public:
     };
 
     void setWorkArea(Box area) { m_facts.workArea = area; }
+    // Move windows by the pointer as a window manager would: from beginSystemMove until the
+    // button comes up, the display keeps the pointer's events and moves the surface itself.
+    void setMovesWindows(bool on) { m_movesWindows = on; }
     void setScreen(const ScreenFacts& facts) { m_facts = facts; }
 
     // Input as a user would give it; each becomes an event for the surface under the pointer.
@@ -85,6 +90,14 @@ private:
     std::optional<std::string> m_clipboard;
     SurfaceId m_next = 1;
     SurfaceId m_grab = NoSurface;
+    struct Moving {
+        SurfaceId id;
+        int button;
+        int x, y; // pointer at the start
+        Box start;
+    };
+    bool m_movesWindows = false;
+    std::optional<Moving> m_moving;
     unsigned m_buttons = 0;
     std::uint32_t m_time = 0;
 };

@@ -29,6 +29,7 @@ const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
     table[ButtonPress] = &X11Display::onButton;
     table[ButtonRelease] = &X11Display::onButton;
     table[MotionNotify] = &X11Display::onMotion;
+    table[EnterNotify] = &X11Display::onEnter;
     table[Expose] = &X11Display::onExpose;
     table[ConfigureNotify] = &X11Display::onConfigure;
     table[ReparentNotify] = &X11Display::onReparent;
@@ -71,6 +72,24 @@ void X11Display::onButton(XEvent& event) {
 
 void X11Display::onMotion(XEvent& event) {
     const XMotionEvent& e = event.xmotion;
+    m_lastTime = e.time;
+    SurfaceId id = surfaceOf(e.window);
+    if (!id)
+        return;
+    Event out = makeEvent(EventKind::PointerMove, id);
+    out.x = e.x_root;
+    out.y = e.y_root;
+    out.buttons = buttonsOf(e.state);
+    out.modifiers = modifiersOf(e.state);
+    out.time = static_cast<std::uint32_t>(e.time);
+    push(out);
+}
+
+// The pointer coming into a surface, also when a grab elsewhere ends (a window manager's move):
+// a move to where it entered, with the buttons held then, so that the window system sees the
+// end of a move it did not follow.
+void X11Display::onEnter(XEvent& event) {
+    const XCrossingEvent& e = event.xcrossing;
     m_lastTime = e.time;
     SurfaceId id = surfaceOf(e.window);
     if (!id)

@@ -31,7 +31,8 @@ void onIOErrorExit(Display*, void* backend) {
 }
 
 constexpr long surfaceEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                               PointerMotionMask | StructureNotifyMask | FocusChangeMask;
+                               PointerMotionMask | EnterWindowMask | StructureNotifyMask |
+                               FocusChangeMask;
 
 unsigned extent(int v) {
     return static_cast<unsigned>(std::max(v, 1));

@@ -79,6 +79,7 @@ private:
     void dispatch(XEvent& event);
     void onButton(XEvent& event);
     void onMotion(XEvent& event);
+    void onEnter(XEvent& event);
     void onExpose(XEvent& event);
     void onConfigure(XEvent& event);
     void onReparent(XEvent& event);
