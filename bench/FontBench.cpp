@@ -1,6 +1,6 @@
 // Text costs of the light clock: its five glyphs at 70 pixels outlined and scan-converted (the
 // path-to-region step of every minute), measured and drawn; and the same from a font realized
-// afresh, which is what the first tick pays.
+// afresh, which is what the first tick pays, also with synthesised bold and italic.
 #include "platform/gdi/PolygonScan.h"
 #include "platform/gdi/RealizedFont.h"
 
@@ -46,6 +46,19 @@ void BM_LightClockFreshFont(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LightClockFreshFont)->Unit(benchmark::kMicrosecond);
+
+// The light clock's text in a face without bold or italic designs, so both are synthesised on
+// every glyph load, with the underline and strike-out bars added to the path.
+void BM_SynthesisedStyleFreshFont(benchmark::State& state) {
+    gdi::FontRequest r = clockFont();
+    r.faceName = "IPAGothic";
+    r.italic = r.underline = r.strikeOut = 1;
+    for (auto _ : state) {
+        gdi::RealizedFont font(r);
+        benchmark::DoNotOptimize(scanText(font, "12:34"));
+    }
+}
+BENCHMARK(BM_SynthesisedStyleFreshFont)->Unit(benchmark::kMicrosecond);
 
 void BM_MeasureJapaneseDate(benchmark::State& state) {
     auto font = gdi::realizeFont(clockFont());

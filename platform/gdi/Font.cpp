@@ -37,9 +37,10 @@ LOGFONTA makeLogical(int height, int width, int escapement, int orientation, int
     lf.lfEscapement = escapement;
     lf.lfOrientation = orientation;
     lf.lfWeight = weight;
-    lf.lfItalic = static_cast<BYTE>(italic ? 1 : 0);
-    lf.lfUnderline = static_cast<BYTE>(underline ? 1 : 0);
-    lf.lfStrikeOut = static_cast<BYTE>(strikeOut ? 1 : 0);
+    // The style flags are bytes of the logical font: their low 8 bits are kept as given.
+    lf.lfItalic = static_cast<BYTE>(italic);
+    lf.lfUnderline = static_cast<BYTE>(underline);
+    lf.lfStrikeOut = static_cast<BYTE>(strikeOut);
     lf.lfCharSet = static_cast<BYTE>(charSet);
     lf.lfOutPrecision = static_cast<BYTE>(outPrecision);
     lf.lfClipPrecision = static_cast<BYTE>(clipPrecision);

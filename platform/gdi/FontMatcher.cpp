@@ -87,25 +87,25 @@ FontMatcher& FontMatcher::instance() {
     return matcher;
 }
 
-FontMatcher::FontMatcher() : state_(std::make_unique<State>()) {
-    state_->config = FcInitLoadConfigAndFonts();
+FontMatcher::FontMatcher() : m_state(std::make_unique<State>()) {
+    m_state->config = FcInitLoadConfigAndFonts();
 }
 
 FontMatcher::~FontMatcher() {
-    state_->fallbacks.clear();
-    if (state_->config)
-        FcConfigDestroy(state_->config);
+    m_state->fallbacks.clear();
+    if (m_state->config)
+        FcConfigDestroy(m_state->config);
 }
 
 std::optional<FaceLocation> FontMatcher::match(const std::string& family, int weight, bool italic) {
     std::lock_guard lock(fontEngineLock());
-    if (!state_->config)
+    if (!m_state->config)
         return std::nullopt;
-    PatternPtr pattern = requestPattern(state_->config, family, weight, italic);
+    PatternPtr pattern = requestPattern(m_state->config, family, weight, italic);
     if (!pattern)
         return std::nullopt;
     FcResult result = FcResultNoMatch;
-    PatternPtr font(FcFontMatch(state_->config, pattern.get(), &result));
+    PatternPtr font(FcFontMatch(m_state->config, pattern.get(), &result));
     if (!font)
         return std::nullopt;
     return locationOf(font.get());
@@ -114,17 +114,17 @@ std::optional<FaceLocation> FontMatcher::match(const std::string& family, int we
 std::optional<FaceLocation> FontMatcher::faceFor(char32_t cp, const std::string& family, int weight,
                                                  bool italic) {
     std::lock_guard lock(fontEngineLock());
-    if (!state_->config)
+    if (!m_state->config)
         return std::nullopt;
     const RequestKey key{family, weight <= 0 ? 400 : weight, italic};
-    auto it = state_->fallbacks.find(key);
-    if (it == state_->fallbacks.end()) {
+    auto it = m_state->fallbacks.find(key);
+    if (it == m_state->fallbacks.end()) {
         FallbackList list;
-        if (PatternPtr pattern = requestPattern(state_->config, family, weight, italic)) {
+        if (PatternPtr pattern = requestPattern(m_state->config, family, weight, italic)) {
             FcResult result = FcResultNoMatch;
-            list.fonts.reset(FcFontSort(state_->config, pattern.get(), FcTrue, nullptr, &result));
+            list.fonts.reset(FcFontSort(m_state->config, pattern.get(), FcTrue, nullptr, &result));
         }
-        it = state_->fallbacks.emplace(key, std::move(list)).first;
+        it = m_state->fallbacks.emplace(key, std::move(list)).first;
     }
     FallbackList& list = it->second;
     if (auto known = list.answers.find(cp); known != list.answers.end())
@@ -145,11 +145,11 @@ std::optional<FaceLocation> FontMatcher::faceFor(char32_t cp, const std::string&
 std::vector<std::string> FontMatcher::families() {
     std::lock_guard lock(fontEngineLock());
     std::set<std::string> names;
-    if (state_->config) {
+    if (m_state->config) {
         PatternPtr pattern(FcPatternCreate());
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
         if (pattern && objects) {
-            FontSetPtr fonts(FcFontList(state_->config, pattern.get(), objects));
+            FontSetPtr fonts(FcFontList(m_state->config, pattern.get(), objects));
             for (int i = 0; fonts && i < fonts->nfont; ++i) {
                 FcChar8* family = nullptr;
                 if (FcPatternGetString(fonts->fonts[i], FC_FAMILY, 0, &family) == FcResultMatch &&

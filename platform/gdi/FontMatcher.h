@@ -13,7 +13,9 @@
 
 namespace gdi {
 
-// One face in one file, with the properties fontconfig reports for it.
+// One face in one file, with the properties fontconfig reports for it. For a match, weight and
+// slant are after fontconfig's own synthesis rules, which may call an upright regular face
+// bold or oblique; the face's tables (ScaledFace) say what it really is.
 struct FaceLocation {
     std::string file;
     int index = 0;       // face index in the file (collections, named instances)
@@ -43,7 +45,7 @@ public:
 private:
     FontMatcher();
     struct State;
-    std::unique_ptr<State> state_;
+    std::unique_ptr<State> m_state;
 };
 
 } // namespace gdi

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <deque>
 #include <limits>
+#include <numbers>
 
 namespace gdi {
 
@@ -54,7 +55,7 @@ struct RealizedFont::Glyph {
     ScaledGlyph data;
 };
 
-RealizedFont::RealizedFont(const FontRequest& request) : request_(request) {
+RealizedFont::RealizedFont(const FontRequest& request) : m_request(request) {
     std::lock_guard lock(fontEngineLock());
     const int weight = requestedWeight(request);
     const bool italic = request.italic != 0;
@@ -62,17 +63,17 @@ RealizedFont::RealizedFont(const FontRequest& request) : request_(request) {
     std::optional<FaceLocation> location =
         FontMatcher::instance().match(request.faceName, weight, italic);
     if (location)
-        primary_ = ScaledFace::open(*location);
-    if (!primary_ && !request.faceName.empty()) {
+        m_primary = ScaledFace::open(*location);
+    if (!m_primary && !request.faceName.empty()) {
         // The chosen file could not be read: the default face is better than none.
         location = FontMatcher::instance().match("", weight, italic);
         if (location)
-            primary_ = ScaledFace::open(*location);
+            m_primary = ScaledFace::open(*location);
     }
 
     const long long h = request.height;
     const long long magnitude = std::min(h < 0 ? -h : h, kMaxPixelSize);
-    FontMetrics& m = metrics_;
+    FontMetrics& m = m_metrics;
     m.weight = weight;
     m.italic = italic;
     m.underlined = request.underline != 0;
@@ -80,7 +81,7 @@ RealizedFont::RealizedFont(const FontRequest& request) : request_(request) {
     m.charSet = request.charSet == 1 ? 0 : request.charSet; // DEFAULT_CHARSET reports ANSI
     m.pitchAndFamily = static_cast<std::uint8_t>(request.pitchAndFamily & 0xF0);
 
-    if (!primary_) {
+    if (!m_primary) {
         m.height = h == 0 ? kDefaultCellHeight : static_cast<int>(magnitude);
         m.ascent = roundToInt(m.height * 0.8);
         m.descent = m.height - m.ascent;
@@ -88,94 +89,109 @@ RealizedFont::RealizedFont(const FontRequest& request) : request_(request) {
         return;
     }
 
-    familyName_ = location->family;
-    const DesignMetrics& d = primary_->design();
+    m_familyName = location->family;
+    const DesignMetrics& d = m_primary->design();
     const double upem = d.unitsPerEm;
     const double cellUnits = d.cellAscent + d.cellDescent;
     if (h < 0) {
-        ppemY_ = static_cast<double>(std::max(1LL, magnitude));
-        m.ascent = roundToInt(ppemY_ * d.cellAscent / upem);
-        m.descent = roundToInt(ppemY_ * d.cellDescent / upem);
+        m_ppemY = static_cast<double>(std::max(1LL, magnitude));
+        m.ascent = roundToInt(m_ppemY * d.cellAscent / upem);
+        m.descent = roundToInt(m_ppemY * d.cellDescent / upem);
         m.height = m.ascent + m.descent;
     } else {
         m.height = h == 0 ? kDefaultCellHeight : static_cast<int>(magnitude);
-        ppemY_ = std::max(1.0, m.height * upem / cellUnits);
+        m_ppemY = std::max(1.0, m.height * upem / cellUnits);
         m.ascent = roundToInt(m.height * d.cellAscent / cellUnits);
         m.descent = m.height - m.ascent;
     }
     const double averageUnits = d.averageWidth > 0 ? d.averageWidth : upem / 2;
-    ppemX_ = ppemY_;
+    m_ppemX = m_ppemY;
     if (request.width != 0) {
         const long long w = request.width;
         const double width = static_cast<double>(std::min(w < 0 ? -w : w, kMaxPixelSize));
-        ppemX_ = std::clamp(width * upem / averageUnits, 1.0, static_cast<double>(kMaxPixelSize));
+        m_ppemX = std::clamp(width * upem / averageUnits, 1.0, static_cast<double>(kMaxPixelSize));
     }
-    const double scaleX = ppemX_ / upem, scaleY = ppemY_ / upem;
-    m.internalLeading = std::max(0, m.height - roundToInt(ppemY_));
+    const double scaleX = m_ppemX / upem, scaleY = m_ppemY / upem;
+    m.internalLeading = std::max(0, m.height - roundToInt(m_ppemY));
     m.externalLeading = std::max(
         0, roundToInt((d.lineGap - (cellUnits - (d.hheaAscent + d.hheaDescent))) * scaleY));
     m.maxCharWidth = roundToInt(d.maxAdvance * scaleX);
     m.pitchAndFamily |= (d.fixedPitch ? 0 : 1) | 2 | 4;
 
-    ScaledFace::Style style;
-    style.ppemX = ppemX_;
-    style.ppemY = ppemY_;
-    style.mono = request.quality != kAntialiasedQuality && request.quality != kClearTypeQuality;
-    style.embolden = weight >= kBoldThreshold && location->weight < kBoldThreshold;
-    style.oblique = italic && !location->italic;
-    if (!primary_->setStyle(style)) {
-        primary_.reset();
-        familyName_.clear();
+    if (!styleFace(*m_primary)) {
+        m_primary.reset();
+        m_familyName.clear();
         m.pitchAndFamily = static_cast<std::uint8_t>((request.pitchAndFamily & 0xF0) | 1);
         return;
     }
-    m.aveCharWidth =
-        d.averageWidth > 0 ? roundToInt(d.averageWidth * scaleX) : glyph(U'x').data.advance;
+    m_synthesizedBold = m_primary->style().embolden;
+    m_synthesizedItalic = m_primary->style().oblique;
+    const int bolder = m_primary->emboldenPixels();
+    m.maxCharWidth += bolder;
+    if (italic) {
+        // Ink leans right by the slant across the ascent at most: the synthesised shear is in
+        // pixels, the face's own angle in design units (stretched by a width request). A face
+        // that says it is italic without an angle is taken at the synthesised slant.
+        double slope = kObliqueShear;
+        if (!m_synthesizedItalic && d.italicAngle < 0)
+            slope = std::tan(-d.italicAngle * std::numbers::pi / 180.0) * m_ppemX / m_ppemY;
+        m.overhang = static_cast<int>(std::ceil(m.ascent * slope));
+    }
+    m.aveCharWidth = d.averageWidth > 0 ? roundToInt(d.averageWidth * scaleX) + bolder
+                                        : glyph(U'x').data.advance;
 
-    underlineHeight_ = std::max(1, roundToInt(d.underlineThickness * scaleY));
-    underlineTop_ = roundToInt(-d.underlinePosition * scaleY - underlineHeight_ / 2.0);
+    m_underlineHeight = std::max(1, roundToInt(d.underlineThickness * scaleY));
+    m_underlineTop = roundToInt(-d.underlinePosition * scaleY - m_underlineHeight / 2.0);
     // Keep the underline inside the cell, where the text's extent says the text is.
-    underlineTop_ = std::max(0, std::min(underlineTop_, m.descent - underlineHeight_));
-    strikeHeight_ = std::max(1, roundToInt(d.strikeoutSize * scaleY));
-    strikeTop_ = -roundToInt(d.strikeoutPosition * scaleY);
+    m_underlineTop = std::max(0, std::min(m_underlineTop, m.descent - m_underlineHeight));
+    m_strikeHeight = std::max(1, roundToInt(d.strikeoutSize * scaleY));
+    m_strikeTop = -roundToInt(d.strikeoutPosition * scaleY);
 }
 
 RealizedFont::~RealizedFont() {
     std::lock_guard lock(fontEngineLock());
-    glyphs_.clear();
-    fallbacks_.clear();
-    primary_.reset();
+    m_glyphs.clear();
+    m_fallbacks.clear();
+    m_primary.reset();
+}
+
+const std::string& RealizedFont::styleName() const {
+    static const std::string none;
+    return m_primary ? m_primary->styleName() : none;
+}
+
+// Sets the font's size and rendering on a face, with the synthesised styles that face needs.
+bool RealizedFont::styleFace(ScaledFace& face) const {
+    ScaledFace::Style style;
+    style.ppemX = m_ppemX;
+    style.ppemY = m_ppemY;
+    style.mono = m_request.quality != kAntialiasedQuality && m_request.quality != kClearTypeQuality;
+    style.embolden =
+        requestedWeight(m_request) >= kBoldThreshold && face.design().weight < kBoldThreshold;
+    style.oblique = m_request.italic != 0 && !face.design().italic;
+    return face.setStyle(style);
 }
 
 ScaledFace* RealizedFont::openFallback(const FaceLocation& location) const {
-    for (const auto& face : fallbacks_) {
+    for (const auto& face : m_fallbacks) {
         if (face->location() == location)
             return face.get();
     }
     std::unique_ptr<ScaledFace> face = ScaledFace::open(location);
-    if (!face)
+    if (!face || !styleFace(*face))
         return nullptr;
-    const int weight = requestedWeight(request_);
-    ScaledFace::Style style;
-    style.ppemX = ppemX_;
-    style.ppemY = ppemY_;
-    style.mono = request_.quality != kAntialiasedQuality && request_.quality != kClearTypeQuality;
-    style.embolden = weight >= kBoldThreshold && location.weight < kBoldThreshold;
-    style.oblique = request_.italic != 0 && !location.italic;
-    if (!face->setStyle(style))
-        return nullptr;
-    fallbacks_.push_back(std::move(face));
-    return fallbacks_.back().get();
+    m_fallbacks.push_back(std::move(face));
+    return m_fallbacks.back().get();
 }
 
 ScaledFace* RealizedFont::faceFor(char32_t cp, unsigned& index) const {
-    index = primary_->glyphIndex(cp);
+    index = m_primary->glyphIndex(cp);
     if (index != 0 || cp < 0x20)
-        return primary_.get();
+        return m_primary.get();
     std::optional<FaceLocation> location = FontMatcher::instance().faceFor(
-        cp, request_.faceName, requestedWeight(request_), request_.italic != 0);
-    if (location && !(location->file == primary_->location().file &&
-                      location->index == primary_->location().index)) {
+        cp, m_request.faceName, requestedWeight(m_request), m_request.italic != 0);
+    if (location && !(location->file == m_primary->location().file &&
+                      location->index == m_primary->location().index)) {
         if (ScaledFace* face = openFallback(*location)) {
             index = face->glyphIndex(cp);
             if (index != 0)
@@ -183,14 +199,14 @@ ScaledFace* RealizedFont::faceFor(char32_t cp, unsigned& index) const {
         }
     }
     index = 0; // the primary face's missing-glyph shape
-    return primary_.get();
+    return m_primary.get();
 }
 
 RealizedFont::Glyph& RealizedFont::glyph(char32_t cp) const {
-    std::unique_ptr<Glyph>& slot = glyphs_[cp];
+    std::unique_ptr<Glyph>& slot = m_glyphs[cp];
     if (!slot) {
         slot = std::make_unique<Glyph>();
-        if (primary_) {
+        if (m_primary) {
             slot->face = faceFor(cp, slot->index);
             slot->loaded = slot->face->load(slot->index, false, false, slot->data);
         }
@@ -201,12 +217,14 @@ RealizedFont::Glyph& RealizedFont::glyph(char32_t cp) const {
 SIZE RealizedFont::measure(std::string_view utf8) const {
     std::lock_guard lock(fontEngineLock());
     long long width = 0;
-    if (primary_) {
+    if (m_primary) {
         for (std::size_t pos = 0; pos < utf8.size();)
             width += glyph(nextCodePoint(utf8, pos)).data.advance;
     }
+    if (width > 0)
+        width += m_metrics.overhang;
     const long long limit = std::numeric_limits<LONG>::max();
-    return SIZE{static_cast<LONG>(std::min(width, limit)), metrics_.height};
+    return SIZE{static_cast<LONG>(std::min(width, limit)), m_metrics.height};
 }
 
 std::vector<int> RealizedFont::advances(std::string_view utf8) const {
@@ -214,7 +232,7 @@ std::vector<int> RealizedFont::advances(std::string_view utf8) const {
     std::vector<int> out;
     for (std::size_t pos = 0; pos < utf8.size();) {
         const char32_t cp = nextCodePoint(utf8, pos);
-        out.push_back(primary_ ? glyph(cp).data.advance : 0);
+        out.push_back(m_primary ? glyph(cp).data.advance : 0);
     }
     return out;
 }
@@ -223,24 +241,24 @@ void RealizedFont::decorations(int x, int y, long long width, std::vector<RECT>&
     if (width <= 0)
         return;
     const long long right = std::min<long long>(x + width, std::numeric_limits<LONG>::max());
-    const long long baseline = static_cast<long long>(y) + metrics_.ascent;
+    const long long baseline = static_cast<long long>(y) + m_metrics.ascent;
     const auto add = [&](long long top, int height) {
         if (top < -kMaxPen || top > kMaxPen)
             return;
         out.push_back(RECT{x, static_cast<LONG>(top), static_cast<LONG>(right),
                            static_cast<LONG>(top + height)});
     };
-    if (metrics_.underlined)
-        add(baseline + underlineTop_, underlineHeight_);
-    if (metrics_.struckOut)
-        add(baseline + strikeTop_, strikeHeight_);
+    if (m_metrics.underlined)
+        add(baseline + m_underlineTop, m_underlineHeight);
+    if (m_metrics.struckOut)
+        add(baseline + m_strikeTop, m_strikeHeight);
 }
 
 void RealizedFont::draw(std::string_view utf8, int x, int y, GlyphSink& sink) const {
     std::lock_guard lock(fontEngineLock());
-    if (!primary_)
+    if (!m_primary)
         return;
-    const long long baseline = static_cast<long long>(y) + metrics_.ascent;
+    const long long baseline = static_cast<long long>(y) + m_metrics.ascent;
     long long pen = x;
     ScaledGlyph scratch;
     for (std::size_t pos = 0; pos < utf8.size();) {
@@ -282,9 +300,9 @@ void RealizedFont::draw(std::string_view utf8, int x, int y, GlyphSink& sink) co
 
 void RealizedFont::outline(std::string_view utf8, int x, int y, std::vector<Contour>& out) const {
     std::lock_guard lock(fontEngineLock());
-    if (!primary_)
+    if (!m_primary)
         return;
-    const double baseline = static_cast<double>(y) + metrics_.ascent;
+    const double baseline = static_cast<double>(y) + m_metrics.ascent;
     const std::size_t firstContour = out.size();
     long long pen = x;
     for (std::size_t pos = 0; pos < utf8.size();) {

@@ -14,6 +14,15 @@
 // baseline is y + ascent. Advances are whole pixels, hinted, without kerning; the escapement and
 // orientation of the request are not applied (text is always horizontal).
 //
+// Styles: fontconfig picks the face for the asked weight and slant. When that face is lighter
+// than asked (asked from kBoldThreshold on, face below it) it is emboldened, which also widens
+// each advance; when italic is asked of an upright face it is slanted by kObliqueShear. Both are
+// decided from the face's own tables, per face, so a fallback face gets its own decision. An
+// italic font's ink leans past its last advance: the metrics' overhang says by how much at most
+// (the slant across the ascent), and a text's extent includes it once, so that what draw
+// produces lies inside what measure reports. Underline and strike-out are placed from the
+// face's post and OS/2 tables and run across the advances.
+//
 // When no face at all is available the font still works: its cell has the asked height, every
 // character has width 0, and drawing produces nothing.
 #pragma once
@@ -45,7 +54,7 @@ struct FontMetrics {
     int aveCharWidth = 0;
     int maxCharWidth = 0;
     int weight = 400;
-    int overhang = 0;
+    int overhang = 0; // italic fonts: how far ink may reach past the last advance
     int digitizedAspectX = 96;
     int digitizedAspectY = 96;
     char32_t firstChar = 0x20;
@@ -68,14 +77,20 @@ public:
     RealizedFont(const RealizedFont&) = delete;
     RealizedFont& operator=(const RealizedFont&) = delete;
 
-    const FontRequest& request() const { return request_; }
-    const FontMetrics& metrics() const { return metrics_; }
+    const FontRequest& request() const { return m_request; }
+    const FontMetrics& metrics() const { return m_metrics; }
     // The family of the face actually used ("Liberation Serif" for "Times New Roman"); empty
     // when no face is available.
-    const std::string& familyName() const { return familyName_; }
-    bool hasFace() const { return primary_ != nullptr; }
+    const std::string& familyName() const { return m_familyName; }
+    bool hasFace() const { return m_primary != nullptr; }
+    // The style name of the face used ("Bold Italic"), and whether its bold or italic is
+    // synthesised; empty and false when no face is available.
+    const std::string& styleName() const;
+    bool synthesizedBold() const { return m_synthesizedBold; }
+    bool synthesizedItalic() const { return m_synthesizedItalic; }
 
-    // Extent of the text: cx the sum of the advances, cy the cell height.
+    // Extent of the text: cx the sum of the advances (plus the overhang when there is any
+    // text), cy the cell height.
     SIZE measure(std::string_view utf8) const;
     // The advance of each character of the text, in order.
     std::vector<int> advances(std::string_view utf8) const;
@@ -91,17 +106,19 @@ private:
     Glyph& glyph(char32_t cp) const;
     ScaledFace* faceFor(char32_t cp, unsigned& index) const;
     ScaledFace* openFallback(const FaceLocation& location) const;
+    bool styleFace(ScaledFace& face) const;
     void decorations(int x, int y, long long width, std::vector<RECT>& out) const;
 
-    FontRequest request_;
-    FontMetrics metrics_;
-    std::string familyName_;
-    std::unique_ptr<ScaledFace> primary_;
-    double ppemX_ = 0, ppemY_ = 0;
-    int underlineTop_ = 0, underlineHeight_ = 0; // relative to the baseline, y down
-    int strikeTop_ = 0, strikeHeight_ = 0;
-    mutable std::vector<std::unique_ptr<ScaledFace>> fallbacks_;
-    mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> glyphs_;
+    FontRequest m_request;
+    FontMetrics m_metrics;
+    std::string m_familyName;
+    std::unique_ptr<ScaledFace> m_primary;
+    double m_ppemX = 0, m_ppemY = 0;
+    bool m_synthesizedBold = false, m_synthesizedItalic = false;
+    int m_underlineTop = 0, m_underlineHeight = 0; // relative to the baseline, y down
+    int m_strikeTop = 0, m_strikeHeight = 0;
+    mutable std::vector<std::unique_ptr<ScaledFace>> m_fallbacks;
+    mutable std::unordered_map<char32_t, std::unique_ptr<Glyph>> m_glyphs;
 };
 
 // The font for a request; equal requests give the same object while it is in use (and a few

@@ -6,7 +6,6 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
-#include FT_SYNTHESIS_H
 #include FT_TRUETYPE_TABLES_H
 
 #include <algorithm>
@@ -31,6 +30,10 @@ FT_Library library() {
 // Masks larger than this (in bytes) are rendered but not kept by callers that cache glyphs; it
 // also bounds what one glyph may allocate at absurd sizes.
 constexpr long kMaxMaskBytes = 64L << 20;
+
+// OS/2 fsSelection bits.
+constexpr unsigned kFsSelectionItalic = 1u << 0;
+constexpr unsigned kFsSelectionOblique = 1u << 9;
 
 PointF toPixels(const FT_Vector* v) {
     return {v->x / 64.0, -v->y / 64.0};
@@ -86,7 +89,7 @@ struct ScaledFace::FaceHandle {
 
 ScaledFace::~ScaledFace() {
     std::lock_guard lock(fontEngineLock());
-    face_.reset();
+    m_face.reset();
 }
 
 std::unique_ptr<ScaledFace> ScaledFace::open(const FaceLocation& location) {
@@ -100,14 +103,15 @@ std::unique_ptr<ScaledFace> ScaledFace::open(const FaceLocation& location) {
         return nullptr;
     FT_Face face = handle->face;
     std::unique_ptr<ScaledFace> scaled(new ScaledFace);
-    scaled->location_ = location;
+    scaled->m_location = location;
 
-    DesignMetrics& d = scaled->design_;
+    DesignMetrics& d = scaled->m_design;
     d.unitsPerEm = face->units_per_EM;
     d.hheaAscent = face->ascender;
     d.hheaDescent = -face->descender;
     d.lineGap = std::max(0, face->height - (face->ascender - face->descender));
     d.maxAdvance = face->max_advance_width;
+    // FreeType gives the post table's underline as its centre (the table has its top).
     d.underlinePosition = face->underline_position;
     d.underlineThickness = face->underline_thickness;
     d.fixedPitch = FT_IS_FIXED_WIDTH(face);
@@ -122,7 +126,22 @@ std::unique_ptr<ScaledFace> ScaledFace::open(const FaceLocation& location) {
         d.averageWidth = os2->xAvgCharWidth;
         d.strikeoutPosition = os2->yStrikeoutPosition;
         d.strikeoutSize = os2->yStrikeoutSize;
+        // Some old faces give the weight class on a 1..9 scale.
+        if (os2->usWeightClass > 0 && os2->usWeightClass < 10)
+            d.weight = os2->usWeightClass * 100;
+        else if (os2->usWeightClass >= 10 && os2->usWeightClass <= 1000)
+            d.weight = os2->usWeightClass;
+        else
+            d.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
+        d.italic = (os2->fsSelection & (kFsSelectionItalic | kFsSelectionOblique)) != 0;
+    } else {
+        d.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
     }
+    d.italic = d.italic || (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+    if (auto* post = static_cast<TT_Postscript*>(FT_Get_Sfnt_Table(face, FT_SFNT_POST)))
+        d.italicAngle = post->italicAngle / 65536.0;
+    if (face->style_name)
+        scaled->m_styleName = face->style_name;
     if (d.cellAscent + d.cellDescent <= 0) {
         d.cellAscent = d.unitsPerEm * 4 / 5;
         d.cellDescent = d.unitsPerEm - d.cellAscent;
@@ -136,7 +155,7 @@ std::unique_ptr<ScaledFace> ScaledFace::open(const FaceLocation& location) {
     if (d.strikeoutPosition <= 0)
         d.strikeoutPosition = d.unitsPerEm * 3 / 10;
 
-    scaled->face_ = std::move(handle);
+    scaled->m_face = std::move(handle);
     if (!scaled->setStyle(Style{}))
         return nullptr;
     return scaled;
@@ -147,35 +166,52 @@ bool ScaledFace::setStyle(const Style& style) {
     const auto toF26 = [](double ppem) {
         return static_cast<FT_F26Dot6>(std::lround(std::clamp(ppem, 1.0, 16384.0) * 64));
     };
-    if (FT_Set_Char_Size(face_->face, toF26(style.ppemX), toF26(style.ppemY), 72, 72) != 0)
+    if (FT_Set_Char_Size(m_face->face, toF26(style.ppemX), toF26(style.ppemY), 72, 72) != 0)
         return false;
-    style_ = style;
+    m_style = style;
     return true;
+}
+
+long ScaledFace::emboldenStrength() const {
+    if (!m_style.embolden)
+        return 0;
+    // Widen and heighten by a 24th of the em, as FreeType's own emboldening does, keeping the
+    // left and bottom edges. In mono rendering the strength is whole pixels, so hinted stems stay
+    // on the pixel grid and the outline and the bitmap agree on every stem edge.
+    FT_Face face = m_face->face;
+    FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
+    if (m_style.mono)
+        strength = std::max<FT_Pos>(64, (strength + 32) & ~63);
+    return strength;
+}
+
+int ScaledFace::emboldenPixels() const {
+    std::lock_guard lock(fontEngineLock());
+    return static_cast<int>((emboldenStrength() + 32) >> 6);
 }
 
 unsigned ScaledFace::glyphIndex(char32_t cp) const {
     std::lock_guard lock(fontEngineLock());
-    return FT_Get_Char_Index(face_->face, cp);
+    return FT_Get_Char_Index(m_face->face, cp);
 }
 
 bool ScaledFace::load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGlyph& out) const {
     std::lock_guard lock(fontEngineLock());
-    FT_Face face = face_->face;
+    FT_Face face = m_face->face;
     const FT_Int32 flags =
-        FT_LOAD_NO_BITMAP | (style_.mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
+        FT_LOAD_NO_BITMAP | (m_style.mono ? FT_LOAD_TARGET_MONO : FT_LOAD_TARGET_NORMAL);
     if (FT_Load_Glyph(face, glyph, flags) != 0 || face->glyph->format != FT_GLYPH_FORMAT_OUTLINE)
         return false;
     FT_GlyphSlot slot = face->glyph;
-    if (style_.oblique)
-        FT_GlyphSlot_Oblique(slot);
+    if (m_style.oblique) {
+        // Shear about the baseline: points above it move right, descenders left.
+        const FT_Matrix shear{0x10000, static_cast<FT_Fixed>(std::lround(kObliqueShear * 0x10000)),
+                              0, 0x10000};
+        FT_Outline_Transform(&slot->outline, &shear);
+    }
     out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
-    if (style_.embolden) {
-        // Widen and heighten by a 24th of the em, as FreeType's own emboldening does, keeping the
-        // left and bottom edges. In mono rendering the strength is whole pixels, so hinted stems
-        // stay on the pixel grid and the outline and the bitmap agree on every stem edge.
-        FT_Pos strength = FT_MulFix(face->units_per_EM, face->size->metrics.y_scale) / 24;
-        if (style_.mono)
-            strength = std::max<FT_Pos>(64, (strength + 32) & ~63);
+    if (m_style.embolden) {
+        const FT_Pos strength = emboldenStrength();
         FT_Outline_EmboldenXY(&slot->outline, strength, strength);
         out.advance += static_cast<int>((strength + 32) >> 6);
     }
@@ -196,14 +232,14 @@ bool ScaledFace::load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGly
     if (wantMask) {
         out.coverage.clear();
         out.width = out.height = out.left = out.top = 0;
-        out.binary = style_.mono;
+        out.binary = m_style.mono;
         // Bound the work before FreeType allocates: the outline's box is the bitmap's size.
         FT_BBox box;
         FT_Outline_Get_CBox(&slot->outline, &box);
         const long w = (box.xMax - box.xMin) / 64 + 2, h = (box.yMax - box.yMin) / 64 + 2;
         if (w * h > kMaxMaskBytes)
             return true;
-        if (FT_Render_Glyph(slot, style_.mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+        if (FT_Render_Glyph(slot, m_style.mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
             return true;
         const FT_Bitmap& bitmap = slot->bitmap;
         out.left = slot->bitmap_left;

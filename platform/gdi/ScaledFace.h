@@ -2,7 +2,8 @@
 // FreeType. It loads glyphs hinted for the chosen rendering (mono or anti-aliased), with the same
 // load flags for advances, masks and outlines, so that measured, drawn and outlined text agree.
 // A face without a bold or italic design can be emboldened or slanted on load. It also reads the
-// face's design metrics (OS/2 and hhea tables) from which RealizedFont derives its cell metrics.
+// face's design metrics (OS/2, hhea and post tables) from which RealizedFont derives its cell
+// metrics, and the face's own weight and slant, which decide whether a style is synthesised.
 #pragma once
 
 #include "platform/gdi/Contour.h"
@@ -11,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace gdi {
@@ -30,7 +32,16 @@ struct DesignMetrics {
     int strikeoutPosition = 0; // top of the strike-out, above the baseline
     int strikeoutSize = 0;
     bool fixedPitch = false;
+    // The face's own style, from its tables (fontconfig may report a face that it would embolden
+    // or slant itself as already bold or italic).
+    int weight = 400;         // OS/2 usWeightClass, else 700 or 400 from the style flags
+    bool italic = false;      // italic or oblique design
+    double italicAngle = 0.0; // post table, degrees counter-clockwise (negative leans right)
 };
+
+// The horizontal shear of a synthesised oblique: x grows by this much per unit of height above
+// the baseline (tan 12 degrees, the slant of the common sans-serif italics).
+inline constexpr double kObliqueShear = 0.2126;
 
 struct ScaledGlyph {
     int advance = 0; // hinted advance width in whole pixels
@@ -60,8 +71,13 @@ public:
     // Sets size and rendering; false when FreeType refuses the size.
     bool setStyle(const Style& style);
 
-    const DesignMetrics& design() const { return design_; }
-    const FaceLocation& location() const { return location_; }
+    const DesignMetrics& design() const { return m_design; }
+    const FaceLocation& location() const { return m_location; }
+    const Style& style() const { return m_style; }
+    // The face's style name as the font names it ("Bold Italic", "Regular").
+    const std::string& styleName() const { return m_styleName; }
+    // How many pixels emboldening adds to each advance at the current style; 0 without it.
+    int emboldenPixels() const;
     // The glyph for `cp`, 0 when the face has none.
     unsigned glyphIndex(char32_t cp) const;
     // Loads a glyph; the parts asked for are filled in. False when FreeType fails.
@@ -70,10 +86,13 @@ public:
 private:
     ScaledFace() = default;
     struct FaceHandle;
-    std::unique_ptr<FaceHandle> face_;
-    FaceLocation location_;
-    Style style_;
-    DesignMetrics design_;
+    long emboldenStrength() const; // 26.6 pixels
+
+    std::unique_ptr<FaceHandle> m_face;
+    FaceLocation m_location;
+    std::string m_styleName;
+    Style m_style;
+    DesignMetrics m_design;
 };
 
 } // namespace gdi
