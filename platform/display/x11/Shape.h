@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/display/Backend.h"
-#include "platform/display/x11/X11Backend.h"
+#include "platform/display/x11/TestHooks.h"
 
 #include <X11/Xlib.h>
 

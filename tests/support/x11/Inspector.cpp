@@ -1,5 +1,5 @@
 // The inspector's queries, each a plain Xlib round trip on its own connection.
-#include "platform/display/x11/X11Inspector.h"
+#include "tests/support/x11/Inspector.h"
 
 #include "platform/display/x11/ErrorHandler.h"
 
@@ -10,7 +10,10 @@
 
 #include <climits>
 
-namespace display::x11 {
+namespace testing_x11 {
+
+using display::x11::ErrorTrap;
+using display::x11::installErrorHandler;
 
 namespace {
 
@@ -246,4 +249,4 @@ void Inspector::requestClose(std::uint32_t window) {
     XSync(m_display, False);
 }
 
-} // namespace display::x11
+} // namespace testing_x11
