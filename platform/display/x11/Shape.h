@@ -20,7 +20,6 @@ namespace display::x11 {
 struct ShapeSupport {
     bool bounding = false; // SHAPE present
     bool input = false;    // SHAPE 1.1: a separate input shape
-    int opcode = 0;
 };
 
 ShapeSupport queryShapeSupport(Display* display);

@@ -44,12 +44,8 @@ X11Backend::X11Backend(Display* display)
     g_open = this;
     XSetIOErrorHandler(onIOError);
     XSetIOErrorExitHandler(display, onIOErrorExit, this);
-    int shmOpcode = 0;
-    int firstEvent = 0;
-    int firstError = 0;
-    if (XQueryExtension(display, "MIT-SHM", &shmOpcode, &firstEvent, &firstError))
-        m_shmUsable = XShmQueryExtension(display);
-    installErrorHandler(m_shape.opcode, shmOpcode);
+    m_shmUsable = XShmQueryExtension(display);
+    installErrorHandler();
 
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;

@@ -40,7 +40,7 @@ bool readProperty(Display* display, Window window, const char* name, Property& o
 } // namespace
 
 Inspector::Inspector(const char* displayName) : m_display(XOpenDisplay(displayName)) {
-    installErrorHandler(0, 0);
+    installErrorHandler();
     // A server that goes away ends the inspection, not the process.
     if (m_display)
         XSetIOErrorExitHandler(
