@@ -21,6 +21,8 @@ fi
 
 shot="$here/build/$program-screenshot.png"
 echo "No display: starting $program on a virtual X server"
+# The inner script gets its arguments as $1 and $2: single quotes on purpose.
+# shellcheck disable=SC2016
 "$here/scripts/with-xvfb.sh" bash -c '
     "$1" & pid=$!
     sleep 4

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and runs the whole test suite with CTest. The suite runs in a build
-# with AddressSanitizer and UndefinedBehaviorSanitizer; the programs and benchmarks are also built
-# as users get them, with warnings as errors; then each fuzz target runs for a short while.
+# Sets up the machine, checks the formatting and the shell scripts, builds, and runs the whole test
+# suite with CTest. The suite runs in a GCC build with AddressSanitizer and
+# UndefinedBehaviorSanitizer; the programs and benchmarks are also built as users get them, and
+# everything (tests and benchmarks included) once more with clang, both with warnings as errors;
+# then each fuzz target runs for a short while.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -10,6 +12,12 @@ stage() { echo "== $1 (${SECONDS}s)"; }
 
 stage "formatting"
 (cd "$here" && git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror)
+
+stage "shell scripts"
+# Every script under these folders, found by its #! line since not all end in .sh.
+(cd "$here" && git ls-files scripts bench .ci tests | while read -r file; do
+    if head -n 1 "$file" | grep -q '^#!.*sh'; then printf '%s\n' "$file"; fi
+done | xargs shellcheck)
 
 stage "sanitized build"
 # -O1 with line tables: sanitizer reports keep their stack traces, and the build takes half
@@ -24,6 +32,11 @@ stage "test suite"
 stage "programs and benchmarks"
 "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release -DHLVRY_WERROR=ON \
     -DHLVRY_TESTS=OFF
+
+stage "clang build"
+# Only for clang's warnings: no optimisation and no debug information, the quickest build.
+CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build-clang" -DCMAKE_BUILD_TYPE=Debug \
+    -DHLVRY_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0
 
 stage "fuzz targets"
 "$here/scripts/fuzz-smoke.sh"

@@ -5,6 +5,7 @@
 #include "platform/gdi/PolygonScan.h"
 #include "platform/gdi/RealizedFont.h"
 #include "platform/gdi/Utf8Decoder.h"
+#include "tests/support/NoFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -360,14 +361,7 @@ TEST(FontEngineDeathTest, NoFontsInstalledStillGivesAUsableFont) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            // A name of this process's own: another run of the suite may be writing its copy.
-            const std::string config =
-                testing::TempDir() + "no-fonts-" + std::to_string(getpid()) + ".conf";
-            if (FILE* f = std::fopen(config.c_str(), "w")) {
-                std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
-                std::fclose(f);
-            }
-            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            testing_support::useConfigurationWithoutFonts();
             auto font = gdi::realizeFont(clockFont());
             Canvas canvas;
             font->draw("12:34", 10, 0, canvas);
@@ -377,7 +371,6 @@ TEST(FontEngineDeathTest, NoFontsInstalledStillGivesAUsableFont) {
             const bool ok = !font->hasFace() && size.cx == 0 && size.cy == 70 &&
                             font->metrics().ascent + font->metrics().descent == 70 &&
                             canvas.masks == 0 && contours.empty();
-            std::remove(config.c_str());
             std::fprintf(stderr, "%s", ok ? "usable" : "broken");
             std::exit(ok ? 0 : 1);
         },

@@ -2,6 +2,7 @@
 // canonical box list of its point set (rows cut into spans, equal neighbouring rows joined into
 // bands), so every check compares the exact boxes: the point set and the canonical form at once.
 #include "platform/gdi/Region.h"
+#include "tests/support/RegionBoxes.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,6 @@
 #include <vector>
 
 namespace gdi {
-
-void PrintTo(const RegionBox& b, std::ostream* os) {
-    *os << "{" << b.x1 << "," << b.y1 << "," << b.x2 << "," << b.y2 << "}";
-}
 
 namespace {
 

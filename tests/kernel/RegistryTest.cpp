@@ -2,6 +2,7 @@
 // size protocol of queries, persistence of every type, and the hive staying whole when programs
 // write at once, get killed while saving, or find their directory read-only.
 #include "platform/kernel/Registry.h"
+#include "tests/support/TemporaryHive.h"
 
 #include <gtest/gtest.h>
 
@@ -26,29 +27,8 @@ template <std::size_t N> std::vector<BYTE> bytes(const char (&s)[N]) {
 
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "regtest-XXXXXX").string();
-        ASSERT_TRUE(::mkdtemp(pattern.data()));
-        m_root = pattern;
-        if (const char* v = std::getenv("XDG_CONFIG_HOME"))
-            m_savedXdg = v;
-        ::setenv("XDG_CONFIG_HOME", m_root.c_str(), 1);
-        Registry::instance().reset();
-    }
-    void TearDown() override {
-        Registry::instance().reset();
-        m_savedXdg ? ::setenv("XDG_CONFIG_HOME", m_savedXdg->c_str(), 1)
-                   : ::unsetenv("XDG_CONFIG_HOME");
-        fs::permissions(m_root / "hlvry", fs::perms::owner_all, fs::perm_options::add,
-                        ignoreErrors);
-        fs::remove_all(m_root, ignoreErrors);
-    }
-
-    std::string hivePath() const { return (m_root / "hlvry" / "registry.reg").string(); }
-    std::string readHive() const {
-        std::ifstream in(hivePath(), std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
+    std::string hivePath() const { return m_hive.file().string(); }
+    std::string readHive() const { return m_hive.text(); }
     // The hive as another program starting now would read it.
     std::optional<Hive> hiveOnDisk() const { return Hive::parse(readHive()); }
 
@@ -81,9 +61,8 @@ protected:
                WEXITSTATUS(status) == 0;
     }
 
-    std::error_code ignoreErrors;
-    fs::path m_root;
-    std::optional<std::string> m_savedXdg;
+    testing_support::TemporaryHive m_hive;
+    const fs::path m_root = m_hive.directory();
 };
 
 TEST_F(RegistryTest, CreateMakesWholePathAsSectionsAndTellsDisposition) {

@@ -5,6 +5,7 @@
 #include "platform/user/Desktop.h"
 #include "platform/user/Timer.h"
 #include "tests/support/HeadlessSession.h"
+#include "tests/support/NoFonts.h"
 
 #include <gtest/gtest.h>
 
@@ -263,12 +264,7 @@ TEST(LightClockDeathTest, RunsWithoutAnyFont) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(
         {
-            const std::string config = testing::TempDir() + "no-fonts.conf";
-            if (FILE* f = std::fopen(config.c_str(), "w")) {
-                std::fputs("<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n", f);
-                std::fclose(f);
-            }
-            setenv("FONTCONFIG_FILE", config.c_str(), 1);
+            testing_support::useConfigurationWithoutFonts();
             HeadlessSession session;
             HWND window = InitLightClock(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
             session.advance(std::chrono::minutes(2));

@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <random>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -22,12 +21,6 @@ namespace {
 
 using Rects = std::vector<gdi::RegionBox>;
 
-std::string show(const Rects& rects) {
-    std::ostringstream s;
-    for (const gdi::RegionBox& r : rects)
-        s << "(" << r.x1 << "," << r.y1 << "," << r.x2 << "," << r.y2 << ")";
-    return rects.empty() ? "empty" : s.str();
-}
 
 // A DIB section of the given depth whose stored rows are `rows` (first = stored row 0).
 struct Dib {
@@ -94,18 +87,19 @@ TEST_F(RegionFromBitmapTest, WorkedExamples) {
     EXPECT_EQ(wnd.m_nWidth, 4);
     EXPECT_EQ(wnd.m_nHeight, 3);
     const Rects expected = runs({{2, 0, 3, 1}, {1, 1, 4, 2}, {0, 2, 1, 3}, {3, 2, 4, 3}});
-    EXPECT_TRUE(windowRects() == expected) << show(windowRects());
+    EXPECT_TRUE(windowRects() == expected) << testing_support::boxesText(windowRects());
     EXPECT_EQ(windowRects().size(), 4u) << "the four runs stay four rectangles";
 
     // 1 bit: 0x60 0x40 with W = 10 and key 0 keeps columns 1, 2 and 9.
     Dib one(10, 1, 1, {{0x60, 0x40}});
     ASSERT_TRUE(wnd.MakeRegionFromBitmap(&one.bitmap, 0));
-    EXPECT_TRUE(windowRects() == runs({{1, 0, 3, 1}, {9, 0, 10, 1}})) << show(windowRects());
+    EXPECT_TRUE(windowRects() == runs({{1, 0, 3, 1}, {9, 0, 10, 1}}))
+        << testing_support::boxesText(windowRects());
 
     // 4 bits: 0x0F is value 0 on the left, 15 on the right.
     Dib four(2, 1, 4, {{0x0F}});
     ASSERT_TRUE(wnd.MakeRegionFromBitmap(&four.bitmap, 0));
-    EXPECT_TRUE(windowRects() == runs({{1, 0, 2, 1}})) << show(windowRects());
+    EXPECT_TRUE(windowRects() == runs({{1, 0, 2, 1}})) << testing_support::boxesText(windowRects());
 }
 
 TEST_F(RegionFromBitmapTest, KeyRulesAtEveryDepth) {
@@ -162,7 +156,7 @@ TEST_F(RegionFromBitmapTest, KeyRulesAtEveryDepth) {
         SCOPED_TRACE(c.what);
         Dib dib(c.width, 1, c.bits, {c.row}, c.colours);
         ASSERT_TRUE(wnd.MakeRegionFromBitmap(&dib.bitmap, c.key));
-        EXPECT_TRUE(windowRects() == c.expected) << show(windowRects());
+        EXPECT_TRUE(windowRects() == c.expected) << testing_support::boxesText(windowRects());
     }
 }
 
@@ -222,7 +216,8 @@ TEST_F(RegionFromBitmapTest, RandomPicturesMatchAPixelByPixelScan) {
                 const Rects expected = testing_support::boxesOf(want);
                 DeleteObject(want);
                 EXPECT_TRUE(windowRects() == expected)
-                    << show(windowRects()) << " instead of " << show(expected);
+                    << testing_support::boxesText(windowRects()) << " instead of "
+                    << testing_support::boxesText(expected);
             }
         }
     }

@@ -28,7 +28,9 @@ TemporaryHive::~TemporaryHive() {
     else
         ::unsetenv("XDG_CONFIG_HOME");
     std::error_code ignore;
+    // A test may have made the directories read-only; give them back to be removed.
     fs::permissions(m_root, fs::perms::owner_all, fs::perm_options::add, ignore);
+    fs::permissions(file().parent_path(), fs::perms::owner_all, fs::perm_options::add, ignore);
     fs::remove_all(m_root, ignore);
 }
 

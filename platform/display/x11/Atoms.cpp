@@ -1,45 +1,70 @@
-// Interning of the back end's atoms: one name per AtomId, in enum order.
+// Interning of the back end's atoms: one row per AtomId, its name beside it, checked at compile
+// time to be complete and in enum order.
 #include "platform/display/x11/Atoms.h"
+
+#include <cstddef>
 
 namespace display::x11 {
 
 namespace {
 
-constexpr std::array<const char*, AtomCount> atomNames = {
-    "WM_PROTOCOLS",
-    "WM_DELETE_WINDOW",
-    "WM_TAKE_FOCUS",
-    "UTF8_STRING",
-    "_NET_SUPPORTED",
-    "_NET_SUPPORTING_WM_CHECK",
-    "_NET_WM_NAME",
-    "_NET_WM_STATE",
-    "_NET_WM_STATE_ABOVE",
-    "_NET_WM_STATE_SKIP_TASKBAR",
-    "_NET_WM_STATE_SKIP_PAGER",
-    "_NET_WM_WINDOW_TYPE",
-    "_NET_WM_WINDOW_TYPE_NORMAL",
-    "_NET_WM_WINDOW_TYPE_UTILITY",
-    "_NET_WM_WINDOW_TYPE_DIALOG",
-    "_NET_WM_WINDOW_TYPE_POPUP_MENU",
-    "_NET_WM_WINDOW_TYPE_TOOLTIP",
-    "_NET_WM_MOVERESIZE",
-    "_NET_WM_PID",
-    "_NET_WORKAREA",
-    "_NET_CURRENT_DESKTOP",
-    "_MOTIF_WM_HINTS",
-    "CLIPBOARD",
-    "CLIPBOARD_MANAGER",
-    "SAVE_TARGETS",
-    "TARGETS",
-    "TEXT",
-    "TIMESTAMP",
-    "MULTIPLE",
-    "INCR",
-    "ATOM_PAIR",
-    "HLVRY_SELECTION",
-    "RESOURCE_MANAGER",
+struct AtomName {
+    AtomId id;
+    const char* name;
 };
+
+// Each row names its AtomId, so a row out of place or missing fails the check below.
+constexpr std::array<AtomName, AtomCount> table = {{
+    {WmProtocols, "WM_PROTOCOLS"},
+    {WmDeleteWindow, "WM_DELETE_WINDOW"},
+    {WmTakeFocus, "WM_TAKE_FOCUS"},
+    {Utf8String, "UTF8_STRING"},
+    {NetSupported, "_NET_SUPPORTED"},
+    {NetSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
+    {NetWmName, "_NET_WM_NAME"},
+    {NetWmState, "_NET_WM_STATE"},
+    {NetWmStateAbove, "_NET_WM_STATE_ABOVE"},
+    {NetWmStateSkipTaskbar, "_NET_WM_STATE_SKIP_TASKBAR"},
+    {NetWmStateSkipPager, "_NET_WM_STATE_SKIP_PAGER"},
+    {NetWmWindowType, "_NET_WM_WINDOW_TYPE"},
+    {NetWmWindowTypeNormal, "_NET_WM_WINDOW_TYPE_NORMAL"},
+    {NetWmWindowTypeUtility, "_NET_WM_WINDOW_TYPE_UTILITY"},
+    {NetWmWindowTypeDialog, "_NET_WM_WINDOW_TYPE_DIALOG"},
+    {NetWmWindowTypePopupMenu, "_NET_WM_WINDOW_TYPE_POPUP_MENU"},
+    {NetWmWindowTypeTooltip, "_NET_WM_WINDOW_TYPE_TOOLTIP"},
+    {NetWmMoveresize, "_NET_WM_MOVERESIZE"},
+    {NetWmPid, "_NET_WM_PID"},
+    {NetWorkarea, "_NET_WORKAREA"},
+    {NetCurrentDesktop, "_NET_CURRENT_DESKTOP"},
+    {MotifWmHints, "_MOTIF_WM_HINTS"},
+    {Clipboard, "CLIPBOARD"},
+    {ClipboardManager, "CLIPBOARD_MANAGER"},
+    {SaveTargets, "SAVE_TARGETS"},
+    {Targets, "TARGETS"},
+    {Text, "TEXT"},
+    {Timestamp, "TIMESTAMP"},
+    {Multiple, "MULTIPLE"},
+    {Incr, "INCR"},
+    {AtomPair, "ATOM_PAIR"},
+    {HlvrySelection, "HLVRY_SELECTION"},
+    {ResourceManager, "RESOURCE_MANAGER"},
+}};
+
+constexpr bool inEnumOrder() {
+    for (std::size_t i = 0; i < table.size(); ++i)
+        if (table[i].id != static_cast<AtomId>(i) || !table[i].name)
+            return false;
+    return true;
+}
+static_assert(inEnumOrder(), "the atom table must have one row per AtomId, in enum order");
+
+// The names alone, as XInternAtoms takes them.
+constexpr std::array<const char*, AtomCount> atomNames = [] {
+    std::array<const char*, AtomCount> out{};
+    for (std::size_t i = 0; i < table.size(); ++i)
+        out[i] = table[i].name;
+    return out;
+}();
 
 } // namespace
 

@@ -1,5 +1,6 @@
 // The X atoms the back end uses, interned once per connection into an array indexed by `AtomId`.
-// Add an atom by adding its enum value and its name in Atoms.cpp at the same place.
+// Add an atom by adding its enum value here and its row in Atoms.cpp at the same place (the
+// build fails when the two disagree).
 #pragma once
 
 #include <X11/Xlib.h>
