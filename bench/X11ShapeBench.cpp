@@ -7,8 +7,9 @@
 // and glyph-like scan lines (a few dozen runs per line that shift from line to line, as the rows
 // of a large text path). Sizes 10k to 1M rectangles; 1M checkerboard pixels in chunks keep the
 // server busy for about three minutes. Start at BM_Shape.
-#include "platform/display/x11/X11Backend.h"
-#include "tests/x11/VirtualDisplay.h"
+#include "platform/display/x11/OpenX11Backend.h"
+#include "platform/display/x11/TestHooks.h"
+#include "tests/support/x11/VirtualDisplay.h"
 
 #include <benchmark/benchmark.h>
 

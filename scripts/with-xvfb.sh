@@ -1,41 +1,53 @@
 #!/bin/sh
 # Runs a command on a private virtual X server: Xvfb on a free display number (Xvfb picks it and
 # reports it through -displayfd), optionally with openbox as window manager; both are ended
-# afterwards. Exits with the command's status.
+# afterwards. Exits with the command's status. The command sees DISPLAY and HLVRY_XVFB_PID (the
+# server's process id). This is the one place that starts them: the tests and benchmarks run it
+# too (tests/support/x11/VirtualDisplay.cpp).
 #
-#   scripts/with-xvfb.sh [--wm] [--size WIDTHxHEIGHTxDEPTH] [--] command [args...]
+#   scripts/with-xvfb.sh [--wm] [--size WIDTHxHEIGHTxDEPTH] [--disable EXTENSION]... [--] command [args...]
 set -eu
 
 wm=no
 size=1280x800x24
+disabled=
 while [ $# -gt 0 ]; do
     case "$1" in
     --wm) wm=yes; shift ;;
     --size) size="$2"; shift 2 ;;
+    --disable) disabled="$disabled -extension $2"; shift 2 ;;
     --) shift; break ;;
     *) break ;;
     esac
 done
-[ $# -gt 0 ] || { echo "usage: $0 [--wm] [--size WxHxD] [--] command [args...]" >&2; exit 2; }
+[ $# -gt 0 ] || { echo "usage: $0 [--wm] [--size WxHxD] [--disable EXT]... [--] command [args...]" >&2; exit 2; }
 command -v Xvfb >/dev/null || { echo "$0: Xvfb is not installed (apt-get install xvfb)" >&2; exit 2; }
 
 tmp=$(mktemp -d)
 server=
 manager=
+# shellcheck disable=SC2317 # called by the EXIT trap, which shellcheck does not follow here
 cleanup() {
-    [ -n "$manager" ] && kill "$manager" 2>/dev/null && wait "$manager" 2>/dev/null || true
-    [ -n "$server" ] && kill "$server" 2>/dev/null && wait "$server" 2>/dev/null || true
+    # The manager first, while its server is still there. Unquoted: an empty one is no word.
+    for pid in $manager $server; do
+        kill "$pid" 2>/dev/null || true
+        wait "$pid" 2>/dev/null || true
+    done
     rm -rf "$tmp"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM HUP
 
 mkfifo "$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset 3>"$tmp/displayfd" 2>"$tmp/xvfb.log" &
+# $disabled is split on purpose: it holds "-extension NAME" pairs.
+# shellcheck disable=SC2086
+Xvfb -displayfd 3 -screen 0 "$size" -nolisten tcp -noreset $disabled 3>"$tmp/displayfd" \
+    >"$tmp/xvfb.log" 2>&1 &
 server=$!
 read -r number <"$tmp/displayfd" || { cat "$tmp/xvfb.log" >&2; exit 1; }
 DISPLAY=":$number"
-export DISPLAY
+HLVRY_XVFB_PID=$server
+export DISPLAY HLVRY_XVFB_PID
 
 if [ "$wm" = yes ]; then
     openbox --sm-disable >"$tmp/openbox.log" 2>&1 &
@@ -51,7 +63,9 @@ if [ "$wm" = yes ]; then
         sleep 0.01
     done
     ready=no
-    for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    attempt=0
+    while [ $attempt -lt 10 ]; do
+        attempt=$((attempt + 1))
         xmessage -title hlvry-wm-probe -geometry +0+0 probe >/dev/null 2>&1 &
         probe=$!
         i=0

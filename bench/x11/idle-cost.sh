@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # What a desktop clock costs while it just runs: HlvryLite against `xclock -digital -update 1`
-# and `oclock`, all on one private Xvfb. Run by hand from the repository (not by CTest):
+# and `oclock`, all on one private Xvfb (from scripts/with-xvfb.sh). Run by hand from the repository (not by CTest):
 #
 #   bench/x11/idle-cost.sh [path/to/HlvryLite]      (default build/bin/HlvryLite)
 #   DURATION=60 STARTS=5 bench/x11/idle-cost.sh
@@ -16,33 +16,28 @@
 set -euo pipefail
 
 cd "$(dirname "$0")/../.."
+# The server comes from scripts/with-xvfb.sh, which runs this script again on it.
+if [ -z "${HLVRY_XVFB_PID:-}" ]; then
+    exec scripts/with-xvfb.sh --size 1280x800x24 -- "bench/x11/$(basename "$0")" "$@"
+fi
+server=$HLVRY_XVFB_PID
 lite=${1:-build/bin/HlvryLite}
 duration=${DURATION:-60}
 starts=${STARTS:-5}
-for tool in Xvfb xev xclock oclock; do
+for tool in xev xclock oclock; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
 [ -x "$lite" ] || { echo "$0: $lite is not built" >&2; exit 2; }
 
-tmp=$(mktemp -d)
-server=
 xevpid=
 pids=()
-cleanup() {
-    for p in "${pids[@]}" $xevpid $server; do
+cleanup() { # the programs; the server is with-xvfb.sh's
+    for p in "${pids[@]}" $xevpid; do
         kill "$p" 2>/dev/null || true
         wait "$p" 2>/dev/null || true
     done
-    rm -rf "$tmp"
 }
 trap cleanup EXIT
-
-mkfifo "$tmp/displayfd"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset 3>"$tmp/displayfd" \
-    2>"$tmp/xvfb.log" &
-server=$!
-read -r number <"$tmp/displayfd"
-export DISPLAY=":$number"
 
 # Nanoseconds on CPU of every thread of a process so far.
 cpu_ns() {

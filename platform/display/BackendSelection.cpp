@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #ifdef HLVRY_HAVE_X11
-#include "platform/display/x11/X11Backend.h"
+#include "platform/display/x11/OpenX11Backend.h"
 #endif
 
 namespace display {

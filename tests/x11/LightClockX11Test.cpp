@@ -1,10 +1,16 @@
 // HlvryLite on a real X server: the shaped topmost window at the work area's corner, its pixels,
 // input only on the glyphs, dragging, and a clean end on the manager's close and on SIGTERM.
-#include "platform/display/x11/X11Backend.h"
-#include "platform/display/x11/X11Inspector.h"
-#include "tests/x11/VirtualDisplay.h"
+#include "platform/display/x11/OpenX11Backend.h"
+#include "platform/display/x11/TestHooks.h"
+#include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/Processes.h"
+#include "tests/support/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <unistd.h>
 
 #include <ctime>
 
@@ -12,12 +18,14 @@
 #include <sstream>
 #include <thread>
 
+extern char** environ;
+
 namespace {
 
 using namespace display;
 using testing_x11::run;
 using testing_x11::VirtualDisplay;
-using Inspector = display::x11::Inspector;
+using Inspector = testing_x11::Inspector;
 using ShapeKind = Inspector::ShapeKind;
 
 bool inside(const std::vector<Box>& boxes, int x, int y) {

@@ -1,12 +1,13 @@
 // The region window on a real X server: the rectangles MakeRegionFromBitmap cuts from a bitmap
 // become exactly the window's bounding and input shapes.
-#include "platform/display/x11/X11Backend.h"
-#include "platform/display/x11/X11Inspector.h"
+#include "platform/display/x11/OpenX11Backend.h"
+#include "platform/display/x11/TestHooks.h"
 #include "platform/gdi/DibSection.h"
 #include "platform/user/Desktop.h"
 #include "shaped/RgnWnd.h"
 #include "tests/support/RegionBoxes.h"
-#include "tests/x11/VirtualDisplay.h"
+#include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-using Inspector = display::x11::Inspector;
+using Inspector = testing_x11::Inspector;
 using ShapeKind = Inspector::ShapeKind;
 
 TEST(RgnWndX11, TheShapeIsTheScannedRegion) {

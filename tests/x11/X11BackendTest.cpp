@@ -1,9 +1,11 @@
 // The X11 back end against a real X server (a private Xvfb, with openbox where the window
 // manager matters), driven through the Backend interface and checked from a second connection
-// (X11Inspector), with xdotool for input and xclip for the clipboard.
-#include "platform/display/x11/X11Backend.h"
-#include "platform/display/x11/X11Inspector.h"
-#include "tests/x11/VirtualDisplay.h"
+// (tests/support/x11/Inspector.h), with xdotool for input and xclip for the clipboard.
+#include "platform/display/x11/OpenX11Backend.h"
+#include "platform/display/x11/TestHooks.h"
+#include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/Processes.h"
+#include "tests/support/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +22,7 @@ using namespace display;
 using testing_x11::run;
 using testing_x11::VirtualDisplay;
 using Clock = std::chrono::steady_clock;
-using Inspector = display::x11::Inspector;
+using Inspector = testing_x11::Inspector;
 
 std::unique_ptr<Backend> open() {
     std::string whyNot;

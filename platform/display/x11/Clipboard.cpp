@@ -2,7 +2,7 @@
 // TEXT, STRING), reading another owner's text with a bounded wait (INCR included), and the
 // hand-over to a clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes.
 // Texts too large for one property change are refused (the requestor gets no property).
-#include "platform/display/x11/X11Display.h"
+#include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>
@@ -58,7 +58,7 @@ Bool matchPredicate(Display*, XEvent* event, XPointer arg) {
 
 } // namespace
 
-bool X11Display::waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out,
+bool X11Backend::waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out,
                               int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!m_lost) {
@@ -84,7 +84,7 @@ bool X11Display::waitForEvent(const std::function<bool(const XEvent&)>& match, X
     return false;
 }
 
-Time X11Display::serverTime() {
+Time X11Backend::serverTime() {
     // A zero-length append changes nothing but brings a PropertyNotify with the server's time.
     unsigned char none = 0;
     XChangeProperty(m_display, m_helper, m_atoms[HlvrySelection], XA_STRING, 8, PropModeAppend,
@@ -102,7 +102,7 @@ Time X11Display::serverTime() {
     return CurrentTime;
 }
 
-void X11Display::setClipboardText(const std::string& utf8) {
+void X11Backend::setClipboardText(const std::string& utf8) {
     if (m_lost)
         return;
     m_clipboard = utf8;
@@ -111,13 +111,13 @@ void X11Display::setClipboardText(const std::string& utf8) {
     m_ownsClipboard = XGetSelectionOwner(m_display, m_atoms[Clipboard]) == m_helper;
 }
 
-void X11Display::onSelectionClear(XEvent& event) {
+void X11Backend::onSelectionClear(XEvent& event) {
     if (event.xselectionclear.selection == m_atoms[Clipboard] &&
         event.xselectionclear.window == m_helper)
         m_ownsClipboard = false;
 }
 
-void X11Display::onSelectionRequest(XEvent& event) {
+void X11Backend::onSelectionRequest(XEvent& event) {
     const XSelectionRequestEvent& request = event.xselectionrequest;
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
@@ -165,7 +165,7 @@ void X11Display::onSelectionRequest(XEvent& event) {
     XFlush(m_display);
 }
 
-std::optional<std::string> X11Display::readSelection(::Atom target, int timeoutMs) {
+std::optional<std::string> X11Backend::readSelection(::Atom target, int timeoutMs) {
     const ::Atom property = m_atoms[HlvrySelection];
     const Window helper = m_helper;
     XDeleteProperty(m_display, helper, property);
@@ -222,7 +222,7 @@ std::optional<std::string> X11Display::readSelection(::Atom target, int timeoutM
     }
 }
 
-std::optional<std::string> X11Display::clipboardText() {
+std::optional<std::string> X11Backend::clipboardText() {
     if (m_lost)
         return std::nullopt;
     // Ask the server: another client may have taken the selection since our last wait.
@@ -239,7 +239,7 @@ std::optional<std::string> X11Display::clipboardText() {
     return std::nullopt;
 }
 
-void X11Display::handOverClipboard() {
+void X11Backend::handOverClipboard() {
     if (!m_ownsClipboard || XGetSelectionOwner(m_display, m_atoms[ClipboardManager]) == None)
         return;
     // The manager asks us for the targets and the text, then answers this conversion.

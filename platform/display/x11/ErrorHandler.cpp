@@ -1,5 +1,26 @@
-// The X error handler: ignore the harmless races with destroyed windows, trap what a caller
-// checks, report the rest once. Start at handleError.
+// The X error handler: ignore the few errors a window destroyed by another client causes, trap
+// what a caller checks, and report everything else on stderr, once per request and error. Start
+// at handleError.
+//
+// Ignored, and nothing else:
+//
+//   request              error      why it is harmless
+//   -------------------  ---------  -----------------------------------------------------------
+//   X_ChangeProperty     BadWindow  A client that asked for our clipboard destroyed its window
+//                                   before our answer came; we were writing the answer into a
+//                                   property of that window, and nobody waits for it any more.
+//   X_SendEvent          BadWindow  The same vanished requestor, for the SelectionNotify that
+//                                   follows the answer.
+//   X_GetProperty        BadWindow  The window the root's _NET_SUPPORTING_WM_CHECK names is gone:
+//                                   the window manager exited or is restarting. The read fails,
+//                                   which counts as "no manager", the right answer then.
+//
+// Our own windows are destroyed only by us, after their last request (the presenter and its GC
+// and segment go first), so errors on them are real faults: a BadMatch on a put means an image
+// that does not fit the window's visual, a BadWindow on a configure a surface we lost track of.
+// SHAPE and MIT-SHM requests touch only our own windows and are not ignored either; the one that
+// may fail on a working server (attaching a segment over a remote connection) runs in an
+// ErrorTrap.
 #include "platform/display/x11/ErrorHandler.h"
 
 #include <X11/Xproto.h>
@@ -9,50 +30,45 @@
 #include <atomic>
 #include <cstdio>
 #include <set>
-#include <utility>
+#include <string>
+#include <tuple>
 
 namespace display::x11 {
 
 namespace {
 
-// Core requests on windows or drawables that may fail only because the window has just gone.
-constexpr std::array<unsigned char, 18> racyRequests = {
-    X_ChangeWindowAttributes,
-    X_GetWindowAttributes,
-    X_DestroyWindow,
-    X_MapWindow,
-    X_UnmapWindow,
-    X_ConfigureWindow,
-    X_GetGeometry,
-    X_ChangeProperty,
-    X_DeleteProperty,
-    X_GetProperty,
-    X_SendEvent,
-    X_TranslateCoords,
-    X_SetInputFocus,
-    X_PutImage,
-    X_ConvertSelection,
-    X_QueryTree,
-    X_ClearArea,
-    X_FreeGC,
+struct IgnoredError {
+    unsigned char request;
+    unsigned char error;
 };
 
-int g_shapeOpcode = 0;
-int g_shmOpcode = 0;
+constexpr std::array<IgnoredError, 3> ignoredErrors = {{
+    {X_ChangeProperty, BadWindow},
+    {X_SendEvent, BadWindow},
+    {X_GetProperty, BadWindow},
+}};
+
 bool g_installed = false;
 std::atomic<unsigned> g_unexpected{0};
-std::set<std::pair<int, int>> g_reported;
+std::set<std::tuple<int, int, int>> g_reported; // error, request, minor code
 ErrorTrap* g_trap = nullptr;
 
-bool isRacyRequest(const XErrorEvent& error) {
-    if (error.error_code != BadWindow && error.error_code != BadDrawable &&
-        error.error_code != BadMatch)
-        return false;
-    if ((g_shapeOpcode && error.request_code == g_shapeOpcode) ||
-        (g_shmOpcode && error.request_code == g_shmOpcode))
-        return true;
-    return std::find(racyRequests.begin(), racyRequests.end(), error.request_code) !=
-           racyRequests.end();
+bool isIgnored(const XErrorEvent& error) {
+    return std::any_of(ignoredErrors.begin(), ignoredErrors.end(), [&](const IgnoredError& e) {
+        return e.request == error.request_code && e.error == error.error_code;
+    });
+}
+
+void report(Display* display, const XErrorEvent& error) {
+    char text[128] = {};
+    XGetErrorText(display, error.error_code, text, sizeof text);
+    // Xlib's error database names the core requests ("X_PutImage"); extensions get their number.
+    const std::string number = std::to_string(error.request_code);
+    char request[64] = {};
+    XGetErrorDatabaseText(display, "XRequest", number.c_str(), number.c_str(), request,
+                          sizeof request);
+    std::fprintf(stderr, "X error: %s on request %s (%d.%d, resource 0x%lx)\n", text, request,
+                 error.request_code, error.minor_code, error.resourceid);
 }
 
 } // namespace
@@ -66,23 +82,15 @@ int handleError(Display* display, XErrorEvent* error) {
             return 0;
         }
     }
-    if (isRacyRequest(*error))
+    if (isIgnored(*error))
         return 0;
     ++g_unexpected;
-    if (g_reported.emplace(error->error_code, error->request_code).second) {
-        char text[128] = {};
-        XGetErrorText(display, error->error_code, text, sizeof text);
-        std::fprintf(stderr, "X error: %s (request %d.%d, resource 0x%lx)\n", text,
-                     error->request_code, error->minor_code, error->resourceid);
-    }
+    if (g_reported.emplace(error->error_code, error->request_code, error->minor_code).second)
+        report(display, *error);
     return 0;
 }
 
-void installErrorHandler(int shapeOpcode, int shmOpcode) {
-    if (shapeOpcode)
-        g_shapeOpcode = shapeOpcode;
-    if (shmOpcode)
-        g_shmOpcode = shmOpcode;
+void installErrorHandler() {
     if (!g_installed) {
         XSetErrorHandler(handleError);
         g_installed = true;

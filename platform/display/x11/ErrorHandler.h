@@ -1,17 +1,16 @@
 // The process's one X error handler, and a trap for requests whose failure the caller handles.
 //
-// Errors from the documented races on windows that are already gone (BadWindow, BadDrawable,
-// BadMatch on the usual window, property, shape and image requests) are ignored; any other error
-// is written to stderr once per kind. Inside an ErrorTrap errors are recorded instead.
+// Errors that a window destroyed by another client causes (ErrorHandler.cpp lists the three) are
+// ignored; any other error is written to stderr, once per request and error code, and counted.
+// Inside an ErrorTrap errors are recorded instead.
 #pragma once
 
 #include <X11/Xlib.h>
 
 namespace display::x11 {
 
-// Installs the handler (idempotent). `shapeOpcode` and `shmOpcode` are the major opcodes of those
-// extensions on this connection (0 when absent), whose window requests race like core ones.
-void installErrorHandler(int shapeOpcode, int shmOpcode);
+// Installs the handler for every connection of the process (idempotent).
+void installErrorHandler();
 
 // The number of errors reported so far (not ignored, not trapped).
 unsigned unexpectedErrorCount();

@@ -1,6 +1,6 @@
 // Names for the event kinds that Xlib's macros hide: <X11/X.h> defines ButtonPress, Expose,
 // FocusIn... as numbers, so after it `EventKind::Expose` no longer compiles. Include this before
-// any X11 header (X11Display.h does) and use these names in the X11 files.
+// any X11 header (X11Backend.h does) and use these names in the X11 files.
 #pragma once
 
 #include "platform/display/Backend.h"

@@ -2,7 +2,7 @@
 // type. Pointer events carry screen coordinates (x_root, y_root); the window system does the
 // routing. ConfigureNotify becomes Moved only for moves the display made itself (the window
 // manager, or a request of ours it altered), never for the echo of our own configure().
-#include "platform/display/x11/X11Display.h"
+#include "platform/display/x11/X11Backend.h"
 
 namespace display::x11 {
 
@@ -24,30 +24,30 @@ unsigned buttonBit(unsigned button) {
 
 } // namespace
 
-const std::array<X11Display::Handler, LASTEvent> X11Display::handlers = [] {
+const std::array<X11Backend::Handler, LASTEvent> X11Backend::handlers = [] {
     std::array<Handler, LASTEvent> table{};
-    table[ButtonPress] = &X11Display::onButton;
-    table[ButtonRelease] = &X11Display::onButton;
-    table[MotionNotify] = &X11Display::onMotion;
-    table[Expose] = &X11Display::onExpose;
-    table[ConfigureNotify] = &X11Display::onConfigure;
-    table[ReparentNotify] = &X11Display::onReparent;
-    table[FocusIn] = &X11Display::onFocus;
-    table[FocusOut] = &X11Display::onFocus;
-    table[ClientMessage] = &X11Display::onClientMessage;
-    table[MappingNotify] = &X11Display::onMapping;
-    table[SelectionRequest] = &X11Display::onSelectionRequest;
-    table[SelectionClear] = &X11Display::onSelectionClear;
+    table[ButtonPress] = &X11Backend::onButton;
+    table[ButtonRelease] = &X11Backend::onButton;
+    table[MotionNotify] = &X11Backend::onMotion;
+    table[Expose] = &X11Backend::onExpose;
+    table[ConfigureNotify] = &X11Backend::onConfigure;
+    table[ReparentNotify] = &X11Backend::onReparent;
+    table[FocusIn] = &X11Backend::onFocus;
+    table[FocusOut] = &X11Backend::onFocus;
+    table[ClientMessage] = &X11Backend::onClientMessage;
+    table[MappingNotify] = &X11Backend::onMapping;
+    table[SelectionRequest] = &X11Backend::onSelectionRequest;
+    table[SelectionClear] = &X11Backend::onSelectionClear;
     return table;
 }();
 
-void X11Display::dispatch(XEvent& event) {
+void X11Backend::dispatch(XEvent& event) {
     if (event.type >= 0 && event.type < LASTEvent)
         if (Handler handler = handlers[event.type])
             (this->*handler)(event);
 }
 
-void X11Display::onButton(XEvent& event) {
+void X11Backend::onButton(XEvent& event) {
     const XButtonEvent& e = event.xbutton;
     m_lastTime = e.time;
     if (e.button < 1 || e.button > 3)
@@ -69,7 +69,7 @@ void X11Display::onButton(XEvent& event) {
     push(out);
 }
 
-void X11Display::onMotion(XEvent& event) {
+void X11Backend::onMotion(XEvent& event) {
     const XMotionEvent& e = event.xmotion;
     m_lastTime = e.time;
     SurfaceId id = surfaceOf(e.window);
@@ -84,7 +84,7 @@ void X11Display::onMotion(XEvent& event) {
     push(out);
 }
 
-void X11Display::onExpose(XEvent& event) {
+void X11Backend::onExpose(XEvent& event) {
     const XExposeEvent& e = event.xexpose;
     SurfaceId id = surfaceOf(e.window);
     if (!id)
@@ -94,7 +94,7 @@ void X11Display::onExpose(XEvent& event) {
     push(out);
 }
 
-void X11Display::onConfigure(XEvent& event) {
+void X11Backend::onConfigure(XEvent& event) {
     const XConfigureEvent& e = event.xconfigure;
     SurfaceId id = surfaceOf(e.window);
     Surface* surface = find(id);
@@ -120,12 +120,12 @@ void X11Display::onConfigure(XEvent& event) {
     push(out);
 }
 
-void X11Display::onReparent(XEvent& event) {
+void X11Backend::onReparent(XEvent& event) {
     if (Surface* surface = find(surfaceOf(event.xreparent.window)))
         surface->parent = event.xreparent.parent;
 }
 
-void X11Display::onFocus(XEvent& event) {
+void X11Backend::onFocus(XEvent& event) {
     const XFocusChangeEvent& e = event.xfocus;
     if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
         e.detail == NotifyInferior)
@@ -134,7 +134,7 @@ void X11Display::onFocus(XEvent& event) {
         push(makeEvent(e.type == FocusIn ? KindFocusIn : KindFocusOut, id));
 }
 
-void X11Display::onClientMessage(XEvent& event) {
+void X11Backend::onClientMessage(XEvent& event) {
     const XClientMessageEvent& e = event.xclient;
     if (e.message_type != m_atoms[WmProtocols] || e.format != 32)
         return;
@@ -143,7 +143,7 @@ void X11Display::onClientMessage(XEvent& event) {
             push(makeEvent(EventKind::CloseRequest, id));
 }
 
-void X11Display::onMapping(XEvent& event) {
+void X11Backend::onMapping(XEvent& event) {
     XRefreshKeyboardMapping(&event.xmapping);
 }
 

@@ -1,7 +1,7 @@
 // The facts of the screen: its size, the work area (the manager's _NET_WORKAREA for the current
 // desktop, within the RandR primary monitor) and the DPI (Xft.dpi from the resource database on
 // the root window, read afresh each time, else 96).
-#include "platform/display/x11/X11Display.h"
+#include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
 #ifdef HLVRY_HAVE_XRANDR
@@ -62,7 +62,7 @@ int dpiFromResources(std::string_view text) {
 
 } // namespace
 
-ScreenFacts X11Display::screen() {
+ScreenFacts X11Backend::screen() {
     ScreenFacts facts;
     if (m_lost)
         return facts;

@@ -85,9 +85,6 @@ ShapeSupport queryShapeSupport(Display* display) {
     int minor = 0;
     if (XShapeQueryVersion(display, &major, &minor))
         support.input = major > 1 || (major == 1 && minor >= 1);
-    int firstEvent = 0;
-    int firstError = 0;
-    XQueryExtension(display, "SHAPE", &support.opcode, &firstEvent, &firstError);
     return support;
 }
 

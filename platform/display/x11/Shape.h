@@ -8,7 +8,7 @@
 #pragma once
 
 #include "platform/display/Backend.h"
-#include "platform/display/x11/X11Backend.h"
+#include "platform/display/x11/TestHooks.h"
 
 #include <X11/Xlib.h>
 
@@ -20,7 +20,6 @@ namespace display::x11 {
 struct ShapeSupport {
     bool bounding = false; // SHAPE present
     bool input = false;    // SHAPE 1.1: a separate input shape
-    int opcode = 0;
 };
 
 ShapeSupport queryShapeSupport(Display* display);

@@ -1,7 +1,7 @@
 // What the window manager is told about a surface (ICCCM and EWMH properties), set before the
 // window is first mapped: names, class, protocols, size and position hints, window type,
 // state (above, skip taskbar and pager), Motif decorations, transient owner.
-#include "platform/display/x11/X11Display.h"
+#include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -27,7 +27,7 @@ void setAtoms(Display* display, Window window, ::Atom property, const std::vecto
 
 } // namespace
 
-void X11Display::setNames(Surface& surface, const std::string& utf8) {
+void X11Backend::setNames(Surface& surface, const std::string& utf8) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
     const int length = static_cast<int>(utf8.size());
     // WM_NAME in STRING when the title is plain ASCII (readable by every client), else as
@@ -39,7 +39,7 @@ void X11Display::setNames(Surface& surface, const std::string& utf8) {
                     PropModeReplace, bytes, length);
 }
 
-void X11Display::setSizeHints(Surface& surface) {
+void X11Backend::setSizeHints(Surface& surface) {
     // The window system sizes its windows; the manager must not. StaticGravity makes the
     // position we ask for the position of the window itself, not of the manager's frame.
     XSizeHints* size = XAllocSizeHints();
@@ -53,7 +53,7 @@ void X11Display::setSizeHints(Surface& surface) {
     XFree(size);
 }
 
-void X11Display::setWmState(Surface& surface) {
+void X11Backend::setWmState(Surface& surface) {
     std::vector<::Atom> state;
     if (surface.hints.topmost)
         state.push_back(m_atoms[NetWmStateAbove]);
@@ -64,7 +64,7 @@ void X11Display::setWmState(Surface& surface) {
     setAtoms(m_display, surface.window, m_atoms[NetWmState], state);
 }
 
-void X11Display::applyHints(Surface& surface) {
+void X11Backend::applyHints(Surface& surface) {
     const SurfaceHints& hints = surface.hints;
     Window window = surface.window;
     setNames(surface, hints.title);
@@ -120,7 +120,7 @@ void X11Display::applyHints(Surface& surface) {
     setWmState(surface);
 }
 
-bool X11Display::windowManagerSupports(AtomId atom) {
+bool X11Backend::windowManagerSupports(AtomId atom) {
     // A manager is running when the root's _NET_SUPPORTING_WM_CHECK names a window that names
     // itself the same way; only then does its _NET_SUPPORTED list count.
     auto readWindow = [this](Window from) -> Window {

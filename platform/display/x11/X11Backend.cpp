@@ -1,7 +1,7 @@
-// The X11 back end, read from openX11Backend down: the connection and its extensions, surfaces
+// The X11 back end, read from its constructor down: the connection and its extensions, surfaces
 // (one X window each), configure, shape, present, and wait(), which drains the X queue and polls
 // the connection together with the wake, signal and clock descriptors.
-#include "platform/display/x11/X11Display.h"
+#include "platform/display/x11/X11Backend.h"
 
 #include "platform/display/x11/ErrorHandler.h"
 
@@ -12,13 +12,11 @@
 #include <cstdio>
 #include <utility>
 
-namespace display {
-
-namespace x11 {
+namespace display::x11 {
 
 namespace {
 
-X11Display* g_open = nullptr; // the back end whose connection the I/O handlers report on
+X11Backend* g_open = nullptr; // the back end whose connection the I/O handlers report on
 
 int onIOError(Display* display) {
     if (g_open && g_open->connection() == display)
@@ -27,7 +25,7 @@ int onIOError(Display* display) {
 }
 
 void onIOErrorExit(Display*, void* backend) {
-    static_cast<X11Display*>(backend)->connectionLost();
+    static_cast<X11Backend*>(backend)->connectionLost();
 }
 
 constexpr long surfaceEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
@@ -39,19 +37,15 @@ unsigned extent(int v) {
 
 } // namespace
 
-X11Display::X11Display(Display* display)
+X11Backend::X11Backend(Display* display)
     : m_display(display), m_screen(DefaultScreen(display)), m_root(RootWindow(display, m_screen)),
       m_visual(DefaultVisual(display, m_screen)), m_depth(DefaultDepth(display, m_screen)),
       m_atoms(display), m_shape(queryShapeSupport(display)) {
     g_open = this;
     XSetIOErrorHandler(onIOError);
     XSetIOErrorExitHandler(display, onIOErrorExit, this);
-    int shmOpcode = 0;
-    int firstEvent = 0;
-    int firstError = 0;
-    if (XQueryExtension(display, "MIT-SHM", &shmOpcode, &firstEvent, &firstError))
-        m_shmUsable = XShmQueryExtension(display);
-    installErrorHandler(m_shape.opcode, shmOpcode);
+    m_shmUsable = XShmQueryExtension(display);
+    installErrorHandler();
 
     XSetWindowAttributes attributes{};
     attributes.event_mask = PropertyChangeMask;
@@ -60,7 +54,7 @@ X11Display::X11Display(Display* display)
     XSelectInput(display, m_root, PropertyChangeMask);
 }
 
-X11Display::~X11Display() {
+X11Backend::~X11Backend() {
     if (!m_lost) {
         handOverClipboard();
         while (!m_surfaces.empty())
@@ -74,37 +68,37 @@ X11Display::~X11Display() {
         g_open = nullptr;
 }
 
-X11Display::Surface* X11Display::find(SurfaceId id) {
+X11Backend::Surface* X11Backend::find(SurfaceId id) {
     auto it = m_surfaces.find(id);
     return it == m_surfaces.end() ? nullptr : &it->second;
 }
 
-const X11Display::Surface* X11Display::find(SurfaceId id) const {
+const X11Backend::Surface* X11Backend::find(SurfaceId id) const {
     auto it = m_surfaces.find(id);
     return it == m_surfaces.end() ? nullptr : &it->second;
 }
 
-SurfaceId X11Display::surfaceOf(Window window) const {
+SurfaceId X11Backend::surfaceOf(Window window) const {
     auto it = m_byWindow.find(window);
     return it == m_byWindow.end() ? NoSurface : it->second;
 }
 
-Window X11Display::windowOf(SurfaceId id) const {
+Window X11Backend::windowOf(SurfaceId id) const {
     const Surface* surface = find(id);
     return surface ? surface->window : 0;
 }
 
-bool X11Display::usesShm(SurfaceId id) const {
+bool X11Backend::usesShm(SurfaceId id) const {
     const Surface* surface = find(id);
     return surface && surface->presenter->usesShm();
 }
 
-void X11Display::sync() {
+void X11Backend::sync() {
     if (!m_lost)
         XSync(m_display, False);
 }
 
-SurfaceId X11Display::createSurface(const SurfaceHints& hints, Box frame) {
+SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
     if (m_lost)
         return NoSurface;
     const bool popup = hints.role == SurfaceRole::Menu || hints.role == SurfaceRole::Tooltip;
@@ -135,7 +129,7 @@ SurfaceId X11Display::createSurface(const SurfaceHints& hints, Box frame) {
     return id;
 }
 
-void X11Display::destroySurface(SurfaceId id) {
+void X11Backend::destroySurface(SurfaceId id) {
     auto it = m_surfaces.find(id);
     if (it == m_surfaces.end())
         return;
@@ -149,7 +143,7 @@ void X11Display::destroySurface(SurfaceId id) {
     std::erase_if(m_pending, [id](const Event& e) { return e.surface == id; });
 }
 
-void X11Display::configure(SurfaceId id, Box frame, bool shown, bool raise) {
+void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
@@ -184,7 +178,7 @@ void X11Display::configure(SurfaceId id, Box frame, bool shown, bool raise) {
     XFlush(m_display);
 }
 
-void X11Display::setTitle(SurfaceId id, const std::string& utf8) {
+void X11Backend::setTitle(SurfaceId id, const std::string& utf8) {
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
@@ -193,7 +187,7 @@ void X11Display::setTitle(SurfaceId id, const std::string& utf8) {
     XFlush(m_display);
 }
 
-void X11Display::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
+void X11Backend::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
@@ -202,14 +196,14 @@ void X11Display::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
     XFlush(m_display);
 }
 
-void X11Display::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
+void X11Backend::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
     surface->presenter->present(pixels, dirty);
 }
 
-void X11Display::push(const Event& event) {
+void X11Backend::push(const Event& event) {
     // Pointer motion is compressed: only the latest position of a run of moves counts.
     if (event.kind == EventKind::PointerMove && !m_pending.empty()) {
         Event& last = m_pending.back();
@@ -222,7 +216,7 @@ void X11Display::push(const Event& event) {
     m_pending.push_back(event);
 }
 
-std::vector<Event> X11Display::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
+std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
     auto drain = [this] {
         while (!m_lost && XPending(m_display) > 0) {
             XEvent event;
@@ -249,11 +243,11 @@ std::vector<Event> X11Display::wait(std::optional<std::chrono::steady_clock::tim
     return std::exchange(m_pending, {});
 }
 
-void X11Display::wake() {
+void X11Backend::wake() {
     m_wakeups.wake();
 }
 
-bool X11Display::beginSystemMove(SurfaceId id, int x, int y, int button) {
+bool X11Backend::beginSystemMove(SurfaceId id, int x, int y, int button) {
     Surface* surface = find(id);
     if (!surface || m_lost || !surface->mapped || !windowManagerSupports(NetWmMoveresize))
         return false;
@@ -274,36 +268,4 @@ bool X11Display::beginSystemMove(SurfaceId id, int x, int y, int button) {
     return true;
 }
 
-} // namespace x11
-
-std::unique_ptr<Backend> openX11Backend(const char* displayName, std::string& whyNot) {
-    Display* display = XOpenDisplay(displayName);
-    if (!display) {
-        whyNot =
-            std::string("cannot open the X display \"") + (displayName ? displayName : "") + "\"";
-        return nullptr;
-    }
-    return std::make_unique<x11::X11Display>(display);
-}
-
-namespace x11 {
-
-std::uint32_t nativeWindow(Backend& backend, SurfaceId id) {
-    return static_cast<std::uint32_t>(static_cast<X11Display&>(backend).windowOf(id));
-}
-
-void setShapeTransfer(Backend& backend, ShapeTransfer transfer) {
-    static_cast<X11Display&>(backend).setShapeTransfer(transfer);
-}
-
-void sync(Backend& backend) {
-    static_cast<X11Display&>(backend).sync();
-}
-
-bool usesShm(Backend& backend, SurfaceId id) {
-    return static_cast<X11Display&>(backend).usesShm(id);
-}
-
-} // namespace x11
-
-} // namespace display
+} // namespace display::x11

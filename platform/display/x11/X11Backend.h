@@ -1,54 +1,126 @@
-// The X11 back end: one X window per top-level surface, on any X server (also XWayland).
-// Include only this header outside platform/display/x11; it has no X11 types.
-//
-//   [X] Shape: bounding and input shape from the region (SHAPE, checked at run time; without it
-//       windows are rectangular); large shapes in chunks or as a mask
-//   [X] Pixels: MIT-SHM where the server can attach a segment, else XPutImage; dirty boxes only
-//   [X] Window-manager hints: _NET_WM_STATE above / skip taskbar / skip pager, _MOTIF_WM_HINTS
-//       without decorations, _NET_WM_WINDOW_TYPE, WM_CLASS, WM_NAME + _NET_WM_NAME,
-//       WM_TRANSIENT_FOR
-//   [X] Menus and tooltips as override-redirect windows
-//   [X] Input: pointer motion and buttons in screen coordinates; motion compressed per wait
-//   [X] System move: _NET_WM_MOVERESIZE when the window manager supports it
-//   [X] Moves by the window manager reported as Moved (ConfigureNotify, real or synthetic)
-//   [X] WM_DELETE_WINDOW as CloseRequest
-//   [X] End of session: SIGTERM, SIGINT, SIGHUP and a lost connection as EndSession
-//   [X] Clock changes (timerfd TFD_TIMER_CANCEL_ON_SET) as TimeChanged
-//   [X] Screen: _NET_WORKAREA within the RandR primary monitor; DPI from Xft.dpi, else 96
-//   [X] Clipboard: CLIPBOARD owner (UTF8_STRING, STRING, TEXT, TARGETS), hand-off to a clipboard
-//       manager at exit, reading with a bounded wait (INCR transfers included)
-//   [ ] Drag and drop (XDND)
-//   [ ] Keyboard input
-//
-// Window types: Normal surfaces are _NET_WM_WINDOW_TYPE_NORMAL, except undecorated ones that skip
-// the task bar (tool popups such as a desktop clock), which are UTILITY so that window managers
-// neither decorate nor list them; dialogs are DIALOG; menus POPUP_MENU and tooltips TOOLTIP
-// (both override-redirect, so the manager leaves them alone).
+// The X11 back end, class X11Backend: the state behind openX11Backend and the members its parts
+// define: X11Backend.cpp (connection, surfaces, waiting), EventTranslation.cpp (the handler table
+// from X events to Events), WindowManagerHints.cpp, ScreenQuery.cpp and Clipboard.cpp. Only files
+// in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
+#include "platform/display/x11/EventKinds.h"
+// X11 headers only from here on: they define macros named like event kinds.
+#include "platform/display/x11/Atoms.h"
+#include "platform/display/x11/Presenter.h"
+#include "platform/display/x11/Shape.h"
+#include "platform/display/x11/TestHooks.h"
+#include "platform/display/x11/Wakeups.h"
 
-#include <cstdint>
+#include <X11/Xlib.h>
+
+#include <array>
+#include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
-namespace display {
+namespace display::x11 {
 
-// Connects to `displayName`; nullptr with the reason when that fails.
-std::unique_ptr<Backend> openX11Backend(const char* displayName, std::string& whyNot);
+class X11Backend final : public Backend {
+public:
+    // Takes ownership of the open connection.
+    explicit X11Backend(Display* display);
+    ~X11Backend() override;
 
-namespace x11 {
+    SurfaceId createSurface(const SurfaceHints& hints, Box frame) override;
+    void destroySurface(SurfaceId id) override;
+    void configure(SurfaceId id, Box frame, bool shown, bool raise) override;
+    void setTitle(SurfaceId id, const std::string& utf8) override;
+    void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
+    void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void wake() override;
+    ScreenFacts screen() override;
+    bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void setClipboardText(const std::string& utf8) override;
+    std::optional<std::string> clipboardText() override;
 
-// How a shape's rectangles travel to the server; Auto picks by size.
-enum class ShapeTransfer { Auto, Rectangles, Mask };
+    Window windowOf(SurfaceId id) const;
+    void setShapeTransfer(ShapeTransfer transfer) { m_shapeTransfer = transfer; }
+    void sync();
+    bool usesShm(SurfaceId id) const;
 
-// Tools for tests and benchmarks on a back end made by openX11Backend.
-std::uint32_t nativeWindow(Backend& backend, SurfaceId id); // the X window id, 0 if none
-void setShapeTransfer(Backend& backend, ShapeTransfer transfer);
-void sync(Backend& backend); // waits until the server has processed every request so far
-bool usesShm(Backend& backend, SurfaceId id);
-unsigned unexpectedErrorCount(); // X errors reported on stderr by this process so far
+    // Called by the I/O error handlers when the connection is gone: no Xlib call after this.
+    void connectionLost() { m_lost = true; }
+    Display* connection() const { return m_display; }
 
-} // namespace x11
+private:
+    struct Surface {
+        Window window = 0;
+        Window parent = 0; // the window manager's frame once reparented
+        SurfaceHints hints;
+        Box frame; // where the window is, as far as we know
+        bool mapped = false;
+        unsigned long lastConfigureSerial = 0; // serial of our last move or resize
+        std::unique_ptr<Presenter> presenter;
+    };
 
-} // namespace display
+    Surface* find(SurfaceId id);
+    const Surface* find(SurfaceId id) const;
+    SurfaceId surfaceOf(Window window) const;
+    void push(const Event& event);
+
+    // WindowManagerHints.cpp
+    void applyHints(Surface& surface);
+    void setWmState(Surface& surface);
+    void setSizeHints(Surface& surface);
+    void setNames(Surface& surface, const std::string& utf8);
+    bool windowManagerSupports(AtomId atom);
+
+    // EventTranslation.cpp
+    void dispatch(XEvent& event);
+    void onButton(XEvent& event);
+    void onMotion(XEvent& event);
+    void onExpose(XEvent& event);
+    void onConfigure(XEvent& event);
+    void onReparent(XEvent& event);
+    void onFocus(XEvent& event);
+    void onClientMessage(XEvent& event);
+    void onMapping(XEvent& event);
+    void onSelectionRequest(XEvent& event); // Clipboard.cpp
+    void onSelectionClear(XEvent& event);   // Clipboard.cpp
+    using Handler = void (X11Backend::*)(XEvent&);
+    static const std::array<Handler, LASTEvent> handlers;
+
+    // Clipboard.cpp
+    void handOverClipboard();
+    // Waits up to `timeoutMs` for an event that `match` accepts, answering selection requests
+    // meanwhile; the other events stay queued.
+    bool waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out, int timeoutMs);
+    Time serverTime();
+    std::optional<std::string> readSelection(::Atom target, int timeoutMs);
+
+    Display* m_display;
+    int m_screen;
+    Window m_root;
+    Visual* m_visual;
+    int m_depth;
+    Atoms m_atoms;
+    ShapeSupport m_shape;
+    bool m_shmUsable = false;
+    ShapeTransfer m_shapeTransfer = ShapeTransfer::Auto;
+    Wakeups m_wakeups;
+    Window m_helper = 0; // unmapped: owns the clipboard and receives conversions
+    std::map<SurfaceId, Surface> m_surfaces;
+    std::unordered_map<Window, SurfaceId> m_byWindow;
+    SurfaceId m_nextId = 1;
+    std::vector<Event> m_pending;
+    Time m_lastTime = CurrentTime;
+    bool m_lost = false;
+    bool m_lostReported = false;
+
+    std::string m_clipboard;
+    bool m_ownsClipboard = false;
+    Time m_clipboardTime = CurrentTime;
+};
+
+} // namespace display::x11

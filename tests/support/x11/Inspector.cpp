@@ -1,5 +1,5 @@
 // The inspector's queries, each a plain Xlib round trip on its own connection.
-#include "platform/display/x11/X11Inspector.h"
+#include "tests/support/x11/Inspector.h"
 
 #include "platform/display/x11/ErrorHandler.h"
 
@@ -10,7 +10,10 @@
 
 #include <climits>
 
-namespace display::x11 {
+namespace testing_x11 {
+
+using display::x11::ErrorTrap;
+using display::x11::installErrorHandler;
 
 namespace {
 
@@ -37,7 +40,7 @@ bool readProperty(Display* display, Window window, const char* name, Property& o
 } // namespace
 
 Inspector::Inspector(const char* displayName) : m_display(XOpenDisplay(displayName)) {
-    installErrorHandler(0, 0);
+    installErrorHandler();
     // A server that goes away ends the inspection, not the process.
     if (m_display)
         XSetIOErrorExitHandler(
@@ -246,4 +249,4 @@ void Inspector::requestClose(std::uint32_t window) {
     XSync(m_display, False);
 }
 
-} // namespace display::x11
+} // namespace testing_x11

@@ -1,6 +1,7 @@
 // A second, independent connection that looks at windows the way other clients see them: their
-// shapes, place, stacking, properties and pixels on the screen. For tests and benchmarks of the
-// back end and of the programs; it has no X11 types in its interface.
+// shapes, place, stacking, properties and pixels on the screen. Test support for the tests and
+// benchmarks of the X11 back end and of the programs (the programs do not link it); it has no
+// X11 types in its interface.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -12,7 +13,9 @@
 
 struct _XDisplay;
 
-namespace display::x11 {
+namespace testing_x11 {
+
+using display::Box;
 
 class Inspector {
 public:
@@ -54,4 +57,4 @@ private:
     ::_XDisplay* m_display = nullptr;
 };
 
-} // namespace display::x11
+} // namespace testing_x11

@@ -1,0 +1,40 @@
+// The X11 back end: one X window per top-level surface, on any X server (also XWayland).
+// Programs reach it only through openX11Backend, declared here; tests and benchmarks also
+// through TestHooks.h. Neither header has X11 types. The back end itself is X11Backend.h.
+//
+//   [X] Shape: bounding and input shape from the region (SHAPE, checked at run time; without it
+//       windows are rectangular); large shapes in chunks or as a mask
+//   [X] Pixels: MIT-SHM where the server can attach a segment, else XPutImage; dirty boxes only
+//   [X] Window-manager hints: _NET_WM_STATE above / skip taskbar / skip pager, _MOTIF_WM_HINTS
+//       without decorations, _NET_WM_WINDOW_TYPE, WM_CLASS, WM_NAME + _NET_WM_NAME,
+//       WM_TRANSIENT_FOR
+//   [X] Menus and tooltips as override-redirect windows
+//   [X] Input: pointer motion and buttons in screen coordinates; motion compressed per wait
+//   [X] System move: _NET_WM_MOVERESIZE when the window manager supports it
+//   [X] Moves by the window manager reported as Moved (ConfigureNotify, real or synthetic)
+//   [X] WM_DELETE_WINDOW as CloseRequest
+//   [X] End of session: SIGTERM, SIGINT, SIGHUP and a lost connection as EndSession
+//   [X] Clock changes (timerfd TFD_TIMER_CANCEL_ON_SET) as TimeChanged
+//   [X] Screen: _NET_WORKAREA within the RandR primary monitor; DPI from Xft.dpi, else 96
+//   [X] Clipboard: CLIPBOARD owner (UTF8_STRING, STRING, TEXT, TARGETS), hand-off to a clipboard
+//       manager at exit, reading with a bounded wait (INCR transfers included)
+//   [ ] Drag and drop (XDND)
+//   [ ] Keyboard input
+//
+// Window types: Normal surfaces are _NET_WM_WINDOW_TYPE_NORMAL, except undecorated ones that skip
+// the task bar (tool popups such as a desktop clock), which are UTILITY so that window managers
+// neither decorate nor list them; dialogs are DIALOG; menus POPUP_MENU and tooltips TOOLTIP
+// (both override-redirect, so the manager leaves them alone).
+#pragma once
+
+#include "platform/display/Backend.h"
+
+#include <memory>
+#include <string>
+
+namespace display {
+
+// Connects to `displayName`; nullptr with the reason when that fails.
+std::unique_ptr<Backend> openX11Backend(const char* displayName, std::string& whyNot);
+
+} // namespace display
