@@ -131,10 +131,10 @@ void OpenMenu::runLoop() {
             DispatchMessageA(&msg);
             continue;
         }
+        if (m_done)
+            break; // the input taken by the look at the queue closed it
         if (m_idleStep && m_idleStep())
             continue;
-        if (m_done)
-            break;
         const auto deadline = desktop.timers().nextDeadline();
         if (clock.isManual()) {
             if (!deadline) {
@@ -238,22 +238,31 @@ void OpenMenu::activate(std::size_t level, bool selectFirst) {
         return;
     const MenuItem& item =
         MenuTable::instance().find(m_levels[level].menu)->items[static_cast<std::size_t>(row)];
-    if (!item.sub) {
+    if (item.sub)
+        openSubmenu(level, selectFirst);
+    else
         choose(item.id);
-        return;
+}
+
+bool OpenMenu::openSubmenu(std::size_t level, bool selectFirst) {
+    const int row = m_levels[level].highlighted;
+    if (!selectable(level, row))
+        return false;
+    const HMENU sub =
+        MenuTable::instance().find(m_levels[level].menu)->items[static_cast<std::size_t>(row)].sub;
+    if (!sub) {
+        closeLevelsFrom(level + 1);
+        return false;
     }
-    if (m_levels.size() > level + 1 && m_levels[level + 1].menu == item.sub) {
-        if (selectFirst)
-            highlight(level + 1, step(level + 1, -1, 1));
-        return;
+    if (m_levels.size() <= level + 1 || m_levels[level + 1].menu != sub) {
+        closeLevelsFrom(level + 1);
+        const RECT parentRow = *rowOnScreen(level, row);
+        if (!openLevel(sub, {0, 0}, 0, &parentRow))
+            return false;
     }
-    closeLevelsFrom(level + 1);
-    RECT rowOnScreen = m_levels[level].layout.rows[static_cast<std::size_t>(row)];
-    const RECT& frame = m_levels[level].frame;
-    rowOnScreen = {rowOnScreen.left + frame.left, rowOnScreen.top + frame.top,
-                   rowOnScreen.right + frame.left, rowOnScreen.bottom + frame.top};
-    if (openLevel(item.sub, {0, 0}, 0, &rowOnScreen) && selectFirst)
+    if (selectFirst)
         highlight(level + 1, step(level + 1, -1, 1));
+    return true;
 }
 
 void OpenMenu::choose(UINT command) {
@@ -297,10 +306,9 @@ void OpenMenu::onPointer(const display::Event& e) {
             highlight(m_levels.size() - 1, -1);
             return;
         }
+        // Hovering a submenu's row opens it; a command waits for a click.
         highlight(at, selectable(at, row) ? row : -1);
-        if (selectable(at, row))
-            activate(at, false); // hovering a submenu's row opens it; a command waits for a click
-        else
+        if (!openSubmenu(at, false))
             closeLevelsFrom(at + 1);
         return;
     case display::EventKind::ButtonPress:
@@ -353,7 +361,7 @@ void OpenMenu::onKey(const display::Event& e) {
             closeLevelsFrom(inner);
         return;
     case VK_RIGHT:
-        activateSubmenuOnly(inner);
+        openSubmenu(inner, true);
         return;
     case VK_UP:
         highlight(inner, step(inner, l.highlighted, -1));
@@ -402,16 +410,6 @@ void OpenMenu::onKey(const display::Event& e) {
     highlight(inner, next == matches.end() ? matches.front() : *next);
 }
 
-void OpenMenu::activateSubmenuOnly(std::size_t level) {
-    const int row = m_levels[level].highlighted;
-    if (!selectable(level, row))
-        return;
-    const MenuItem& item =
-        MenuTable::instance().find(m_levels[level].menu)->items[static_cast<std::size_t>(row)];
-    if (item.sub)
-        activate(level, true);
-}
-
 bool OpenMenu::paint(HWND window, HDC dc) {
     for (const Level& l : m_levels)
         if (l.window == window) {
@@ -433,6 +431,15 @@ std::vector<int> OpenMenu::highlights() const {
     for (const Level& l : m_levels)
         out.push_back(l.highlighted);
     return out;
+}
+
+std::optional<RECT> OpenMenu::rowOnScreen(std::size_t level, int row) const {
+    if (level >= m_levels.size() || row < 0 ||
+        row >= static_cast<int>(m_levels[level].layout.rows.size()))
+        return std::nullopt;
+    const RECT& r = m_levels[level].layout.rows[static_cast<std::size_t>(row)];
+    const RECT& frame = m_levels[level].frame;
+    return RECT{r.left + frame.left, r.top + frame.top, r.right + frame.left, r.bottom + frame.top};
 }
 
 void OpenMenu::forget(HWND window) {

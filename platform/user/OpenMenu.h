@@ -42,6 +42,8 @@ public:
     // highlighted row of each (-1: none).
     std::vector<HWND> windows() const;
     std::vector<int> highlights() const;
+    // Where a row of an open level lies on the screen.
+    std::optional<RECT> rowOnScreen(std::size_t level, int row) const;
 
     // Tests only: a step run each time the menu's loop has nothing to do; it returns false
     // when it has nothing left to do itself. Cleared when the display is detached.
@@ -65,7 +67,8 @@ private:
     void highlight(std::size_t level, int row);
     // Open the submenu of the highlighted row of `level` (when it has one) or choose it.
     void activate(std::size_t level, bool selectFirst);
-    void activateSubmenuOnly(std::size_t level);
+    // Open the submenu of the highlighted row of `level`; false when it has none.
+    bool openSubmenu(std::size_t level, bool selectFirst);
     void choose(UINT command);
     bool selectable(std::size_t level, int row) const;
     int step(std::size_t level, int from, int direction) const;
