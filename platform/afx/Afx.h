@@ -11,6 +11,7 @@
 #include "platform/afx/CDC.h"
 #include "platform/afx/CFont.h"
 #include "platform/afx/CGdiObject.h"
+#include "platform/afx/CMenu.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CPaintDC.h"
 #include "platform/afx/CPalette.h"

@@ -61,6 +61,8 @@ enum class EventKind {
     FocusOut,
     EndSession,  // the session ends (signal, lost connection): save and quit
     TimeChanged, // the system clock was set
+    KeyPress,    // `key` went down (`repeat`: held down, the display repeats it); `text` typed
+    KeyRelease,  // `key` went up
 };
 
 struct Event {
@@ -73,6 +75,13 @@ struct Event {
     unsigned modifiers = 0; // bit 0 shift, bit 1 control, bit 2 alt
     std::uint32_t time = 0; // milliseconds, the display's own clock
     Box area;
+    // Keys: the virtual-key code (the window system's VK_ numbers), whether a press is the
+    // display's repeat of a held key, and the text the press typed as UTF-8 (empty for keys
+    // that type nothing, such as the arrows; several characters after a compose sequence or an
+    // input method's commit).
+    int key = 0;
+    bool repeat = false;
+    std::string text;
 };
 
 class Backend {
@@ -105,6 +114,10 @@ public:
     // Start the display's own interactive move of the surface, button held at (x, y).
     // Returns false when the back end leaves the move to the window system.
     virtual bool beginSystemMove(SurfaceId id, int x, int y, int button) = 0;
+
+    // Send all pointer and key input to this surface while `grab` holds, wherever the pointer
+    // is (a popup menu while it is open). Destroying the surface releases the grab too.
+    virtual void grabInput(SurfaceId id, bool grab) { (void)id, (void)grab; }
 
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;

@@ -8,6 +8,28 @@
 
 namespace user {
 
+namespace {
+
+// Whether `window` is `top` or lies inside it.
+bool within(HWND window, HWND top) {
+    Desktop& desktop = Desktop::instance();
+    for (WindowObject* w = desktop.window(window); w; w = desktop.window(w->parent)) {
+        if (w->handle == top)
+            return true;
+        if (!w->isChild())
+            return false;
+    }
+    return false;
+}
+
+} // namespace
+
+void Activation::focusActive() {
+    // The focus follows the activation, unless a window inside the active one has it already.
+    if (m_active && !within(m_focus, m_active))
+        setFocus(m_active);
+}
+
 HWND Activation::activate(HWND window) {
     Desktop& desktop = Desktop::instance();
     WindowObject* w = desktop.window(window);
@@ -21,6 +43,8 @@ HWND Activation::activate(HWND window) {
         SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(w->handle));
     m_active = w->handle;
     SendMessageA(w->handle, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
+    if (Desktop::instance().window(m_active))
+        focusActive();
     return previous;
 }
 
@@ -41,6 +65,7 @@ HWND Activation::setFocus(HWND window) {
 
 void Activation::noteActivated(HWND window) {
     m_active = window;
+    focusActive();
 }
 
 void Activation::noteDeactivated(HWND window) {

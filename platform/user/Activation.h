@@ -12,14 +12,16 @@ public:
     HWND focus() const { return m_focus; }
 
     // Make the top-level window of `window` active, with WM_ACTIVATE to the window that loses
-    // it and to the one that gains it. Returns the previously active window, null for a
+    // it and to the one that gains it; it gets the keyboard focus unless a window inside it
+    // has it already. Returns the previously active window, null for a
     // window that does not exist.
     HWND activate(HWND window);
     // Give the keyboard focus to `window` (null: nobody), with WM_KILLFOCUS and WM_SETFOCUS.
     // Returns the previous focus, null for a window that does not exist.
     HWND setFocus(HWND window);
 
-    // The display made this top-level window active; it learns of that from the display.
+    // The display made this top-level window active; it learns of that from the display. The
+    // focus follows, as it does on activate().
     void noteActivated(HWND window);
     // If this window is the active one, nothing is active any more (it was hidden, or the
     // display gave the activation elsewhere). No message is sent.
@@ -29,6 +31,8 @@ public:
     void clear();
 
 private:
+    void focusActive();
+
     HWND m_active = nullptr;
     HWND m_focus = nullptr;
 };

@@ -38,6 +38,8 @@ void Desktop::detach() {
     m_capture.clear();
     m_activation.clear();
     m_moveLoop.clear();
+    m_openMenu.clear();
+    m_keyboard.clear();
     m_backend.reset();
 }
 
@@ -64,6 +66,7 @@ void Desktop::remove(HWND handle) {
     m_capture.forget(handle);
     m_activation.forget(handle);
     m_moveLoop.forget(handle);
+    m_openMenu.forget(handle);
 }
 
 WindowObject* Desktop::topLevelOf(WindowObject* w) const {
@@ -100,6 +103,10 @@ void Desktop::handleEvent(const display::Event& e) {
     case EventKind::ButtonRelease:
         routePointer(e);
         break;
+    case EventKind::KeyPress:
+    case EventKind::KeyRelease:
+        routeKey(e);
+        break;
     case EventKind::CloseRequest:
         if (WindowObject* w = bySurface(e.surface))
             PostMessageA(w->handle, WM_SYSCOMMAND, SC_CLOSE, MAKELPARAM(e.x, e.y));
@@ -123,6 +130,8 @@ void Desktop::handleEvent(const display::Event& e) {
             m_activation.noteActivated(w->handle);
         break;
     case EventKind::FocusOut:
+        // Keys released elsewhere are never reported: none is held as far as we know.
+        m_keyboard.releaseAll();
         if (WindowObject* w = bySurface(e.surface))
             m_activation.noteDeactivated(w->handle);
         break;

@@ -1,16 +1,19 @@
 // The window system of this process: every window, and the display back end underneath. Start
 // reading here. Each other concern keeps its own state in the file named after it and is reached
 // through the accessors below: the message queue (MessageQueue.cpp), timers (Timer.cpp), capture
-// (Capture.cpp), activation and focus (Activation.cpp), the move loop (MoveLoop.cpp) and the
-// pointer (InputRouter.cpp). The Windows-style calls are thin fronts over these.
+// (Capture.cpp), activation and focus (Activation.cpp), the move loop (MoveLoop.cpp), the
+// pointer (InputRouter.cpp), the held keys (Keyboard.cpp) and the open popup menu
+// (OpenMenu.cpp). The Windows-style calls are thin fronts over these.
 #pragma once
 
 #include "platform/display/Backend.h"
 #include "platform/user/Activation.h"
 #include "platform/user/Capture.h"
 #include "platform/user/InputRouter.h"
+#include "platform/user/Keyboard.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/MoveLoop.h"
+#include "platform/user/OpenMenu.h"
 #include "platform/user/Timer.h"
 #include "platform/user/WindowObject.h"
 
@@ -46,6 +49,8 @@ public:
     Activation& activation() { return m_activation; }
     MoveLoop& moveLoop() { return m_moveLoop; }
     Pointer& pointer() { return m_pointer; }
+    Keyboard& keyboard() { return m_keyboard; }
+    OpenMenu& openMenu() { return m_openMenu; }
 
     // Take what the display has for us, waiting no longer than `deadline` (none: forever).
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
@@ -73,6 +78,8 @@ private:
     Activation m_activation;
     MoveLoop m_moveLoop;
     Pointer m_pointer;
+    Keyboard m_keyboard;
+    OpenMenu m_openMenu;
 };
 
 // The window that mouse input at this screen point reaches first below any capture: the

@@ -95,6 +95,10 @@ void Pointer::track(const display::Event& e) {
 void routePointer(const display::Event& e) {
     Desktop& desktop = Desktop::instance();
     desktop.pointer().track(e);
+    if (desktop.openMenu().isOpen()) {
+        desktop.openMenu().onPointer(e);
+        return;
+    }
     if (desktop.moveLoop().running() && desktop.moveLoop().follow(e))
         return;
     const POINT screen{e.x, e.y};

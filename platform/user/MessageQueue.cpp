@@ -14,11 +14,16 @@
 namespace user {
 
 void MessageQueue::post(const MSG& m) {
-    m_posted.push_back(m);
+    m_posted.push_back({m, {}});
 }
 
-void MessageQueue::postInput(const MSG& m) {
-    m_input.push_back(m);
+void MessageQueue::postInput(const MSG& m, std::string text) {
+    m_input.push_back({m, std::move(text)});
+}
+
+void MessageQueue::postFirst(const std::vector<MSG>& messages) {
+    for (auto it = messages.rbegin(); it != messages.rend(); ++it)
+        m_posted.push_front({*it, {}});
 }
 
 void MessageQueue::postQuit(int exitCode) {
@@ -27,21 +32,24 @@ void MessageQueue::postQuit(int exitCode) {
 }
 
 bool MessageQueue::peek(MSG& out, const MessageFilter& filter, bool remove) {
-    MSG m{};
-    if (!next(m, filter, remove))
+    Entry e{};
+    if (!next(e, filter, remove))
         return false;
+    MSG& m = e.msg;
     if (m.time == 0)
         m.time = GetTickCount();
     m.pt = Desktop::instance().pointer().position();
     out = m;
     m_lastMessage = m;
+    m_lastText = std::move(e.text);
     return true;
 }
 
-bool MessageQueue::next(MSG& out, const MessageFilter& filter, bool remove) {
+bool MessageQueue::next(Entry& entry, const MessageFilter& filter, bool remove) {
+    MSG& out = entry.msg;
     Desktop& desktop = Desktop::instance();
     const POINT cursor = desktop.pointer().position();
-    for (std::deque<MSG>* queue : {&m_posted, &m_input}) {
+    for (std::deque<Entry>* queue : {&m_posted, &m_input}) {
         if (queue == &m_input && m_quitPosted && !filter.window) {
             out = {nullptr, WM_QUIT, static_cast<WPARAM>(m_quitCode), 0, 0, cursor};
             if (remove)
@@ -49,9 +57,9 @@ bool MessageQueue::next(MSG& out, const MessageFilter& filter, bool remove) {
             return true;
         }
         auto it = std::find_if(queue->begin(), queue->end(),
-                               [&](const MSG& m) { return filter.matches(m); });
+                               [&](const Entry& e) { return filter.matches(e.msg); });
         if (it != queue->end()) {
-            out = *it;
+            entry = *it;
             if (remove)
                 queue->erase(it);
             return true;
@@ -82,8 +90,8 @@ bool MessageQueue::next(MSG& out, const MessageFilter& filter, bool remove) {
 }
 
 void MessageQueue::forget(HWND window) {
-    std::erase_if(m_posted, [&](const MSG& m) { return m.hwnd == window; });
-    std::erase_if(m_input, [&](const MSG& m) { return m.hwnd == window; });
+    std::erase_if(m_posted, [&](const Entry& e) { return e.msg.hwnd == window; });
+    std::erase_if(m_input, [&](const Entry& e) { return e.msg.hwnd == window; });
 }
 
 void MessageQueue::clear() {
@@ -129,8 +137,23 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
 }
 
 BOOL TranslateMessage(const MSG* msg) {
-    // Keyboard input arrives already translated, so there is nothing to add here.
-    return msg && (msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN) ? TRUE : FALSE;
+    // The text a key press typed travels with its WM_KEYDOWN in the queue. Text is UTF-8, as
+    // every 8-bit string of this layer is, and each byte becomes a WM_CHAR (WM_SYSCHAR with Alt)
+    // of its own, the 8-bit convention: a program that appends the characters it gets to a
+    // string ends up with the typed UTF-8. The characters come before any other message.
+    if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN))
+        return FALSE;
+    user::MessageQueue& queue = Desktop::instance().queue();
+    const MSG& last = queue.lastMessage();
+    if (last.hwnd != msg->hwnd || last.message != msg->message || last.wParam != msg->wParam ||
+        last.lParam != msg->lParam || last.time != msg->time)
+        return TRUE;
+    const UINT charMessage = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
+    std::vector<MSG> chars;
+    for (unsigned char byte : queue.lastText())
+        chars.push_back({msg->hwnd, charMessage, byte, msg->lParam, msg->time, msg->pt});
+    queue.postFirst(chars);
+    return TRUE;
 }
 
 LRESULT DispatchMessageA(const MSG* msg) {

@@ -7,6 +7,8 @@
 #include "platform/kernel/Types.h"
 
 #include <deque>
+#include <string>
+#include <vector>
 
 struct MSG {
     HWND hwnd;
@@ -57,7 +59,10 @@ class MessageQueue {
 public:
     // Add a message after the others of its kind.
     void post(const MSG& m);
-    void postInput(const MSG& m);
+    // Input carries the text a key press typed (UTF-8), for TranslateMessage.
+    void postInput(const MSG& m, std::string text = {});
+    // Put messages before every other posted one, in their order (the characters of a key).
+    void postFirst(const std::vector<MSG>& messages);
     // Ask the loop to end with this code once the posted messages are gone.
     void postQuit(int exitCode);
 
@@ -65,6 +70,8 @@ public:
     // becomes the last message. `remove` takes it off the queue (a timer is re-armed).
     bool peek(MSG& out, const MessageFilter& filter, bool remove);
     const MSG& lastMessage() const { return m_lastMessage; }
+    // The text of the last message taken off the queue: what its key press typed.
+    const std::string& lastText() const { return m_lastText; }
 
     // Drop what is queued for a window that is gone.
     void forget(HWND window);
@@ -72,13 +79,18 @@ public:
     void clear();
 
 private:
-    bool next(MSG& out, const MessageFilter& filter, bool remove);
+    struct Entry {
+        MSG msg;
+        std::string text;
+    };
+    bool next(Entry& out, const MessageFilter& filter, bool remove);
 
-    std::deque<MSG> m_posted;
-    std::deque<MSG> m_input;
+    std::deque<Entry> m_posted;
+    std::deque<Entry> m_input;
     bool m_quitPosted = false;
     int m_quitCode = 0;
     MSG m_lastMessage{};
+    std::string m_lastText;
 };
 
 } // namespace user

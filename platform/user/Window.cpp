@@ -5,6 +5,7 @@
 #include "platform/kernel/Program.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/MessageQueue.h"
+#include "platform/user/OpenMenu.h"
 #include "platform/user/Painting.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ display::SurfaceHints hintsFor(const WindowObject& w) {
     display::SurfaceHints hints;
     if (w.exStyle & WS_EX_DLGMODALFRAME)
         hints.role = display::SurfaceRole::Dialog;
+    if (strcasecmp(w.windowClass->name.c_str(), MenuWindowClass) == 0)
+        hints.role = display::SurfaceRole::Menu;
     hints.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
     hints.skipTaskbar =
         (w.exStyle & WS_EX_TOOLWINDOW) || (w.owner && !(w.exStyle & WS_EX_APPWINDOW));

@@ -1,5 +1,6 @@
 #include "platform/display/headless/HeadlessBackend.h"
 
+#include "platform/display/KeyCodes.h"
 #include "platform/display/PngFile.h"
 
 #include <algorithm>
@@ -28,6 +29,15 @@ void HeadlessBackend::destroySurface(SurfaceId id) {
         m_grab = NoSurface;
     if (m_moving && m_moving->id == id)
         m_moving.reset();
+    if (m_inputGrab == id)
+        m_inputGrab = NoSurface;
+}
+
+void HeadlessBackend::grabInput(SurfaceId id, bool grab) {
+    if (grab && m_surfaces.count(id))
+        m_inputGrab = id;
+    else if (!grab && m_inputGrab == id)
+        m_inputGrab = NoSurface;
 }
 
 void HeadlessBackend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
@@ -181,7 +191,9 @@ void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
     e.button = button;
     e.time = (m_time += 10);
     // A pressed button grabs the pointer for the surface it was pressed on, as X does.
-    e.surface = m_grab != NoSurface ? m_grab : surfaceAt(x, y);
+    e.surface = m_inputGrab != NoSurface ? m_inputGrab
+                : m_grab != NoSurface    ? m_grab
+                                         : surfaceAt(x, y);
     if (kind == EventKind::ButtonPress) {
         if (m_buttons == 0)
             m_grab = e.surface;
@@ -208,6 +220,64 @@ void HeadlessBackend::releaseButton(int button, int x, int y) {
 void HeadlessBackend::click(int button, int x, int y) {
     pressButton(button, x, y);
     releaseButton(button, x, y);
+}
+
+void HeadlessBackend::pressKey(int key, const std::string& text) {
+    Event e;
+    e.kind = EventKind::KeyPress;
+    e.surface = m_inputGrab;
+    e.key = key;
+    e.repeat = std::find(m_keysDown.begin(), m_keysDown.end(), key) != m_keysDown.end();
+    e.text = text;
+    e.time = (m_time += 10);
+    if (!e.repeat)
+        m_keysDown.push_back(key);
+    m_events.push_back(e);
+}
+
+void HeadlessBackend::releaseKey(int key) {
+    Event e;
+    e.kind = EventKind::KeyRelease;
+    e.surface = m_inputGrab;
+    e.key = key;
+    e.time = (m_time += 10);
+    std::erase(m_keysDown, key);
+    m_events.push_back(e);
+}
+
+void HeadlessBackend::typeText(const std::string& utf8) {
+    // One character at a time; ASCII letters and digits on their own keys, with Shift for
+    // capitals, anything else on a key of no particular code, as an input method would type it.
+    for (std::size_t i = 0; i < utf8.size();) {
+        std::size_t length = 1;
+        const auto lead = static_cast<unsigned char>(utf8[i]);
+        if (lead >= 0xF0)
+            length = 4;
+        else if (lead >= 0xE0)
+            length = 3;
+        else if (lead >= 0xC0)
+            length = 2;
+        const std::string ch = utf8.substr(i, length);
+        i += length;
+        int key = vk::Packet;
+        bool shift = false;
+        if (lead >= 'a' && lead <= 'z') {
+            key = vk::KeyA + (lead - 'a');
+        } else if (lead >= 'A' && lead <= 'Z') {
+            key = vk::KeyA + (lead - 'A');
+            shift = true;
+        } else if (lead >= '0' && lead <= '9') {
+            key = vk::Key0 + (lead - '0');
+        } else if (lead == ' ') {
+            key = vk::Space;
+        }
+        if (shift)
+            pressKey(vk::Shift);
+        pressKey(key, ch);
+        releaseKey(key);
+        if (shift)
+            releaseKey(vk::Shift);
+    }
 }
 
 void HeadlessBackend::requestClose(SurfaceId id) {

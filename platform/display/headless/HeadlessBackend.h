@@ -5,6 +5,7 @@
 //  [X] Surfaces in z-order, topmost layer above the normal one
 //  [X] Shapes: a surface shows and takes input only inside its boxes
 //  [X] Pointer input with the implicit grab a pressed button makes
+//  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
 //  [X] Close requests and end of session, injected
 //  [X] Clipboard text
 //  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
@@ -34,6 +35,7 @@ public:
     void wake() override {}
     ScreenFacts screen() override { return m_facts; }
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void grabInput(SurfaceId id, bool grab) override;
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     std::optional<std::string> clipboardText() override { return m_clipboard; }
 
@@ -62,6 +64,13 @@ public:
     void pressButton(int button, int x, int y);
     void releaseButton(int button, int x, int y);
     void click(int button, int x, int y);
+    // A key goes down typing `text` (UTF-8, may be empty); pressing it again while it is down
+    // is the display's repeat. typeText presses and releases a key for each character.
+    void pressKey(int key, const std::string& text = {});
+    void releaseKey(int key);
+    void typeText(const std::string& utf8);
+    // The surface holding the input grab, or NoSurface.
+    SurfaceId inputGrab() const { return m_inputGrab; }
     void requestClose(SurfaceId id);
     void endSession();
 
@@ -89,7 +98,9 @@ private:
     std::deque<Event> m_events;
     std::optional<std::string> m_clipboard;
     SurfaceId m_next = 1;
-    SurfaceId m_grab = NoSurface;
+    SurfaceId m_grab = NoSurface;      // the implicit grab of a held button
+    SurfaceId m_inputGrab = NoSurface; // grabInput's
+    std::vector<int> m_keysDown;
     struct Moving {
         SurfaceId id;
         int button;

@@ -12,6 +12,8 @@ inline constexpr EventKind KindButtonRelease = EventKind::ButtonRelease;
 inline constexpr EventKind KindExpose = EventKind::Expose;
 inline constexpr EventKind KindFocusIn = EventKind::FocusIn;
 inline constexpr EventKind KindFocusOut = EventKind::FocusOut;
+inline constexpr EventKind KindKeyPress = EventKind::KeyPress;
+inline constexpr EventKind KindKeyRelease = EventKind::KeyRelease;
 
 // An event of `kind` about `surface`, the other fields zero.
 inline Event makeEvent(EventKind kind, SurfaceId surface = NoSurface) {

@@ -4,6 +4,8 @@
 // manager, or a request of ours it altered), never for the echo of our own configure().
 #include "platform/display/x11/X11Backend.h"
 
+#include "platform/display/KeyCodes.h"
+
 namespace display::x11 {
 
 namespace {
@@ -35,6 +37,8 @@ const std::array<X11Backend::Handler, LASTEvent> X11Backend::handlers = [] {
     table[ReparentNotify] = &X11Backend::onReparent;
     table[FocusIn] = &X11Backend::onFocus;
     table[FocusOut] = &X11Backend::onFocus;
+    table[KeyPress] = &X11Backend::onKey;
+    table[KeyRelease] = &X11Backend::onKey;
     table[ClientMessage] = &X11Backend::onClientMessage;
     table[MappingNotify] = &X11Backend::onMapping;
     table[SelectionRequest] = &X11Backend::onSelectionRequest;
@@ -43,6 +47,9 @@ const std::array<X11Backend::Handler, LASTEvent> X11Backend::handlers = [] {
 }();
 
 void X11Backend::dispatch(XEvent& event) {
+    // The input method sees every event first and keeps those of a compose sequence.
+    if (KeyInput::filter(event))
+        return;
     if (event.type >= 0 && event.type < LASTEvent)
         if (Handler handler = handlers[event.type])
             (this->*handler)(event);
@@ -151,6 +158,37 @@ void X11Backend::onFocus(XEvent& event) {
         return;
     if (SurfaceId id = surfaceOf(e.window))
         push(makeEvent(e.type == FocusIn ? KindFocusIn : KindFocusOut, id));
+}
+
+void X11Backend::onKey(XEvent& event) {
+    XKeyEvent& e = event.xkey;
+    m_lastTime = e.time;
+    const SurfaceId id = surfaceOf(e.window);
+    if (!id)
+        return;
+    KeySym symbol = NoSymbol;
+    std::string text;
+    m_keys->lookup(e, symbol, text);
+    int key = virtualKeyOf(symbol);
+    if (!key) {
+        if (text.empty())
+            return;
+        key = vk::Packet; // text from the input method, or a symbol of no key of its own
+    }
+    const bool press = e.type == KeyPress;
+    Event out = makeEvent(press ? KindKeyPress : KindKeyRelease, id);
+    out.key = key;
+    out.text = std::move(text);
+    out.x = e.x_root;
+    out.y = e.y_root;
+    out.modifiers = modifiersOf(e.state);
+    out.time = static_cast<std::uint32_t>(e.time);
+    // Repeats of a held key arrive as presses alone (detectable auto-repeat).
+    if (press)
+        out.repeat = !m_keysHeld.insert(e.keycode).second;
+    else
+        m_keysHeld.erase(e.keycode);
+    push(out);
 }
 
 void X11Backend::onClientMessage(XEvent& event) {

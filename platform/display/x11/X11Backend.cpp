@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <utility>
 
+#include <unistd.h>
+
 namespace display::x11 {
 
 namespace {
@@ -30,7 +32,11 @@ void onIOErrorExit(Display*, void* backend) {
 
 constexpr long surfaceEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
                                PointerMotionMask | EnterWindowMask | StructureNotifyMask |
-                               FocusChangeMask;
+                               FocusChangeMask | KeyPressMask | KeyReleaseMask;
+// How long grabInput keeps trying while another client (a window manager finishing a grab of
+// its own) holds the pointer or the keyboard.
+constexpr int grabAttempts = 50;
+constexpr useconds_t grabRetryMicroseconds = 10000;
 
 unsigned extent(int v) {
     return static_cast<unsigned>(std::max(v, 1));
@@ -53,6 +59,7 @@ X11Backend::X11Backend(Display* display)
     m_helper = XCreateWindow(display, m_root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
                              CWEventMask, &attributes);
     XSelectInput(display, m_root, PropertyChangeMask);
+    m_keys = std::make_unique<KeyInput>(display);
 }
 
 X11Backend::~X11Backend() {
@@ -60,8 +67,11 @@ X11Backend::~X11Backend() {
         handOverClipboard();
         while (!m_surfaces.empty())
             destroySurface(m_surfaces.begin()->first);
+        m_keys.reset();
         XDestroyWindow(m_display, m_helper);
         XSync(m_display, False);
+    } else {
+        m_keys->abandon(); // no Xlib call on a lost connection
     }
     m_surfaces.clear();
     XCloseDisplay(m_display);
@@ -125,6 +135,8 @@ SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
     surface.presenter =
         std::make_unique<Presenter>(m_display, window, m_visual, m_depth, m_shmUsable);
     m_byWindow[window] = id;
+    if (const long imEvents = m_keys->attach(window))
+        XSelectInput(m_display, window, surfaceEvents | imEvents);
     applyHints(surface);
     XFlush(m_display);
     return id;
@@ -135,10 +147,17 @@ void X11Backend::destroySurface(SurfaceId id) {
     if (it == m_surfaces.end())
         return;
     if (!m_lost) {
+        if (m_inputGrab == id) {
+            XUngrabPointer(m_display, CurrentTime);
+            XUngrabKeyboard(m_display, CurrentTime);
+        }
+        m_keys->detach(it->second.window);
         it->second.presenter.reset();
         XDestroyWindow(m_display, it->second.window);
         XFlush(m_display);
     }
+    if (m_inputGrab == id)
+        m_inputGrab = NoSurface;
     m_byWindow.erase(it->second.window);
     m_surfaces.erase(it);
     std::erase_if(m_pending, [id](const Event& e) { return e.surface == id; });
@@ -267,6 +286,44 @@ bool X11Backend::beginSystemMove(SurfaceId id, int x, int y, int button) {
     XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(m_display);
     return true;
+}
+
+} // namespace display::x11
+
+namespace display::x11 {
+
+void X11Backend::grabInput(SurfaceId id, bool grab) {
+    Surface* surface = find(id);
+    if (!surface || m_lost)
+        return;
+    if (!grab) {
+        if (m_inputGrab != id)
+            return;
+        XUngrabPointer(m_display, CurrentTime);
+        XUngrabKeyboard(m_display, CurrentTime);
+        m_inputGrab = NoSurface;
+        XFlush(m_display);
+        return;
+    }
+    // Every pointer event goes to this window (with screen coordinates, which the window
+    // system routes by), and every key. Our own press's implicit grab is replaced by this one.
+    constexpr unsigned pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
+    for (int attempt = 0; attempt < grabAttempts; ++attempt) {
+        const int pointer = XGrabPointer(m_display, surface->window, False, pointerEvents,
+                                         GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
+        const int keyboard = XGrabKeyboard(m_display, surface->window, False, GrabModeAsync,
+                                           GrabModeAsync, CurrentTime);
+        if (pointer == GrabSuccess && keyboard == GrabSuccess) {
+            m_inputGrab = id;
+            break;
+        }
+        if (pointer == GrabSuccess)
+            XUngrabPointer(m_display, CurrentTime);
+        if (keyboard == GrabSuccess)
+            XUngrabKeyboard(m_display, CurrentTime);
+        usleep(grabRetryMicroseconds);
+    }
+    XFlush(m_display);
 }
 
 } // namespace display::x11

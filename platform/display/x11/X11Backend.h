@@ -8,6 +8,7 @@
 #include "platform/display/x11/EventKinds.h"
 // X11 headers only from here on: they define macros named like event kinds.
 #include "platform/display/x11/Atoms.h"
+#include "platform/display/x11/KeyInput.h"
 #include "platform/display/x11/Presenter.h"
 #include "platform/display/x11/Shape.h"
 #include "platform/display/x11/TestHooks.h"
@@ -21,6 +22,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace display::x11 {
@@ -41,6 +43,7 @@ public:
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void grabInput(SurfaceId id, bool grab) override;
     void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override;
 
@@ -85,6 +88,7 @@ private:
     void onConfigure(XEvent& event);
     void onReparent(XEvent& event);
     void onFocus(XEvent& event);
+    void onKey(XEvent& event);
     void onClientMessage(XEvent& event);
     void onMapping(XEvent& event);
     void onSelectionRequest(XEvent& event); // Clipboard.cpp
@@ -111,6 +115,9 @@ private:
     ShapeTransfer m_shapeTransfer = ShapeTransfer::Auto;
     Wakeups m_wakeups;
     Window m_helper = 0; // unmapped: owns the clipboard and receives conversions
+    std::unique_ptr<KeyInput> m_keys;
+    std::unordered_set<unsigned> m_keysHeld; // key codes pressed and not yet released
+    SurfaceId m_inputGrab = NoSurface;       // the surface holding the pointer and keyboard
     std::map<SurfaceId, Surface> m_surfaces;
     std::unordered_map<Window, SurfaceId> m_byWindow;
     SurfaceId m_nextId = 1;

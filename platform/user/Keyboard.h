@@ -1,0 +1,36 @@
+// Key events into key messages. routeKey hands a key press or release of the display to the
+// window with the keyboard focus (or, with no focus, the active window) as WM_KEYDOWN/WM_KEYUP,
+// WM_SYSKEYDOWN/WM_SYSKEYUP while Alt is held; the text the key typed rides along in the queue
+// for TranslateMessage, which turns it into WM_CHAR (MessageQueue.cpp). While a popup menu is
+// open every key goes to it instead. user::Keyboard is the record of which keys are held, read
+// by GetKeyState (declared in VirtualKeys.h).
+#pragma once
+
+#include "platform/display/Backend.h"
+#include "platform/kernel/Types.h"
+
+#include <array>
+#include <cstdint>
+
+namespace user {
+
+void routeKey(const display::Event& e);
+
+class Keyboard {
+public:
+    // Keep up with a key event: the key is held after a press, up after a release; a press of
+    // Caps Lock, Num Lock or Scroll Lock flips its toggle.
+    void track(const display::Event& e);
+    bool isDown(int key) const;
+    bool isToggled(int key) const;
+    // The keyboard went to another program: no key is known to be held any more.
+    void releaseAll();
+    void clear();
+
+private:
+    static constexpr std::uint8_t Down = 0x80;
+    static constexpr std::uint8_t Toggled = 0x01;
+    std::array<std::uint8_t, 256> m_state{};
+};
+
+} // namespace user

@@ -1,0 +1,186 @@
+// Metrics, layout and painting of a popup menu. Start at layoutMenu; paintMenu draws one row at
+// a time: background, check mark, label with its mnemonic underlined, accelerator, arrow.
+#include "platform/user/MenuPainter.h"
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Fill.h"
+#include "platform/gdi/Font.h"
+#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/Text.h"
+#include "platform/user/Menu.h"
+#include "platform/user/SystemParameters.h"
+#include "platform/user/WindowStyles.h"
+
+#include <algorithm>
+
+namespace user {
+
+namespace {
+
+constexpr int BaseDpi = 96;
+constexpr int FontPoints = 9;
+constexpr int PointsPerInch = 72;
+constexpr char UiFontFamily[] = "sans-serif";
+
+int scaled(int pixels, int dpi) {
+    return std::max(1, (pixels * dpi + BaseDpi / 2) / BaseDpi);
+}
+
+int textWidth(HDC dc, const std::string& text) {
+    SIZE size{0, 0};
+    if (!text.empty())
+        GetTextExtentPoint32A(dc, text.data(), static_cast<int>(text.size()), &size);
+    return size.cx;
+}
+
+void fill(HDC dc, int left, int top, int right, int bottom, int colour) {
+    const RECT r{left, top, right, bottom};
+    FillRect(dc, &r, GetSysColorBrush(colour));
+}
+
+// A tick in a box of `size` pixels with its top left at (x, y), `thickness` pixels thick.
+void drawCheck(HDC dc, int x, int y, int size, int thickness, int colour) {
+    const int knee = size / 3;
+    for (int i = 0; i <= size; ++i) {
+        // Down from the left edge to the knee, then up to the top right.
+        const int dy =
+            i <= knee ? size / 2 + i
+                      : size / 2 + knee - (i - knee) * (size / 2 + knee) / std::max(1, size - knee);
+        fill(dc, x + i, y + dy, x + i + 1, y + dy + thickness, colour);
+    }
+}
+
+// A triangle pointing right, `height` pixels tall, its left edge at x, centred on cy.
+void drawArrow(HDC dc, int x, int cy, int height, int colour) {
+    const int half = height / 2;
+    for (int i = 0; i <= half; ++i)
+        fill(dc, x + i, cy - (half - i), x + i + 1, cy + (half - i) + 1, colour);
+}
+
+} // namespace
+
+MenuMetrics MenuMetrics::forDpi(int dpi) {
+    if (dpi <= 0)
+        dpi = BaseDpi;
+    const MenuMetrics base;
+    MenuMetrics m;
+    m.dpi = dpi;
+    m.border = scaled(base.border, dpi);
+    m.fontEm = std::max(1, (FontPoints * dpi + PointsPerInch / 2) / PointsPerInch);
+    m.rowHeight = scaled(base.rowHeight, dpi);
+    m.separatorHeight = scaled(base.separatorHeight, dpi);
+    m.checkColumn = scaled(base.checkColumn, dpi);
+    m.arrowColumn = scaled(base.arrowColumn, dpi);
+    m.acceleratorGap = scaled(base.acceleratorGap, dpi);
+    m.minimumWidth = scaled(base.minimumWidth, dpi);
+    return m;
+}
+
+HFONT createMenuFont(const MenuMetrics& metrics) {
+    return CreateFontA(-metrics.fontEm, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
+                       VARIABLE_PITCH | FF_SWISS, UiFontFamily);
+}
+
+MenuLayout layoutMenu(HMENU menu, const MenuMetrics& m, HFONT font) {
+    MenuLayout layout;
+    MenuData* data = MenuTable::instance().find(menu);
+    if (!data)
+        return layout;
+    HDC dc = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    const int rowHeight = std::max<int>(m.rowHeight, tm.tmHeight + 2 * m.border + 4);
+    int labelWidth = 0;
+    int acceleratorWidth = 0;
+    int y = m.border;
+    for (const MenuItem& item : data->items) {
+        const int height = (item.flags & MF_SEPARATOR) ? m.separatorHeight : rowHeight;
+        layout.rows.push_back({m.border, y, 0, y + height});
+        y += height;
+        if (item.flags & MF_SEPARATOR)
+            continue;
+        const MenuLabel label = parseMenuLabel(item.text);
+        labelWidth = std::max(labelWidth, textWidth(dc, label.text));
+        acceleratorWidth = std::max(acceleratorWidth, textWidth(dc, label.accelerator));
+    }
+    SelectObject(dc, oldFont);
+    DeleteDC(dc);
+    const int inner = m.checkColumn + labelWidth +
+                      (acceleratorWidth ? m.acceleratorGap + acceleratorWidth : 0) + m.arrowColumn;
+    const int width = std::max(m.minimumWidth, inner + 2 * m.border);
+    for (RECT& r : layout.rows)
+        r.right = width - m.border;
+    layout.size = {width, y + m.border};
+    return layout;
+}
+
+void paintMenu(HDC dc, HMENU menu, const MenuLayout& layout, const MenuMetrics& m, HFONT font,
+               int highlighted) {
+    MenuData* data = MenuTable::instance().find(menu);
+    if (!data)
+        return;
+    const int w = layout.size.cx, h = layout.size.cy;
+    // The border, then the background inside it.
+    fill(dc, 0, 0, w, m.border, COLOR_BTNSHADOW);
+    fill(dc, 0, h - m.border, w, h, COLOR_BTNSHADOW);
+    fill(dc, 0, 0, m.border, h, COLOR_BTNSHADOW);
+    fill(dc, w - m.border, 0, w, h, COLOR_BTNSHADOW);
+    fill(dc, m.border, m.border, w - m.border, h - m.border, COLOR_MENU);
+
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    SetBkMode(dc, TRANSPARENT);
+    TEXTMETRICA tm{};
+    GetTextMetricsA(dc, &tm);
+    const std::size_t count = std::min(data->items.size(), layout.rows.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const MenuItem& item = data->items[i];
+        const RECT& r = layout.rows[i];
+        if (item.flags & MF_SEPARATOR) {
+            const int mid = (r.top + r.bottom) / 2;
+            fill(dc, r.left + m.checkColumn / 2, mid, r.right - m.arrowColumn / 2, mid + m.border,
+                 COLOR_BTNSHADOW);
+            continue;
+        }
+        const bool grayed = (item.flags & (MF_GRAYED | MF_DISABLED)) != 0;
+        const bool lit = static_cast<int>(i) == highlighted;
+        if (lit)
+            fill(dc, r.left, r.top, r.right, r.bottom, COLOR_HIGHLIGHT);
+        const int ink = grayed ? COLOR_GRAYTEXT : lit ? COLOR_HIGHLIGHTTEXT : COLOR_MENUTEXT;
+        SetTextColor(dc, GetSysColor(ink));
+        const int cy = (r.top + r.bottom) / 2;
+        if (item.flags & MF_CHECKED) {
+            const int size = std::max(4, m.rowHeight * 4 / 11);
+            drawCheck(dc, r.left + (m.checkColumn - size) / 2, cy - size / 2 - 1, size,
+                      std::max(2, m.border * 2), ink);
+        }
+        const MenuLabel label = parseMenuLabel(item.text);
+        const int textTop = cy - tm.tmHeight / 2;
+        const int textLeft = r.left + m.checkColumn;
+        TextOutA(dc, textLeft, textTop, label.text.data(), static_cast<int>(label.text.size()));
+        if (label.mnemonic != std::string::npos) {
+            // Underline the mnemonic's character: from its start to the next character's.
+            std::size_t end = label.mnemonic + 1;
+            while (end < label.text.size() &&
+                   (static_cast<unsigned char>(label.text[end]) & 0xC0) == 0x80)
+                ++end;
+            const int x1 = textLeft + textWidth(dc, label.text.substr(0, label.mnemonic));
+            const int x2 = textLeft + textWidth(dc, label.text.substr(0, end));
+            const int baseline = textTop + tm.tmAscent + 1;
+            fill(dc, x1, baseline, x2, baseline + m.border, ink);
+        }
+        if (!label.accelerator.empty()) {
+            const int x = r.right - m.arrowColumn - textWidth(dc, label.accelerator);
+            TextOutA(dc, x, textTop, label.accelerator.data(),
+                     static_cast<int>(label.accelerator.size()));
+        }
+        if (item.sub) {
+            const int height = std::max(5, (m.rowHeight * 7 / 22) | 1);
+            drawArrow(dc, r.right - m.arrowColumn / 2 - height / 4, cy, height, ink);
+        }
+    }
+    SelectObject(dc, oldFont);
+}
+
+} // namespace user
