@@ -4,8 +4,6 @@
 // save leaves them as they are.
 #include "clock/ClockWnd.h"
 
-#include "platform/gdi/LoadImage.h"
-
 namespace {
 
 constexpr int kPosMin = -2000;

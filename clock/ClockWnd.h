@@ -1,13 +1,19 @@
 // CClockWnd: the clock the user sees, a region window cut to the shape of its time text. This
 // header holds the whole state of the clock: its seventeen settings, the font, the off-screen
-// text bitmap and the picture. The settings travel between the members and the per-user
-// registry in ClockSettings.cpp (LoadSettings, SaveSettings).
+// text bitmap and the picture. ClockWnd.cpp creates the window and runs the tick that renders
+// the text and cuts the window to it; ClockFace.cpp paints the face (the seconds band or the
+// picture); ClockSettings.cpp moves the settings to and from the per-user registry.
 #pragma once
 
+#include "platform/crt/Crt.h"
 #include "shaped/RgnWnd.h"
 
 inline constexpr UINT ID_CLOCK_OPTION = 5000;
 inline constexpr UINT ID_CLOCK_CLOSE = 5001;
+
+// A 24-bit bottom-up DIB section of nWidth x nHeight pixels, rows padded to four bytes; null
+// when it cannot be made.
+HBITMAP CreateDib24(HDC hDC, int nWidth, int nHeight);
 
 class CClockWnd : public CRgnWnd {
     DECLARE_DYNAMIC(CClockWnd)
@@ -22,6 +28,17 @@ public:
     // Writes the settings the program owns, the position from where the window really is.
     // Always TRUE; a write that fails does not stop the others.
     BOOL SaveSettings();
+
+    // Makes the window, its font and its text bitmap, sizes it, starts the timer and posts the
+    // first tick. Non-zero on success.
+    BOOL Create(const RECT& rect, CWnd* pParentWnd, BOOL bTopMost) override;
+    // Sizes the window and makes a new text bitmap for the current clock text (or the
+    // picture's size in picture-shape mode). FALSE when the bitmap cannot be made.
+    BOOL ResizeToText();
+    // The text to show now: "HH:MM" of the system's local time, after the date when it is shown.
+    CString BuildClockText();
+    // Paints the face: the text colour with the seconds band, or the picture.
+    void OnDraw(CDC* pDC) override;
 
     UINT_PTR m_nTimerID;
     CString m_strText;
@@ -52,5 +69,19 @@ public:
     int m_nTicks;
 
 protected:
+    void OnTimer(UINT_PTR nIDEvent) override;
+    void OnNcLButtonDblClk(UINT nHitTest, CPoint point) override;
+    void OnNcRButtonUp(UINT nHitTest, CPoint point) override;
+    void OnClockOption();
+    void OnClockClose();
+    void OnTimeChange() override;
+    void OnNcLButtonDown(UINT nHitTest, CPoint point) override;
+    void OnMouseMove(UINT nFlags, CPoint point) override;
+    void OnLButtonUp(UINT nFlags, CPoint point) override;
+    void OnDropFiles(HDROP hDropInfo) override;
     DECLARE_MESSAGE_MAP()
+
+private:
+    // Whether strText, drawn where a render draws it, lies inside the text bitmap.
+    BOOL TextFitsBitmap(const CString& strText);
 };

@@ -10,6 +10,11 @@ CWinThread* AfxGetThread() {
     return AfxGetApp();
 }
 
+CWnd* AfxGetMainWnd() {
+    CWinThread* thread = AfxGetThread();
+    return thread ? thread->GetMainWnd() : nullptr;
+}
+
 CWnd* CWinThread::GetMainWnd() {
     return m_pMainWnd;
 }

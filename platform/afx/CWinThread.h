@@ -33,3 +33,5 @@ public:
 // The thread object of the user-interface thread: the application, or null when the program
 // has none.
 CWinThread* AfxGetThread();
+// The user-interface thread's main window, or null.
+CWnd* AfxGetMainWnd();

@@ -426,6 +426,13 @@ std::vector<HWND> OpenMenu::windows() const {
     return out;
 }
 
+std::vector<HMENU> OpenMenu::menus() const {
+    std::vector<HMENU> out;
+    for (const Level& l : m_levels)
+        out.push_back(l.menu);
+    return out;
+}
+
 std::vector<int> OpenMenu::highlights() const {
     std::vector<int> out;
     for (const Level& l : m_levels)

@@ -41,6 +41,7 @@ public:
     // What a look at the open menu finds: the levels' windows, outermost first, and the
     // highlighted row of each (-1: none).
     std::vector<HWND> windows() const;
+    std::vector<HMENU> menus() const;
     std::vector<int> highlights() const;
     // Where a row of an open level lies on the screen.
     std::optional<RECT> rowOnScreen(std::size_t level, int row) const;

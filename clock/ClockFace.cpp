@@ -1,0 +1,86 @@
+// The clock's face, CClockWnd::OnDraw. Colour mode fills the glyphs with the text colour and a
+// soft band in the seconds colour whose centre follows the seconds; picture-scroll mode shows the
+// picture twice side by side with the seam moving with the seconds; picture-shape mode shows
+// the picture whole with the clock text over it. The window region limits what is seen, so
+// every mode paints plain rectangles.
+#include "clock/ClockWnd.h"
+
+namespace {
+
+constexpr int kPercent = 100;
+constexpr int kSecondsPerMinute = 60;
+
+// One of the band's five layers: its half width and how much of the seconds colour it holds.
+struct BandLayer {
+    int nHalfWidth;
+    int nSec;   // parts of the seconds colour
+    int nText;  // parts of the text colour
+    int nParts; // the divisor, nSec + nText
+};
+
+constexpr BandLayer kBand[] = {
+    {20, 1, 3, 4}, {12, 1, 1, 2}, {8, 5, 3, 8}, {5, 3, 1, 4}, {1, 1, 0, 1},
+};
+
+COLORREF Blend(COLORREF crText, COLORREF crSec, const BandLayer& layer) {
+    auto channel = [&](int nShift) {
+        const int nT = (crText >> nShift) & 0xFF;
+        const int nS = (crSec >> nShift) & 0xFF;
+        return static_cast<COLORREF>((layer.nSec * nS + layer.nText * nT) / layer.nParts) << nShift;
+    };
+    return channel(0) | channel(8) | channel(16);
+}
+
+// The percentage of the minute gone, from the run time's clock: 0 for second 0, 98 for 59.
+int MinutePercent() {
+    const crt::time_t tNow = crt::time(nullptr);
+    const crt::tm* pTime = crt::localtime(&tNow);
+    const int nSec = pTime ? pTime->tm_sec : 0;
+    return (nSec * kPercent) / kSecondsPerMinute;
+}
+
+} // namespace
+
+void CClockWnd::OnDraw(CDC* pDC) {
+    const int nPercent = MinutePercent();
+
+    if (!m_bmpPicture.GetSafeHandle()) {
+        pDC->FillSolidRect(0, 0, m_nWidth, m_nHeight, m_crText);
+        if (m_crSec == m_crText)
+            return;
+        const int nCentre = (nPercent * m_nWidth) / kPercent;
+        for (const BandLayer& layer : kBand) {
+            const COLORREF cr = layer.nText ? Blend(m_crText, m_crSec, layer) : m_crSec;
+            pDC->FillSolidRect(nCentre - layer.nHalfWidth, 0, 2 * layer.nHalfWidth, m_nHeight, cr);
+        }
+        return;
+    }
+
+    BITMAP bm;
+    if (!m_bmpPicture.GetBitmap(&bm))
+        return;
+    CClientDC dcClient(this);
+    CDC dcMem;
+    dcMem.CreateCompatibleDC(&dcClient);
+    CBitmap* pOldBitmap = dcMem.SelectObject(&m_bmpPicture);
+
+    if (m_bShapePicture) {
+        CFont* pOldFont = pDC->SelectObject(&m_font);
+        const CSize sizeZero = pDC->GetTextExtent("00:00", 5);
+        pDC->SetTextColor(m_crText);
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->BitBlt(0, 0, bm.bmWidth, bm.bmHeight, &dcMem, 0, 0, SRCCOPY);
+        pDC->TextOut((bm.bmWidth - sizeZero.cx) / 2, (bm.bmHeight - sizeZero.cy) / 2, m_strText);
+        pDC->SelectObject(pOldFont);
+    } else {
+        const int nOffset = m_crText != m_crSec ? (nPercent * m_sizeText.cx) / kPercent : 0;
+        pDC->SetStretchBltMode(COLORONCOLOR);
+        pDC->StretchBlt(nOffset - m_sizeText.cx, 0, m_sizeText.cx, m_sizeText.cy, &dcMem, 0, 0,
+                        bm.bmWidth, bm.bmHeight, SRCCOPY);
+        pDC->StretchBlt(nOffset, 0, m_sizeText.cx, m_sizeText.cy, &dcMem, 0, 0, bm.bmWidth,
+                        bm.bmHeight, SRCCOPY);
+    }
+
+    dcMem.SelectObject(pOldBitmap);
+    dcMem.DeleteDC();
+}
