@@ -148,6 +148,13 @@ public:
 
     // Handlers. Each one here hands the message to Default(), so a derived handler that does
     // not consume its message ends by calling its base class's version.
+    //
+    // A handler is only called for a message that an entry of some message map on the class's
+    // chain names (ON_WM_TIMER() for OnTimer, and so on): overriding OnTimer without the entry
+    // changes nothing, and the message goes to Default(). The entry stores a pointer to the
+    // virtual member, so an entry in a base class's map also reaches an override in a derived
+    // class; the programs still list, in each class, the messages that class handles. CWnd's own
+    // map has only WM_NCDESTROY, which the framework needs to give the handle up.
     virtual BOOL OnNcCreate(LPCREATESTRUCT cs);
     virtual int OnCreate(LPCREATESTRUCT cs);
     virtual void OnDestroy();

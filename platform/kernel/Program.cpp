@@ -1,6 +1,7 @@
 #include "platform/kernel/Program.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 namespace kernel {
@@ -31,9 +32,16 @@ std::string programName() {
 
 } // namespace kernel
 
+namespace {
+
+// The handle of the one module there is, the program itself: the address such programs were
+// traditionally loaded at, so that it is never null.
+constexpr std::uintptr_t ProgramModuleHandle = 0x400000;
+
+} // namespace
+
 HINSTANCE GetModuleHandleA(LPCSTR name) {
-    // One module: the program itself.
-    return name ? nullptr : reinterpret_cast<HINSTANCE>(0x400000);
+    return name ? nullptr : reinterpret_cast<HINSTANCE>(ProgramModuleHandle);
 }
 
 DWORD GetModuleFileNameA(HMODULE, LPSTR buffer, DWORD size) {

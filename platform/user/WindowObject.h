@@ -6,6 +6,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Region.h"
 #include "platform/user/WindowClass.h"
+#include "platform/user/WindowStyles.h"
 
 #include <memory>
 #include <string>
@@ -42,7 +43,7 @@ struct WindowObject {
     display::SurfaceId surface = display::NoSurface;
     std::unique_ptr<gdi::Bitmap> backing;
 
-    bool isChild() const { return (style & 0x40000000u) != 0; }
+    bool isChild() const { return (style & WS_CHILD) != 0; }
 };
 
 } // namespace user
