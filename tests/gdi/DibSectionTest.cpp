@@ -122,7 +122,8 @@ TEST(DibSection, BlitConvertsThroughColourTablesAndMasks) {
             HGDIOBJ oldA = SelectObject(a, src), oldB = SelectObject(b, dst);
             ASSERT_TRUE(BitBlt(b, 0, 0, 2, 1, a, 0, 0, SRCCOPY));
             auto* bitmap = gdi::ObjectTable::instance().find<gdi::Bitmap>(dst);
-            const COLORREF expectTeal = s.bits == 16 ? RGB(0, 131, 131) : teal;
+            // 16 of 31 widens to 132 (16 * 255 / 31 = 131.6, rounded), as the BMP reader has it.
+            const COLORREF expectTeal = s.bits == 16 ? RGB(0, 132, 132) : teal;
             EXPECT_EQ(gdi::Painter::get(*bitmap, 0, 0), red);
             EXPECT_EQ(gdi::Painter::get(*bitmap, 1, 0), expectTeal);
             SelectObject(a, oldA);
