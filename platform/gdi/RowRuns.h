@@ -21,6 +21,7 @@ void markRowKept(int bitCount, const std::uint8_t* row, int count, std::uint32_t
 struct PixelRun {
     int begin = 0;
     int end = 0;
+    bool operator==(const PixelRun&) const = default;
 };
 
 class RowRuns {
