@@ -38,11 +38,10 @@ BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
         const int nEnd = nDepth == 1 ? 8 * nStride : nWidth;
         gdi::RowRuns runs(nDepth, nEnd);
         for (int k = 1; k <= nHeight; ++k) {
-            runs.start(storedRow(k), dwKey);
-            for (gdi::PixelRun run; runs.next(run);) {
-                rgnRect.SetRectRgn(run.begin, k - 1, run.end, k);
+            runs.forEachRun(storedRow(k), dwKey, [&](int nLeft, int nRight) {
+                rgnRect.SetRectRgn(nLeft, k - 1, nRight, k);
                 rgnAll.CombineRgn(&rgnAll, &rgnRect, RGN_OR);
-            }
+            });
         }
     }
 

@@ -78,8 +78,4 @@ void markRowKept(int bitCount, const std::uint8_t* row, int count, std::uint32_t
     }
 }
 
-RowRuns::RowRuns(int bitCount, int count)
-    : m_bitCount(bitCount), m_count(std::max(count, 0)), m_x(m_count),
-      m_kept(static_cast<std::size_t>(m_count) + kSentinels, kSentinel) {}
-
 } // namespace gdi

@@ -1,6 +1,6 @@
 // RowRuns: the runs of pixels of one stored row whose stored value differs from a key value,
 // left to right; what a window shape is cut from. markRowKept does the per-pixel work, fast at
-// each depth; RowRuns then finds the runs in its marks, eight at a time.
+// each depth; RowRuns::forEachRun then finds the runs in its marks, eight at a time.
 #pragma once
 
 #include "platform/gdi/PixelFormat.h"
@@ -17,37 +17,27 @@ namespace gdi {
 void markRowKept(int bitCount, const std::uint8_t* row, int count, std::uint32_t key,
                  std::uint8_t* kept);
 
-// Pixels begin to end - 1 of a row.
-struct PixelRun {
-    int begin = 0;
-    int end = 0;
-    bool operator==(const PixelRun&) const = default;
-};
-
 class RowRuns {
 public:
     // For rows of `count` pixels of `bitCount` bits (a known depth, see knownDepth).
-    RowRuns(int bitCount, int count);
+    RowRuns(int bitCount, int count)
+        : m_bitCount(bitCount), m_count(count > 0 ? count : 0),
+          m_kept(static_cast<std::size_t>(m_count) + kSentinels, kSentinel) {}
 
-    // Marks the pixels of `row` that differ from `key`; next then hands out its runs.
-    void start(const std::uint8_t* row, std::uint32_t key) {
+    // Calls visit(begin, end) for each run of pixels of `row` that differ from `key`, left to
+    // right: pixels begin to end - 1 differ, the ones around them do not.
+    template <class Visit>
+    void forEachRun(const std::uint8_t* row, std::uint32_t key, Visit&& visit) {
         markRowKept(m_bitCount, row, m_count, key, m_kept.data());
-        m_x = 0;
-    }
-    // The next run of the row started last; false when there is none left.
-    bool next(PixelRun& run) {
-        if (m_x >= m_count)
-            return false;
-        const int begin = nextChange(m_x, 0);
-        if (begin >= m_count) {
-            m_x = m_count;
-            return false;
+        // Each run ends at a 0 mark or at the row's end; the next search starts after it.
+        for (int x = nextChange(0, 0); x < m_count;) {
+            const int begin = x;
+            x = nextChange(x + 1, 1);
+            visit(begin, x);
+            if (x == m_count)
+                break;
+            x = nextChange(x + 1, 0);
         }
-        const int end = nextChange(begin + 1, 1);
-        run = {begin, end};
-        // The mark at `end` is 0 (or the row's end): the next search starts after it.
-        m_x = end + 1;
-        return true;
     }
 
 private:
@@ -76,7 +66,6 @@ private:
 
     int m_bitCount;
     int m_count;
-    int m_x;
     std::vector<std::uint8_t> m_kept;
 };
 

@@ -8,6 +8,13 @@
 
 namespace gdi {
 
+// Pixels begin to end - 1 of a row.
+struct PixelRun {
+    int begin = 0;
+    int end = 0;
+    bool operator==(const PixelRun&) const = default;
+};
+
 void PrintTo(const PixelRun& run, std::ostream* out) {
     *out << "[" << run.begin << ", " << run.end << ")";
 }
@@ -66,9 +73,7 @@ std::vector<PixelRun> referenceRuns(int depth, const std::uint8_t* row, int coun
 
 std::vector<PixelRun> runsOf(RowRuns& runs, const std::uint8_t* row, std::uint32_t key) {
     std::vector<PixelRun> found;
-    runs.start(row, key);
-    for (PixelRun run; runs.next(run);)
-        found.push_back(run);
+    runs.forEachRun(row, key, [&](int begin, int end) { found.push_back({begin, end}); });
     return found;
 }
 
@@ -102,8 +107,6 @@ TEST(RowRuns, WholeRowsKeyRowsAndKeysNoPixelHolds) {
         SCOPED_TRACE(testing::Message() << depth << " bits");
         constexpr int kCount = 45;
         RowRuns runs(depth, kCount);
-        PixelRun run;
-        EXPECT_FALSE(runs.next(run)) << "no row started yet";
         const std::vector<std::uint8_t> zeros((kCount * depth + 7) / 8, 0);
         EXPECT_TRUE(runsOf(runs, zeros.data(), 0).empty());
         EXPECT_EQ(runsOf(runs, zeros.data(), 1), (std::vector<PixelRun>{{0, kCount}}));
@@ -112,7 +115,6 @@ TEST(RowRuns, WholeRowsKeyRowsAndKeysNoPixelHolds) {
             EXPECT_EQ(runsOf(runs, zeros.data(), 1u << depth),
                       (std::vector<PixelRun>{{0, kCount}}));
         }
-        EXPECT_FALSE(runs.next(run)) << "the row's runs are used up";
     }
 }
 
