@@ -13,12 +13,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!image) {
         return 0;
     }
-    const unsigned bits = image->bitCount;
+    const unsigned bits = image->format.bitCount;
     const bool consistent =
         image->width > 0 && image->height > 0 && image->stride % 4 == 0 &&
         std::uint64_t(image->stride) * 8 >= std::uint64_t(image->width) * bits &&
         image->bits.size() == std::size_t(image->stride) * std::size_t(image->height) &&
-        image->colours.size() == (bits <= 8 ? std::size_t(1) << bits : 0);
+        image->format.colours.size() == (bits <= 8 ? std::size_t(1) << bits : 0);
     if (!consistent) {
         __builtin_trap();
     }

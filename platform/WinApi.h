@@ -13,6 +13,7 @@
 #include "platform/gdi/Path.h"
 #include "platform/gdi/RasterOp.h"
 #include "platform/gdi/RegionObject.h"
+#include "platform/gdi/RowRuns.h"
 #include "platform/gdi/Text.h"
 #include "platform/kernel/LocalTime.h"
 #include "platform/kernel/Program.h"

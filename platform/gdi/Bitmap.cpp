@@ -17,8 +17,8 @@ std::unique_ptr<Bitmap> Bitmap::makeDevice(int width, int height, int bitCount) 
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->width = width;
     bitmap->height = height;
-    bitmap->bitCount = bitCount == 1 ? 1 : 32;
-    bitmap->stride = bitmap->bitCount == 1 ? ((width + 15) / 16) * 2 : width * 4;
+    bitmap->format.bitCount = bitCount == 1 ? 1 : 32;
+    bitmap->stride = bitmap->format.bitCount == 1 ? ((width + 15) / 16) * 2 : width * 4;
     if (!bitmap->allocate())
         return nullptr;
     return bitmap;

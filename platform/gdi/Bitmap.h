@@ -4,8 +4,8 @@
 #pragma once
 
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/PixelFormat.h"
 
-#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -21,12 +21,12 @@ public:
 
     int width = 0;
     int height = 0;
-    int bitCount = 32;
-    int stride = 0;                           // bytes from one stored row to the next
-    bool isDib = false;                       // a DIB section (GetObject answers a DIBSECTION)
-    bool bottomUp = false;                    // stored row 0 is the picture's bottom row
-    std::vector<std::array<BYTE, 4>> colours; // colour table, blue-green-red-reserved
-    std::uint32_t masks[3] = {0, 0, 0};       // bit fields of 16 and 32-bit DIBs (red, green, blue)
+    // Depth, channel masks and colour table. Device bitmaps are 32 bits with zero masks (the
+    // standard 8-8-8) or 1 bit without a table (black and white).
+    PixelFormat format;
+    int stride = 0;        // bytes from one stored row to the next
+    bool isDib = false;    // a DIB section (GetObject answers a DIBSECTION)
+    bool bottomUp = false; // stored row 0 is the picture's bottom row
     DWORD compression = 0;
     LONG xPelsPerMeter = 0;
     LONG yPelsPerMeter = 0;

@@ -4,10 +4,12 @@
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
 #include "platform/gdi/Painter.h"
+#include "platform/gdi/PixelFormat.h"
 #include "platform/gdi/RasterOp.h"
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -20,14 +22,22 @@ bool needsSource(DWORD rop) {
     return rop != WHITENESS && rop != BLACKNESS && rop != PATCOPY;
 }
 
-// The colour a source pixel stands for. A monochrome device bitmap shows its 0 bits in the
-// destination's text colour and its 1 bits in the background colour, as blits always did.
+// A monochrome device bitmap shows its 0 bits in the destination's text colour and its 1 bits in
+// the background colour, as blits always did; every other source shows its own colours.
+bool monochromeDevice(const Bitmap& b) {
+    return b.format.bitCount == 1 && !b.isDib;
+}
+
+// The colour a source pixel stands for.
 COLORREF sourceColour(const Bitmap& src, int x, int y, const DeviceContext& dst) {
-    if (src.bitCount == 1 && !src.isDib) {
-        const int bit = (src.row(y)[x / 8] >> (7 - x % 8)) & 1;
-        return bit ? dst.bkColour : dst.textColour;
-    }
+    if (monochromeDevice(src))
+        return gdi::readPixel(1, src.row(y), x) ? dst.bkColour : dst.textColour;
     return Painter::get(src, x, y);
+}
+
+COLORREF fromDevice(std::uint32_t pixel) {
+    return RGB(static_cast<BYTE>(pixel >> 16), static_cast<BYTE>(pixel >> 8),
+               static_cast<BYTE>(pixel));
 }
 
 COLORREF combine(DWORD rop, COLORREF s, COLORREF d) {
@@ -48,7 +58,7 @@ COLORREF combine(DWORD rop, COLORREF s, COLORREF d) {
 }
 
 void store(Bitmap& dst, int x, int y, COLORREF c, const DeviceContext& context) {
-    if (dst.bitCount == 1 && !dst.isDib) {
+    if (monochromeDevice(dst)) {
         // Into monochrome: the background colour becomes white (1), every other colour black.
         Painter::put(dst, x, y, c == context.bkColour ? RGB(255, 255, 255) : 0);
         return;
@@ -58,16 +68,32 @@ void store(Bitmap& dst, int x, int y, COLORREF c, const DeviceContext& context) 
 
 // Copies whole rows between bitmaps of the same plain layout.
 bool fastCopy(Bitmap& dst, const Bitmap& src, const RegionBox& r, int dx, int dy) {
-    if (dst.bitCount != src.bitCount || (dst.bitCount != 32 && dst.bitCount != 24))
+    const gdi::PixelFormat &to = dst.format, &from = src.format;
+    if (to.bitCount != from.bitCount || (to.bitCount != 32 && to.bitCount != 24))
         return false;
-    if (dst.bitCount == 32 && (dst.masks[0] != src.masks[0] || dst.masks[1] != src.masks[1] ||
-                               dst.masks[2] != src.masks[2]))
+    if (to.bitCount == 32 && (to.redMask != from.redMask || to.greenMask != from.greenMask ||
+                              to.blueMask != from.blueMask))
         return false;
-    const int bpp = dst.bitCount / 8;
+    const int bpp = to.bitCount / 8;
     for (int y = r.y1; y < r.y2; ++y)
         std::memmove(dst.row(y) + r.x1 * bpp, src.row(y + dy) + (r.x1 + dx) * bpp,
                      static_cast<std::size_t>(r.x2 - r.x1) * bpp);
     return true;
+}
+
+// Copies without scaling from a colour source: each source row is converted to device pixels
+// at once, then combined and stored pixel by pixel.
+void convertedCopy(Bitmap& dst, const Bitmap& src, const RegionBox& r, int dx, int dy, DWORD rop,
+                   const DeviceContext& context, std::vector<std::uint32_t>& row) {
+    row.resize(static_cast<std::size_t>(r.x2 - r.x1));
+    for (int y = r.y1; y < r.y2; ++y) {
+        gdi::convertRowTo32(src.format, src.row(y + dy), r.x1 + dx, r.x2 - r.x1, row.data());
+        for (int x = r.x1; x < r.x2; ++x) {
+            const COLORREF s = fromDevice(row[static_cast<std::size_t>(x - r.x1)]);
+            const COLORREF d = rop == SRCCOPY || rop == NOTSRCCOPY ? 0 : Painter::get(dst, x, y);
+            store(dst, x, y, combine(rop, s, d), context);
+        }
+    }
 }
 
 bool blit(HDC destination, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
@@ -115,10 +141,15 @@ bool blit(HDC destination, int x, int y, int width, int height, HDC source, int 
         gdi::Region::intersect(
             clip, RegionBox{x1 - sx1, y1 - sy1, x1 - sx1 + in.width, y1 - sy1 + in.height}, clip);
     }
+    std::vector<std::uint32_t> row;
     for (const RegionBox& r : clip.boxes()) {
         dst->noteDrawn(r);
         if (oneToOne && rop == SRCCOPY && fastCopy(out, in, r, sx1 - x1, sy1 - y1))
             continue;
+        if (oneToOne && !monochromeDevice(in)) {
+            convertedCopy(out, in, r, sx1 - x1, sy1 - y1, rop, *dst, row);
+            continue;
+        }
         for (int py = r.y1; py < r.y2; ++py) {
             int fy = ((py - y1) * sh) / dh;
             if (flipY)

@@ -280,10 +280,10 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
             return refuse("colour table runs past the end of the file");
         }
         validColours = std::size_t(std::min(declared, full));
-        image.colours.assign(std::size_t(1) << outBits, Quad{0, 0, 0, 0});
+        image.format.colours.assign(std::size_t(1) << outBits, Quad{0, 0, 0, 0});
         for (std::size_t i = 0; i < validColours; ++i) {
             const std::uint8_t* e = file.data() + tableStart + i * entrySize;
-            image.colours[i] = {e[0], e[1], e[2], 0};
+            image.format.colours[i] = {e[0], e[1], e[2], 0};
         }
     }
 
@@ -308,7 +308,7 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
 
     image.width = std::int32_t(h.width);
     image.height = std::int32_t(height);
-    image.bitCount = std::uint16_t(outBits);
+    image.format.bitCount = int(outBits);
     image.xPelsPerMeter = h.xPelsPerMeter;
     image.yPelsPerMeter = h.yPelsPerMeter;
     image.stride = std::uint32_t(outStride);
@@ -328,18 +328,15 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
 
     if (h.compression == kBiBitfields || h.compression == kBiAlphaBitfields) {
         image.compression = kBiBitfields;
-        image.redMask = masks[0];
-        image.greenMask = masks[1];
-        image.blueMask = masks[2];
-        image.alphaMask = masks[3];
-    } else if (h.bitCount == 16) {
-        image.redMask = 0x7C00;
-        image.greenMask = 0x03E0;
-        image.blueMask = 0x001F;
-    } else if (h.bitCount == 32) {
-        image.redMask = 0x00FF0000;
-        image.greenMask = 0x0000FF00;
-        image.blueMask = 0x000000FF;
+        image.format.redMask = masks[0];
+        image.format.greenMask = masks[1];
+        image.format.blueMask = masks[2];
+        image.format.alphaMask = masks[3];
+    } else if (h.bitCount == 16 || h.bitCount == 32) {
+        const PixelFormat standard = PixelFormat::standard(h.bitCount);
+        image.format.redMask = standard.redMask;
+        image.format.greenMask = standard.greenMask;
+        image.format.blueMask = standard.blueMask;
     }
     return image;
 }

@@ -66,7 +66,7 @@ Bitmap* DeviceContext::target() {
 
 int DeviceContext::targetBitCount() {
     Bitmap* b = target();
-    return b ? b->bitCount : 32;
+    return b ? b->format.bitCount : 32;
 }
 
 const Region& DeviceContext::clip() {

@@ -1,6 +1,7 @@
 #include "platform/gdi/DibSection.h"
 
 #include "platform/gdi/Bitmap.h"
+#include "platform/gdi/PixelFormat.h"
 
 #include <cstdlib>
 
@@ -8,10 +9,6 @@ namespace {
 
 constexpr LONG MaxSide = 32768;
 constexpr std::uint64_t MaxBytes = std::uint64_t(512) << 20;
-
-bool supportedDepth(WORD bits) {
-    return bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
-}
 
 } // namespace
 
@@ -22,7 +19,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     if (!info || section || usage != DIB_RGB_COLORS)
         return nullptr;
     const BITMAPINFOHEADER& h = info->bmiHeader;
-    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || !supportedDepth(h.biBitCount))
+    if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || !gdi::knownDepth(h.biBitCount))
         return nullptr;
     if (h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > MaxSide || h.biHeight > MaxSide ||
         h.biHeight < -MaxSide)
@@ -38,7 +35,6 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     auto b = std::make_unique<gdi::Bitmap>();
     b->width = h.biWidth;
     b->height = static_cast<int>(height);
-    b->bitCount = h.biBitCount;
     b->stride = static_cast<int>(stride);
     b->isDib = true;
     b->bottomUp = h.biHeight > 0;
@@ -47,28 +43,21 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     b->yPelsPerMeter = h.biYPelsPerMeter;
     // The colour table, or the three masks, follow the header.
     const auto* after = reinterpret_cast<const BYTE*>(info) + h.biSize;
+    b->format = gdi::PixelFormat::standard(h.biBitCount);
     if (h.biBitCount <= 8) {
         const DWORD full = 1u << h.biBitCount;
         const DWORD used = h.biClrUsed == 0 || h.biClrUsed > full ? full : h.biClrUsed;
         const auto* q = reinterpret_cast<const RGBQUAD*>(after);
-        b->colours.resize(full, {0, 0, 0, 0});
+        b->format.colours.resize(full, {0, 0, 0, 0});
         for (DWORD i = 0; i < used; ++i)
-            b->colours[i] = {q[i].rgbBlue, q[i].rgbGreen, q[i].rgbRed, 0};
+            b->format.colours[i] = {q[i].rgbBlue, q[i].rgbGreen, q[i].rgbRed, 0};
     } else if (bitfields) {
         const auto* m = reinterpret_cast<const DWORD*>(after);
         if (m[0] == 0 || m[1] == 0 || m[2] == 0)
             return nullptr;
-        b->masks[0] = m[0];
-        b->masks[1] = m[1];
-        b->masks[2] = m[2];
-    } else if (h.biBitCount == 16) {
-        b->masks[0] = 0x7C00;
-        b->masks[1] = 0x03E0;
-        b->masks[2] = 0x001F;
-    } else if (h.biBitCount == 32) {
-        b->masks[0] = 0x00FF0000;
-        b->masks[1] = 0x0000FF00;
-        b->masks[2] = 0x000000FF;
+        b->format.redMask = m[0];
+        b->format.greenMask = m[1];
+        b->format.blueMask = m[2];
     }
     if (!b->allocate())
         return nullptr;

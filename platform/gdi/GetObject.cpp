@@ -23,7 +23,7 @@ BITMAP describe(gdi::Bitmap& b) {
             b.height,
             b.stride,
             1,
-            static_cast<WORD>(b.bitCount),
+            static_cast<WORD>(b.format.bitCount),
             b.isDib ? static_cast<LPVOID>(b.bits()) : nullptr};
 }
 
@@ -39,14 +39,17 @@ int bitmapInfo(gdi::Bitmap& b, int size, LPVOID buffer) {
     ds.dsBmih.biWidth = b.width;
     ds.dsBmih.biHeight = b.bottomUp ? b.height : -b.height;
     ds.dsBmih.biPlanes = 1;
-    ds.dsBmih.biBitCount = static_cast<WORD>(b.bitCount);
+    ds.dsBmih.biBitCount = static_cast<WORD>(b.format.bitCount);
     ds.dsBmih.biCompression = b.compression;
     ds.dsBmih.biSizeImage = static_cast<DWORD>(b.byteSize());
     ds.dsBmih.biXPelsPerMeter = b.xPelsPerMeter;
     ds.dsBmih.biYPelsPerMeter = b.yPelsPerMeter;
-    ds.dsBmih.biClrUsed = static_cast<DWORD>(b.colours.size());
-    if (b.compression == BI_BITFIELDS)
-        std::memcpy(ds.dsBitfields, b.masks, sizeof ds.dsBitfields);
+    ds.dsBmih.biClrUsed = static_cast<DWORD>(b.format.colours.size());
+    if (b.compression == BI_BITFIELDS) {
+        ds.dsBitfields[0] = b.format.redMask;
+        ds.dsBitfields[1] = b.format.greenMask;
+        ds.dsBitfields[2] = b.format.blueMask;
+    }
     return copyOut(ds, size, buffer);
 }
 

@@ -12,18 +12,13 @@ std::unique_ptr<gdi::Bitmap> dibFrom(gdi::DibImage& image) {
     auto b = std::make_unique<gdi::Bitmap>();
     b->width = image.width;
     b->height = image.height;
-    b->bitCount = image.bitCount;
+    b->format = image.format;
     b->stride = static_cast<int>(image.stride);
     b->isDib = true;
     b->bottomUp = true;
     b->compression = image.compression;
     b->xPelsPerMeter = image.xPelsPerMeter;
     b->yPelsPerMeter = image.yPelsPerMeter;
-    for (const gdi::Quad& q : image.colours)
-        b->colours.push_back({q[0], q[1], q[2], 0});
-    b->masks[0] = image.redMask;
-    b->masks[1] = image.greenMask;
-    b->masks[2] = image.blueMask;
     if (!b->allocate() || b->byteSize() != image.bits.size())
         return nullptr;
     std::memcpy(b->bits(), image.bits.data(), image.bits.size());

@@ -1,5 +1,6 @@
 // Painter: the pixel work of GDI over one bitmap, limited to a clip region in device
-// coordinates. Every drawing call ends up here; it knows the pixel formats, nothing else.
+// coordinates. Every drawing call ends up here; pixels are read and written through the
+// target's PixelFormat.
 #pragma once
 
 #include "platform/gdi/Region.h"
@@ -20,7 +21,8 @@ public:
     // Set the pixels of a coverage mask (one byte per pixel, non-zero = ink) placed at (x, y).
     RegionBox mask(int x, int y, int width, int height, const std::uint8_t* coverage, int pitch,
                    COLORREF colour);
-    // One pixel, through the target's format; for the formats without a fast path.
+    // One pixel, through the target's format (see PixelFormat.h); get answers 0xFFFFFFFF
+    // outside the bitmap.
     static void put(Bitmap& target, int x, int y, COLORREF colour);
     static COLORREF get(const Bitmap& target, int x, int y);
 

@@ -158,7 +158,7 @@ TEST(GdiWrapperTest, FillSolidRectFillsAndLeavesTheBackgroundColourSet) {
     dc.SelectObject(old);
     auto* pixels = gdi::ObjectTable::instance().find<gdi::Bitmap>(bitmap.m_hObject);
     ASSERT_NE(pixels, nullptr);
-    ASSERT_EQ(pixels->bitCount, 32);
+    ASSERT_EQ(pixels->format.bitCount, 32);
     ASSERT_EQ(pixels->stride, 16);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x) {

@@ -136,11 +136,12 @@ TEST(BmpSuite, GoodFilesLoadWithTheirSizeDepthAndPicture) {
         const DibImage image = mustLoad(row.file);
         EXPECT_EQ(image.width, row.width);
         EXPECT_EQ(image.height, row.height);
-        EXPECT_EQ(image.bitCount, row.bitCount);
+        EXPECT_EQ(image.format.bitCount, row.bitCount);
         EXPECT_EQ(image.compression, row.compression);
         EXPECT_EQ(image.stride, (std::uint32_t(row.width) * row.bitCount + 31) / 32 * 4);
         EXPECT_EQ(image.bits.size(), std::size_t(image.stride) * row.height);
-        EXPECT_EQ(image.colours.size(), row.bitCount <= 8 ? std::size_t(1) << row.bitCount : 0);
+        EXPECT_EQ(image.format.colours.size(),
+                  row.bitCount <= 8 ? std::size_t(1) << row.bitCount : 0);
         if (row.sameAs) {
             EXPECT_LE(distance(image, mustLoad(row.sameAs)), row.tolerance);
         }
@@ -159,7 +160,7 @@ TEST(BmpSuite, SixteenBitFilesHoldTheRoundedTwentyFourBitPicture) {
     for (const char* file : {"g/rgb16.bmp", "g/rgb16-565.bmp"}) {
         SCOPED_TRACE(file);
         const DibImage image = mustLoad(file);
-        const bool green6 = image.greenMask == 0x07E0;
+        const bool green6 = image.format.greenMask == 0x07E0;
         int wrong = 0;
         for (int y = 0; y < 64; ++y) {
             for (int x = 0; x < 127; ++x) {
@@ -218,7 +219,7 @@ TEST(BmpSuite, VariantsOfThePalettePictureAgreeWithIt) {
                 shades.insert(q[0]);
             }
         }
-        EXPECT_GE(shades.size(), image.bitCount == 4 ? 10u : 100u);
+        EXPECT_GE(shades.size(), image.format.bitCount == 4 ? 10u : 100u);
     }
 }
 
@@ -331,7 +332,7 @@ TEST(BmpSuite, SkippedRlePixelsAreIndexZero) {
 TEST(BmpSuite, QuestionableFilesKeepTheirOddShapesSensibly) {
     // One colour for a 1-bit picture that only uses index 0; the missing entry is black.
     const DibImage p1 = mustLoad("q/pal1p1.bmp");
-    EXPECT_EQ(p1.colours[1], (Quad{0, 0, 0, 0}));
+    EXPECT_EQ(p1.format.colours[1], (Quad{0, 0, 0, 0}));
     EXPECT_EQ(rgb(p1, 60, 30), rgb(p1, 0, 0));
     // 2-bit pictures become 4-bit ones with the same four colours.
     const DibImage p2 = mustLoad("q/pal2.bmp");
@@ -344,10 +345,10 @@ TEST(BmpSuite, QuestionableFilesKeepTheirOddShapesSensibly) {
     }
     EXPECT_EQ(greys, (std::set<std::uint32_t>{0x000000, 0x555555, 0xAAAAAA, 0xFFFFFF}));
     // Alpha masks are kept; a 32-bit BI_RGB file's fourth byte is no alpha.
-    EXPECT_EQ(mustLoad("q/rgba32-1.bmp").alphaMask, 0xFF000000u);
-    EXPECT_EQ(mustLoad("q/rgba32abf.bmp").alphaMask, 0x00FF0000u);
-    EXPECT_EQ(mustLoad("q/rgb32h52.bmp").alphaMask, 0u);
-    EXPECT_EQ(mustLoad("q/rgb32fakealpha.bmp").alphaMask, 0u);
+    EXPECT_EQ(mustLoad("q/rgba32-1.bmp").format.alphaMask, 0xFF000000u);
+    EXPECT_EQ(mustLoad("q/rgba32abf.bmp").format.alphaMask, 0x00FF0000u);
+    EXPECT_EQ(mustLoad("q/rgb32h52.bmp").format.alphaMask, 0u);
+    EXPECT_EQ(mustLoad("q/rgb32fakealpha.bmp").format.alphaMask, 0u);
 }
 
 TEST(BmpSuite, BadFilesAreRefusedForTheirFault) {
@@ -617,7 +618,7 @@ TEST(BmpFile, RleStreamsDecodeOrAreRefused) {
         }
         ASSERT_TRUE(image.has_value()) << why;
         EXPECT_EQ(image->compression, kBiRgb);
-        EXPECT_EQ(image->bitCount, row.bits);
+        EXPECT_EQ(image->format.bitCount, row.bits);
         EXPECT_EQ(indices(*image), row.picture);
     }
 }
@@ -676,10 +677,10 @@ TEST(BmpFile, ChannelMasksComeFromWhereTheHeaderKeepsThem) {
         std::string why;
         const std::optional<DibImage> image = decodeBmp(bmp.bytes(), &why);
         ASSERT_TRUE(image.has_value()) << why;
-        EXPECT_EQ(image->bitCount, row.bitCount);
+        EXPECT_EQ(image->format.bitCount, row.bitCount);
         EXPECT_EQ(image->compression, row.compression == kBiRgb ? kBiRgb : kBiBitfields);
-        EXPECT_EQ((std::array<std::uint32_t, 4>{image->redMask, image->greenMask, image->blueMask,
-                                                image->alphaMask}),
+        EXPECT_EQ((std::array<std::uint32_t, 4>{image->format.redMask, image->format.greenMask,
+                                                image->format.blueMask, image->format.alphaMask}),
                   row.expectedMasks);
         EXPECT_EQ(pixelBgra(*image, 0, 0), row.expected);
     }
@@ -737,10 +738,10 @@ TEST(BmpFile, ColourTablesOfEveryLength) {
             continue;
         }
         ASSERT_TRUE(image.has_value()) << why;
-        ASSERT_EQ(image->colours.size(), std::size_t(1) << row.bitCount);
-        const std::size_t kept = std::min(row.written, image->colours.size());
-        for (std::size_t i = 0; i < image->colours.size(); ++i) {
-            EXPECT_EQ(image->colours[i][2], i < kept ? 0xFF : 0x00) << "entry " << i;
+        ASSERT_EQ(image->format.colours.size(), std::size_t(1) << row.bitCount);
+        const std::size_t kept = std::min(row.written, image->format.colours.size());
+        for (std::size_t i = 0; i < image->format.colours.size(); ++i) {
+            EXPECT_EQ(image->format.colours[i][2], i < kept ? 0xFF : 0x00) << "entry " << i;
         }
     }
 }

@@ -2,6 +2,7 @@
 #include "platform/gdi/DibSection.h"
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
+#include "platform/gdi/BmpFile.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
 #include "platform/gdi/Font.h"
@@ -122,7 +123,8 @@ TEST(DibSection, BlitConvertsThroughColourTablesAndMasks) {
             HGDIOBJ oldA = SelectObject(a, src), oldB = SelectObject(b, dst);
             ASSERT_TRUE(BitBlt(b, 0, 0, 2, 1, a, 0, 0, SRCCOPY));
             auto* bitmap = gdi::ObjectTable::instance().find<gdi::Bitmap>(dst);
-            const COLORREF expectTeal = s.bits == 16 ? RGB(0, 131, 131) : teal;
+            // 16 of 31 widens to 132 (16 * 255 / 31 = 131.6, rounded), as the BMP reader has it.
+            const COLORREF expectTeal = s.bits == 16 ? RGB(0, 132, 132) : teal;
             EXPECT_EQ(gdi::Painter::get(*bitmap, 0, 0), red);
             EXPECT_EQ(gdi::Painter::get(*bitmap, 1, 0), expectTeal);
             SelectObject(a, oldA);
@@ -181,6 +183,44 @@ TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
               nullptr);
     EXPECT_EQ(LoadImageA(nullptr, "/nonexistent/picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
               nullptr);
+}
+
+// The suite's pictures with masked channels, blitted into a 32-bit surface, show exactly the
+// colours that reading the file gives (the colours its load tests check against the 24-bit
+// picture): drawing and reading widen channels alike.
+TEST(LoadImage, MaskedPicturesBlitToTheColoursTheirFileHolds) {
+    const std::string suite = std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/";
+    for (const char* file :
+         {"g/rgb16.bmp", "g/rgb16-565.bmp", "g/rgb16bfdef.bmp", "q/rgb16-231.bmp",
+          "q/rgb16-3103.bmp", "q/rgba16-4444.bmp", "q/rgba32-1010102.bmp"}) {
+        SCOPED_TRACE(file);
+        const std::optional<gdi::DibImage> picture = gdi::loadBmpFile(suite + file);
+        ASSERT_TRUE(picture.has_value());
+        HANDLE image = LoadImageA(nullptr, (suite + file).c_str(), IMAGE_BITMAP, 0, 0,
+                                  LR_LOADFROMFILE | LR_CREATEDIBSECTION);
+        ASSERT_NE(image, nullptr);
+        HDC source = CreateCompatibleDC(nullptr);
+        HDC screen = CreateCompatibleDC(nullptr);
+        HBITMAP surface = CreateBitmap(127, 64, 1, 32, nullptr);
+        HGDIOBJ oldSource = SelectObject(source, image);
+        HGDIOBJ oldScreen = SelectObject(screen, surface);
+        ASSERT_TRUE(BitBlt(screen, 0, 0, 127, 64, source, 0, 0, SRCCOPY));
+        auto* pixels = gdi::ObjectTable::instance().find<gdi::Bitmap>(surface);
+        int wrong = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 127; ++x) {
+                const gdi::Quad q = gdi::pixelBgra(*picture, x, y);
+                wrong += pixels->pixels32()[y * 127 + x] !=
+                         (std::uint32_t(q[2]) << 16 | std::uint32_t(q[1]) << 8 | q[0]);
+            }
+        EXPECT_EQ(wrong, 0);
+        SelectObject(source, oldSource);
+        SelectObject(screen, oldScreen);
+        DeleteDC(source);
+        DeleteDC(screen);
+        DeleteObject(surface);
+        DeleteObject(image);
+    }
 }
 
 } // namespace

@@ -256,7 +256,7 @@ TEST_F(RegionFromBitmapTest, FailuresChangeWhatTheyShould) {
     auto odd = std::make_unique<gdi::Bitmap>();
     odd->width = 7;
     odd->height = 5;
-    odd->bitCount = 2;
+    odd->format.bitCount = 2;
     odd->stride = 4;
     odd->isDib = true;
     odd->bottomUp = true;
