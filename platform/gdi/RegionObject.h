@@ -5,8 +5,6 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Region.h"
 
-#include <algorithm>
-
 namespace gdi {
 
 class RegionObject final : public Object {
@@ -52,33 +50,8 @@ using LPRGNDATA = RGNDATA*;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
-// A scan that builds a shape from runs calls these two once per run, SetRectRgn on one
-// rectangle region and CombineRgn uniting it into the growing one: their common case is inline.
-inline BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-    gdi::RegionObject* object = gdi::RegionObject::from(region);
-    if (!object)
-        return FALSE;
-    object->region.setRect(std::min(left, right), std::min(top, bottom), std::max(left, right),
-                           std::max(top, bottom));
-    return TRUE;
-}
-
-namespace gdi {
-// CombineRgn in every mode and case (RegionObject.cpp).
-int combineRegions(HRGN destination, HRGN source1, HRGN source2, int mode);
-} // namespace gdi
-
-inline int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
-    // A one-box region to the right of the destination's last box, united into it.
-    if (mode == RGN_OR && destination == source1 && source1 != source2) {
-        gdi::RegionObject* out = gdi::RegionObject::from(destination);
-        gdi::RegionObject* box = gdi::RegionObject::from(source2);
-        if (out && box && box->region.size() == 1 &&
-            out->region.appendInPlace(box->region.boxes()[0]))
-            return COMPLEXREGION;
-    }
-    return gdi::combineRegions(destination, source1, source2, mode);
-}
+BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
+int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
 int OffsetRgn(HRGN region, int dx, int dy);
 BOOL PtInRegion(HRGN region, int x, int y);
 BOOL EqualRgn(HRGN a, HRGN b);
