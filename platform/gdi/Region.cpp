@@ -376,15 +376,6 @@ void Region::clear() {
     setSmallSize(0);
 }
 
-void Region::setRect(RegionBox box) {
-    if (box.empty()) {
-        clear();
-        return;
-    }
-    m_extents = box;
-    setSmallSize(1);
-}
-
 void Region::becomeBroken() {
     releaseBuffer(m_data);
     m_data = &s_broken;
@@ -578,6 +569,9 @@ bool Region::appendInOrder(const RegionBox& box) {
 }
 
 void Region::append(RegionBox box) {
+    if (appendToOpenRow(box)) {
+        return;
+    }
     if (box.empty() || broken()) {
         return;
     }

@@ -16,6 +16,8 @@
 // broken region makes its result broken too and reports false, and broken() tells.
 #pragma once
 
+#include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -48,9 +50,22 @@ public:
     // Make the region empty, or one box; both also repair a broken region. A buffer of the
     // region's own is kept for the boxes that follow; a shared one is let go.
     void clear();
-    void setRect(RegionBox box);
+    void setRect(RegionBox box) { setRect(box.x1, box.y1, box.x2, box.y2); }
+    // Inline, with the edges stored one by one, for the scan's run rectangle (see
+    // appendToOpenRow()): a box packed into one register for a call costs that scan measurable
+    // time.
     void setRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-        setRect(RegionBox{x1, y1, x2, y2});
+        if (x1 >= x2 || y1 >= y2) {
+            clear();
+            return;
+        }
+        m_extents.x1 = x1;
+        m_extents.y1 = y1;
+        m_extents.x2 = x2;
+        m_extents.y2 = y2;
+        if (m_data != nullptr) {
+            setSmallSize(1);
+        }
     }
 
     // Add one box. Boxes that come in scan order (in a band below the last one, touching it or
@@ -58,6 +73,28 @@ public:
     // form canonical as they go; any other box falls back to a general union. Empty boxes are
     // ignored.
     void append(RegionBox box);
+
+    // The scan's common step, inline because a scan makes it once per run: one more box right
+    // of a gap in the open row, with room in a buffer of the region's own, and a row that can
+    // no longer coalesce with the band above (it already differs from it, or does not touch
+    // it). Returns false, changing nothing, for any other box; append() takes every box.
+    bool appendToOpenRow(const RegionBox& box) {
+        if (m_data == nullptr) {
+            return false;
+        }
+        Buffer& b = *m_data;
+        const AppendState& st = b.append;
+        if (!st.valid || st.merged || box.y1 != st.rowY1 || box.y2 != st.rowY2 ||
+            b.size == b.capacity || box.x1 <= b.boxes()[b.size - 1].x2 || box.x2 <= box.x1 ||
+            (st.touching && st.matchCount == st.rowCount) ||
+            std::atomic_ref<std::size_t>(b.shares).load(std::memory_order_acquire) != 1) {
+            return false;
+        }
+        b.boxes()[b.size++] = box;
+        ++b.append.rowCount;
+        m_extents.x2 = std::max(m_extents.x2, box.x2);
+        return true;
+    }
 
     // out = a op b. Each returns false only when memory ran out (or an operand was broken), in
     // which case out is broken. out may be a, b or both. unite() with out aliasing a (or b) and

@@ -38,17 +38,7 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
     return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
 }
 
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
-    RegionObject* object = RegionObject::from(region);
-    if (!object)
-        return FALSE;
-    object->region.setRect(normalised(left, top, right, bottom));
-    return TRUE;
-}
-
-// A scan that builds a shape from runs calls SetRectRgn and then CombineRgn(all, all, run,
-// RGN_OR) once per run: Region::unite() sees the aliasing and appends the run in O(1).
-int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
+int gdi::combineRegions(HRGN destination, HRGN source1, HRGN source2, int mode) {
     RegionObject* out = RegionObject::from(destination);
     RegionObject* a = RegionObject::from(source1);
     if (!out || !a)

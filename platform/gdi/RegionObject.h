@@ -50,8 +50,37 @@ using LPRGNDATA = RGNDATA*;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
-BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom);
-int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode);
+
+namespace gdi {
+// CombineRgn in every mode and case (RegionObject.cpp).
+int combineRegions(HRGN destination, HRGN source1, HRGN source2, int mode);
+} // namespace gdi
+
+// The scan's fast path. A scan that builds a shape from runs makes two calls per run,
+// SetRectRgn(run, ...) and CombineRgn(all, all, run, RGN_OR), so both are inline: the first
+// always (a lookup and four stores), the second for its common case, one more box right of a
+// gap in the open row (Region::appendToOpenRow()). Every other case of CombineRgn goes to
+// gdi::combineRegions(). Out of line, the two calls cost a 1920 x 1080 checkerboard scan half
+// as much time again.
+inline BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
+    gdi::RegionObject* object = gdi::RegionObject::from(region);
+    if (!object)
+        return FALSE;
+    object->region.setRect(left < right ? left : right, top < bottom ? top : bottom,
+                           left < right ? right : left, top < bottom ? bottom : top);
+    return TRUE;
+}
+
+inline int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
+    if (mode == RGN_OR && destination == source1 && source1 != source2) {
+        gdi::RegionObject* out = gdi::RegionObject::from(destination);
+        gdi::RegionObject* run = gdi::RegionObject::from(source2);
+        if (out && run && run->region.size() == 1 &&
+            out->region.appendToOpenRow(run->region.extents()))
+            return COMPLEXREGION;
+    }
+    return gdi::combineRegions(destination, source1, source2, mode);
+}
 int OffsetRgn(HRGN region, int dx, int dy);
 BOOL PtInRegion(HRGN region, int x, int y);
 BOOL EqualRgn(HRGN a, HRGN b);
