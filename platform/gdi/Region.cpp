@@ -568,10 +568,7 @@ bool Region::appendInOrder(const RegionBox& box) {
     return true;
 }
 
-void Region::append(RegionBox box) {
-    if (appendToOpenRow(box)) {
-        return;
-    }
+void Region::appendSlow(RegionBox box) {
     if (box.empty() || broken()) {
         return;
     }

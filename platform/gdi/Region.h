@@ -72,7 +72,11 @@ public:
     // not, or in the last band to the right of its last box) cost amortised O(1) and keep the
     // form canonical as they go; any other box falls back to a general union. Empty boxes are
     // ignored.
-    void append(RegionBox box);
+    void append(RegionBox box) {
+        if (!appendToOpenRow(box)) {
+            appendSlow(box);
+        }
+    }
 
     // The scan's common step, inline because a scan makes it once per run: one more box right
     // of a gap in the open row, with room in a buffer of the region's own, and a row that can
@@ -178,6 +182,7 @@ private:
     static void releaseBuffer(Buffer* buffer); // null and s_broken are fine
     bool ownsBuffer() const;                   // a buffer, not broken, and no other share
 
+    void appendSlow(RegionBox box); // every box appendToOpenRow() does not take
     void becomeBroken();
     void setSmallSize(std::size_t size); // the size (0 or 1) of a region whose box is m_extents
     bool reserve(std::size_t boxes);     // also takes a buffer of its own when it shares one
