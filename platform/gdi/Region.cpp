@@ -368,7 +368,7 @@ void Region::setSmallSize(std::size_t size) {
         return;
     }
     m_data->size = size;
-    m_data->append.valid = false;
+    m_data->append.invalidate();
 }
 
 void Region::clear() {
@@ -392,6 +392,7 @@ bool Region::reserve(std::size_t boxes) {
         p->size = n;
         if (m_data != nullptr) {
             p->append = m_data->append;
+            p->append.inPlaceLimit = 0; // the old capacity; appendInOrder() sets it anew
             if (n >= 2) {
                 std::memcpy(p->boxes(), m_data->boxes(), n * sizeof(Box));
             }
@@ -436,7 +437,6 @@ void Region::rebuildAppendState() {
         --start;
     }
     st.rowStart = start;
-    st.rowCount = n - start;
     st.rowY1 = bx[start].y1;
     st.rowY2 = bx[start].y2;
     if (start == 0) {
@@ -450,7 +450,7 @@ void Region::rebuildAppendState() {
     st.prevCount = start - prev;
     st.touching = bx[prev].y2 == st.rowY1;
     if (st.touching) {
-        const std::size_t limit = std::min(st.prevCount, st.rowCount);
+        const std::size_t limit = std::min(st.prevCount, n - start);
         while (st.matchCount < limit &&
                bx[prev + st.matchCount].x1 == bx[start + st.matchCount].x1 &&
                bx[prev + st.matchCount].x2 == bx[start + st.matchCount].x2) {
@@ -460,13 +460,12 @@ void Region::rebuildAppendState() {
 }
 
 // Reads only, so that it may look at a shared buffer. Unless the open row is coalesced into the
-// band above, it is the last band as stored.
-bool Region::follows(const RegionBox& first) const {
-    const std::size_t n = size();
+// band above, it is the last band as stored. n is size().
+bool Region::follows(const RegionBox& first, std::size_t n) const {
     if (n == 0 || first.y1 >= m_extents.y2) {
         return true;
     }
-    const Box& last = boxes()[n - 1];
+    const Box& last = n == 1 ? m_extents : m_data->boxes()[n - 1];
     const bool merged = m_data != nullptr && m_data->append.valid && m_data->append.merged;
     const std::int32_t rowY1 = merged ? m_data->append.rowY1 : last.y1;
     const std::int32_t rowY2 = merged ? m_data->append.rowY2 : last.y2;
@@ -491,22 +490,26 @@ void Region::splitOpenRow() {
 }
 
 // The one path of scan-order appends: O(1) per box, amortised over the buffer's doubling, plus
-// the O(width of the band above) split when a coalesced row grows on.
+// the O(width of the band above) split when a coalesced row grows on. The region is not
+// broken and box is not empty.
 bool Region::appendInOrder(const RegionBox& box) {
-    if (!follows(box)) {
+    const std::size_t n = size();
+    if (!follows(box, n)) {
         return false;
     }
-    const std::size_t n = size();
     if (n == 0) {
         setRect(box);
         return true;
     }
     const bool newRow = box.y1 >= m_extents.y2;
     const bool merged = m_data != nullptr && m_data->append.valid && m_data->append.merged;
-    // Room for the split copy of a coalesced row plus one box.
-    if (!reserve(n + 1 + (merged && !newRow ? m_data->append.rowCount : 0))) {
-        becomeBroken();
-        return true;
+    // Room for the split copy of a coalesced row (as wide as the band above) plus one box.
+    const std::size_t needed = n + 1 + (merged && !newRow ? m_data->append.prevCount : 0);
+    if (m_data == nullptr || needed > m_data->capacity || !ownsBuffer()) {
+        if (!reserve(needed)) {
+            becomeBroken();
+            return true;
+        }
     }
     Box* data = m_data->boxes();
     if (n == 1) {
@@ -523,12 +526,11 @@ bool Region::appendInOrder(const RegionBox& box) {
         // The band above the new row is the last band as stored.
         if (!st.merged) {
             st.prevStart = st.rowStart;
-            st.prevCount = st.rowCount;
+            st.prevCount = size - st.rowStart;
         }
         st.touching = box.y1 == m_extents.y2;
         st.merged = false;
         st.rowStart = size;
-        st.rowCount = 0;
         st.matchCount = 0;
         st.rowY1 = box.y1;
         st.rowY2 = box.y2;
@@ -542,29 +544,33 @@ bool Region::appendInOrder(const RegionBox& box) {
     if (extend) {
         Box& tail = data[size - 1];
         tail.x2 = box.x2;
-        const std::size_t j = st.rowCount - 1;
-        if (st.matchCount == st.rowCount) {
+        const std::size_t j = size - st.rowStart - 1;
+        if (st.matchCount == j + 1) {
             st.matchCount = j;
         } else if (matchesAbove(j, tail)) {
-            st.matchCount = st.rowCount;
+            st.matchCount = j + 1;
         }
     } else {
         data[size++] = box;
-        ++st.rowCount;
-        if (matchesAbove(st.rowCount - 1, box)) {
+        if (matchesAbove(size - st.rowStart - 1, box)) {
             ++st.matchCount;
         }
     }
     m_extents.x1 = std::min(m_extents.x1, box.x1);
     m_extents.x2 = std::max(m_extents.x2, box.x2);
     m_extents.y2 = st.rowY2;
-    if (st.touching && st.matchCount == st.rowCount && st.rowCount == st.prevCount) {
+    // A row whose leading boxes all equal the band above may still coalesce with it: it does
+    // once it is as wide, and appendToOpenRow() must leave it to this function until then.
+    const std::size_t rowCount = size - st.rowStart;
+    const bool mayCoalesce = st.touching && st.matchCount == rowCount;
+    if (mayCoalesce && rowCount == st.prevCount) {
         for (std::size_t k = 0; k < st.prevCount; ++k) {
             data[st.prevStart + k].y2 = st.rowY2;
         }
         size = st.rowStart;
         st.merged = true;
     }
+    st.inPlaceLimit = mayCoalesce || size < 2 ? 0 : m_data->capacity;
     return true;
 }
 
@@ -589,17 +595,22 @@ bool Region::appendAll(const Region& src) {
 }
 
 bool Region::unite(const Region& a, const Region& b, Region& out) {
+    // The scan's step, unite(acc, rect, acc), in its common case first: neither operand can be
+    // broken when this takes the box.
+    if (&out == &a && &a != &b && out.appendToOpenRow(b)) {
+        return true;
+    }
     if (a.broken() || b.broken()) {
         out.becomeBroken();
         return false;
     }
-    // The scan's step: unite(acc, rect, acc). append() checks the order itself and falls back
-    // to the sweep.
-    if (&out == &a && b.size() == 1 && &a != &b) {
-        out.append(b.m_extents);
+    // Any other one box (or none) united into a region: appendSlow() checks the order itself,
+    // falls back to the sweep and ignores an empty box.
+    if (&out == &a && b.extentsOnly() && &a != &b) {
+        out.appendSlow(b.m_extents);
         return !out.broken();
     }
-    if (&out == &b && a.size() == 1 && &a != &b) {
+    if (&out == &b && a.extentsOnly() && &a != &b) {
         out.append(a.m_extents);
         return !out.broken();
     }
@@ -613,10 +624,10 @@ bool Region::unite(const Region& a, const Region& b, Region& out) {
         out = *whole;
         return !out.broken();
     }
-    if (&out == &a && out.follows(b.boxes().front())) {
+    if (&out == &a && out.follows(b.boxes().front(), out.size())) {
         return out.appendAll(b);
     }
-    if (&out == &b && out.follows(a.boxes().front())) {
+    if (&out == &b && out.follows(a.boxes().front(), out.size())) {
         return out.appendAll(a);
     }
     return sweep<UnionOp>(a.boxes(), b.boxes(), out);
@@ -744,7 +755,7 @@ void Region::translate(std::int32_t dx, std::int32_t dy) {
         return;
     }
     std::for_each(m_data->boxes(), m_data->boxes() + n, move);
-    m_data->append.valid = false;
+    m_data->append.invalidate();
 }
 
 bool Region::contains(std::int32_t x, std::int32_t y) const {

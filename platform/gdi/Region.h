@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cassert>
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -72,7 +73,7 @@ public:
     // not, or in the last band to the right of its last box) cost amortised O(1) and keep the
     // form canonical as they go; any other box falls back to a general union. Empty boxes are
     // ignored.
-    void append(RegionBox box) {
+    void append(const RegionBox& box) {
         if (!appendToOpenRow(box)) {
             appendSlow(box);
         }
@@ -87,17 +88,25 @@ public:
             return false;
         }
         Buffer& b = *m_data;
-        const AppendState& st = b.append;
-        if (!st.valid || st.merged || box.y1 != st.rowY1 || box.y2 != st.rowY2 ||
-            b.size == b.capacity || box.x1 <= b.boxes()[b.size - 1].x2 || box.x2 <= box.x1 ||
-            (st.touching && st.matchCount == st.rowCount) ||
+        const std::size_t n = b.size;
+        if (n >= b.append.inPlaceLimit || box.y1 != b.append.rowY1 || box.y2 != b.append.rowY2 ||
+            box.x1 <= b.boxes()[n - 1].x2 || box.x2 <= box.x1 ||
             std::atomic_ref<std::size_t>(b.shares).load(std::memory_order_acquire) != 1) {
             return false;
         }
-        b.boxes()[b.size++] = box;
-        ++b.append.rowCount;
-        m_extents.x2 = std::max(m_extents.x2, box.x2);
+        assert(n < b.capacity && b.append.valid && !b.append.merged);
+        b.boxes()[n] = box;
+        b.size = n + 1;
+        if (box.x2 > m_extents.x2) {
+            m_extents.x2 = box.x2;
+        }
         return true;
+    }
+
+    // The same for a region of at most one box (an empty one is refused), as the scan's
+    // CombineRgn(acc, acc, run, RGN_OR) unites it: its box is read where it lies.
+    bool appendToOpenRow(const Region& run) {
+        return run.extentsOnly() && appendToOpenRow(run.m_extents);
     }
 
     // out = a op b. Each returns false only when memory ran out (or an operand was broken), in
@@ -128,6 +137,9 @@ public:
     std::size_t size() const {
         return m_data != nullptr ? m_data->size : m_extents.x1 < m_extents.x2 ? 1 : 0;
     }
+    // The extents are the whole region: it is one box or empty (the extents then are empty).
+    // Cheaper than size() <= 1 for a region that never had a buffer.
+    bool extentsOnly() const { return m_data == nullptr || m_data->size <= 1; }
 
     // Same point set (and both broken or both sound).
     bool operator==(const Region& other) const;
@@ -143,11 +155,17 @@ private:
 
     // Where scan-order appends continue. The open row is the band the last box went to; when it
     // has the same spans as the band above it and touches it, the two are kept coalesced
-    // (merged), and split again if the row grows on. matchCount counts the row's leading boxes
+    // (merged), and split again if the row grows on. The open row has the boxes from rowStart to
+    // the end, or as many as the band above when merged. matchCount counts the row's leading boxes
     // equal in x to the band above, so that the check costs O(1) per box. The state describes
     // the boxes, so it lives with them in their buffer and is copied with them; a region made
     // by anything but append() leaves it invalid, and the next append finds the open row again.
     struct AppendState {
+        // appendToOpenRow() takes a box while the size is below this: the capacity when the
+        // state is valid, the row is not merged, there are two boxes or more and the row can
+        // no longer coalesce with the band above; 0 otherwise. One compare on the fast path
+        // stands for all of these.
+        std::size_t inPlaceLimit = 0;
         bool valid = false;
         bool merged = false;
         bool touching = false; // the open row starts where the band above ends
@@ -155,8 +173,12 @@ private:
         std::size_t rowStart = 0;  // first box of the open row (when not merged)
         std::size_t prevStart = 0; // first box of the band above the open row
         std::size_t prevCount = 0; // boxes in that band (0: none)
-        std::size_t rowCount = 0;
         std::size_t matchCount = 0;
+
+        void invalidate() {
+            valid = false;
+            inPlaceLimit = 0;
+        }
     };
 
     // The heap block of a region: this header, then `capacity` boxes. A region has one once it
@@ -188,8 +210,8 @@ private:
     bool reserve(std::size_t boxes);     // also takes a buffer of its own when it shares one
     void rebuildAppendState();
     void splitOpenRow();
-    bool appendInOrder(const RegionBox& box);   // false when box is not in scan order
-    bool follows(const RegionBox& first) const; // would `first` be appended in scan order?
+    bool appendInOrder(const RegionBox& box); // false when box is not in scan order
+    bool follows(const RegionBox& first, std::size_t n) const; // would `first` go in scan order?
     bool appendAll(const Region& src);
 
     RegionBox m_extents{0, 0, 0, 0}; // also the single box of a one-box region

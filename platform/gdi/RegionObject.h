@@ -75,8 +75,7 @@ inline int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
     if (mode == RGN_OR && destination == source1 && source1 != source2) {
         gdi::RegionObject* out = gdi::RegionObject::from(destination);
         gdi::RegionObject* run = gdi::RegionObject::from(source2);
-        if (out && run && run->region.size() == 1 &&
-            out->region.appendToOpenRow(run->region.extents()))
+        if (out && run && out->region.appendToOpenRow(run->region))
             return COMPLEXREGION;
     }
     return gdi::combineRegions(destination, source1, source2, mode);

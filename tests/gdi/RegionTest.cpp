@@ -393,6 +393,14 @@ TEST(Region, CopiesStayIndependentWhateverChanges) {
          [](Region& r) {
              r.append({50, 9, 52, 10});
          }},
+        // Past the new buffer's room, which a copy sizes to the boxes it holds: the boxes
+        // after the first must go in place only while the new buffer has room for them.
+        {"append a long row to the right",
+         [](Region& r) {
+             for (int x = 50; x < 650; x += 2) {
+                 r.append({x, 9, x + 1, 10});
+             }
+         }},
         {"append a new band",
          [](Region& r) {
              r.append({3, 12, 5, 13});
