@@ -5,6 +5,8 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Region.h"
 
+#include <algorithm>
+
 namespace gdi {
 
 class RegionObject final : public Object {
@@ -66,8 +68,8 @@ inline BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
     gdi::RegionObject* object = gdi::RegionObject::from(region);
     if (!object)
         return FALSE;
-    object->region.setRect(left < right ? left : right, top < bottom ? top : bottom,
-                           left < right ? right : left, top < bottom ? bottom : top);
+    object->region.setRect(std::min(left, right), std::min(top, bottom), std::max(left, right),
+                           std::max(top, bottom));
     return TRUE;
 }
 
