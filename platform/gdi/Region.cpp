@@ -3,10 +3,12 @@
 #include "platform/gdi/Region.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <new>
 #include <utility>
 
 namespace gdi {
@@ -23,39 +25,46 @@ thread_local long t_allocationsAllowed = -1;
 
 } // namespace
 
+Region::Buffer Region::s_broken{};
+
 // realloc with the failure injection of the tests; null on failure (old buffer left alone).
-// A new buffer (old null) has one share; an old one must not be shared.
-Box* Region::reallocateBoxes(Box* old, std::size_t count) {
+// A new buffer (old null) has one share, size 0 and no append state; an old one must not be
+// shared and keeps its header.
+Region::Buffer* Region::reallocateBuffer(Buffer* old, std::size_t capacity) {
     if (t_allocationsAllowed == 0) {
         return nullptr;
     }
     if (t_allocationsAllowed > 0) {
         --t_allocationsAllowed;
     }
-    if (count > kMaxBoxes) {
+    if (capacity > kMaxBoxes) {
         return nullptr;
     }
-    void* block =
-        std::realloc(old ? headerOf(old) : nullptr, sizeof(BufferHeader) + count * sizeof(Box));
+    void* block = std::realloc(old, sizeof(Buffer) + capacity * sizeof(Box));
     if (block == nullptr) {
         return nullptr;
     }
-    auto* header = static_cast<BufferHeader*>(block);
-    if (old == nullptr) {
-        header->shares = 1;
-    }
-    return reinterpret_cast<Box*>(header + 1);
+    Buffer* buffer = old != nullptr ? static_cast<Buffer*>(block) : new (block) Buffer{1, 0, 0, {}};
+    buffer->capacity = capacity;
+    return buffer;
 }
 
-void Region::shareBuffer(Box* boxes) {
-    std::atomic_ref<std::size_t>(headerOf(boxes)->shares).fetch_add(1, std::memory_order_relaxed);
+void Region::shareBuffer(Buffer* buffer) {
+    if (buffer != nullptr && buffer != &s_broken) {
+        std::atomic_ref<std::size_t>(buffer->shares).fetch_add(1, std::memory_order_relaxed);
+    }
 }
 
-void Region::releaseBuffer(Box* boxes) {
-    if (boxes != nullptr && std::atomic_ref<std::size_t>(headerOf(boxes)->shares)
-                                    .fetch_sub(1, std::memory_order_acq_rel) == 1) {
-        std::free(headerOf(boxes));
+void Region::releaseBuffer(Buffer* buffer) {
+    if (buffer != nullptr && buffer != &s_broken &&
+        std::atomic_ref<std::size_t>(buffer->shares).fetch_sub(1, std::memory_order_acq_rel) == 1) {
+        std::free(buffer);
     }
+}
+
+bool Region::ownsBuffer() const {
+    return m_data != nullptr && m_data != &s_broken &&
+           std::atomic_ref<std::size_t>(m_data->shares).load(std::memory_order_acquire) == 1;
 }
 
 namespace {
@@ -101,54 +110,55 @@ struct XorOp {
 class RegionBuilder {
 public:
     explicit RegionBuilder(std::size_t hint) {
-        capacity_ = std::max<std::size_t>(hint, 8);
-        data_ = Region::reallocateBoxes(nullptr, capacity_);
-        if (data_ == nullptr) {
-            capacity_ = 0;
-            failed_ = true;
+        m_buffer = Region::reallocateBuffer(nullptr, std::max<std::size_t>(hint, 8));
+        if (m_buffer == nullptr) {
+            m_failed = true;
+        } else {
+            m_boxes = m_buffer->boxes();
+            m_capacity = m_buffer->capacity;
         }
     }
     RegionBuilder(const RegionBuilder&) = delete;
     RegionBuilder& operator=(const RegionBuilder&) = delete;
-    ~RegionBuilder() { Region::releaseBuffer(data_); }
+    ~RegionBuilder() { Region::releaseBuffer(m_buffer); }
 
     void beginBand(std::int32_t y1, std::int32_t y2) {
-        y1_ = y1;
-        y2_ = y2;
-        bandStart_ = size_;
+        m_y1 = y1;
+        m_y2 = y2;
+        m_bandStart = m_size;
     }
 
     // Add a span to the current band; spans come in x order and may touch the last one.
     void add(std::int32_t x1, std::int32_t x2) {
-        if (size_ > bandStart_ && data_[size_ - 1].x2 >= x1) {
-            data_[size_ - 1].x2 = std::max(data_[size_ - 1].x2, x2);
-            maxX_ = std::max(maxX_, x2);
+        if (m_size > m_bandStart && m_boxes[m_size - 1].x2 >= x1) {
+            m_boxes[m_size - 1].x2 = std::max(m_boxes[m_size - 1].x2, x2);
+            m_maxX = std::max(m_maxX, x2);
             return;
         }
-        if (size_ == capacity_ && !grow()) {
+        if (m_size == m_capacity && !grow()) {
             return;
         }
-        data_[size_++] = Box{x1, y1_, x2, y2_};
-        minX_ = std::min(minX_, x1);
-        maxX_ = std::max(maxX_, x2);
+        m_boxes[m_size++] = Box{x1, m_y1, x2, m_y2};
+        m_minX = std::min(m_minX, x1);
+        m_maxX = std::max(m_maxX, x2);
     }
 
     void endBand() {
-        const std::size_t count = size_ - bandStart_;
-        if (failed_ || count == 0) {
+        const std::size_t count = m_size - m_bandStart;
+        if (m_failed || count == 0) {
             return;
         }
-        if (count == prevCount_ && data_[prevStart_].y2 == y1_ &&
-            std::equal(data_ + bandStart_, data_ + size_, data_ + prevStart_,
+        if (count == m_prevCount && m_boxes[m_prevStart].y2 == m_y1 &&
+            std::equal(m_boxes + m_bandStart, m_boxes + m_size, m_boxes + m_prevStart,
                        [](const Box& a, const Box& b) { return a.x1 == b.x1 && a.x2 == b.x2; })) {
-            for (std::size_t k = prevStart_; k < bandStart_; ++k) {
-                data_[k].y2 = y2_;
+            for (std::size_t k = m_prevStart; k < m_bandStart; ++k) {
+                m_boxes[k].y2 = m_y2;
             }
-            size_ = bandStart_;
+            m_size = m_bandStart;
             return;
         }
-        prevStart_ = bandStart_;
-        prevCount_ = count;
+        m_prevStart = m_bandStart;
+        m_prevCount = count;
     }
 
     // A whole band of a source, cut to [y1, y2).
@@ -160,54 +170,53 @@ public:
         endBand();
     }
 
+    // An empty or one-box result lets its buffer go: the extents hold the box.
     bool finish(Region& out) {
-        if (failed_) {
+        if (m_failed) {
             out.becomeBroken();
             return false;
         }
-        Region::releaseBuffer(out.data_);
-        out.data_ = std::exchange(data_, nullptr);
-        out.capacity_ = capacity_;
-        out.size_ = size_;
-        out.broken_ = false;
-        out.appendValid_ = false;
-        out.inPlace_ = false;
-        if (size_ == 0) {
-            out.extents_ = Box{0, 0, 0, 0};
-        } else if (size_ == 1) {
-            out.extents_ = out.data_[0];
+        Region::releaseBuffer(out.m_data);
+        out.m_data = nullptr;
+        if (m_size == 0) {
+            out.m_extents = Box{0, 0, 0, 0};
+        } else if (m_size == 1) {
+            out.m_extents = m_boxes[0];
         } else {
-            out.extents_ = Box{minX_, out.data_[0].y1, maxX_, out.data_[size_ - 1].y2};
+            out.m_extents = Box{m_minX, m_boxes[0].y1, m_maxX, m_boxes[m_size - 1].y2};
+            m_buffer->size = m_size;
+            out.m_data = std::exchange(m_buffer, nullptr);
         }
         return true;
     }
 
 private:
     bool grow() {
-        if (failed_) {
+        if (m_failed) {
             return false;
         }
-        const std::size_t cap = capacity_ * 2;
-        Box* p = Region::reallocateBoxes(data_, cap);
+        Region::Buffer* p = Region::reallocateBuffer(m_buffer, m_capacity * 2);
         if (p == nullptr) {
-            failed_ = true;
+            m_failed = true;
             return false;
         }
-        data_ = p;
-        capacity_ = cap;
+        m_buffer = p;
+        m_boxes = p->boxes();
+        m_capacity = p->capacity;
         return true;
     }
 
-    Box* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    bool failed_ = false;
-    std::int32_t y1_ = 0, y2_ = 0;
-    std::size_t bandStart_ = 0;
-    std::size_t prevStart_ = 0;
-    std::size_t prevCount_ = 0;
-    std::int32_t minX_ = std::numeric_limits<std::int32_t>::max();
-    std::int32_t maxX_ = std::numeric_limits<std::int32_t>::min();
+    Region::Buffer* m_buffer = nullptr;
+    Box* m_boxes = nullptr; // m_buffer's boxes
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    bool m_failed = false;
+    std::int32_t m_y1 = 0, m_y2 = 0;
+    std::size_t m_bandStart = 0;
+    std::size_t m_prevStart = 0;
+    std::size_t m_prevCount = 0;
+    std::int32_t m_minX = std::numeric_limits<std::int32_t>::max();
+    std::int32_t m_maxX = std::numeric_limits<std::int32_t>::min();
 };
 
 namespace {
@@ -313,38 +322,22 @@ Region::Region(RegionBox box) {
     setRect(box);
 }
 
-Region::Region(const Region& other) {
-    *this = other;
+Region::Region(const Region& other) : m_extents(other.m_extents), m_data(other.m_data) {
+    shareBuffer(m_data);
 }
 
-Region::Region(Region&& other) noexcept {
-    swap(other);
-}
+Region::Region(Region&& other) noexcept
+    : m_extents(std::exchange(other.m_extents, Box{0, 0, 0, 0})),
+      m_data(std::exchange(other.m_data, nullptr)) {}
 
+// Copying shares the buffer, header and all: the box count and the append state go with it.
 Region& Region::operator=(const Region& other) {
-    if (this == &other) {
-        return *this;
+    if (m_data != other.m_data) {
+        shareBuffer(other.m_data);
+        releaseBuffer(m_data);
+        m_data = other.m_data;
     }
-    if (other.size_ >= 2 && data_ != other.data_) {
-        shareBuffer(other.data_);
-        releaseBuffer(data_);
-        data_ = other.data_;
-        capacity_ = other.capacity_;
-    }
-    extents_ = other.extents_;
-    size_ = other.size_;
-    broken_ = other.broken_;
-    appendValid_ = other.appendValid_;
-    merged_ = other.merged_;
-    inPlace_ = other.inPlace_;
-    touching_ = other.touching_;
-    rowY1_ = other.rowY1_;
-    rowY2_ = other.rowY2_;
-    rowStart_ = other.rowStart_;
-    prevStart_ = other.prevStart_;
-    prevCount_ = other.prevCount_;
-    rowCount_ = other.rowCount_;
-    matchCount_ = other.matchCount_;
+    m_extents = other.m_extents;
     return *this;
 }
 
@@ -357,94 +350,95 @@ Region& Region::operator=(Region&& other) noexcept {
 }
 
 Region::~Region() {
-    releaseBuffer(data_);
+    releaseBuffer(m_data);
 }
 
 void Region::swap(Region& other) noexcept {
-    std::swap(extents_, other.extents_);
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
-    std::swap(broken_, other.broken_);
-    std::swap(appendValid_, other.appendValid_);
-    std::swap(inPlace_, other.inPlace_);
-    std::swap(merged_, other.merged_);
-    std::swap(touching_, other.touching_);
-    std::swap(rowY1_, other.rowY1_);
-    std::swap(rowY2_, other.rowY2_);
-    std::swap(rowStart_, other.rowStart_);
-    std::swap(prevStart_, other.prevStart_);
-    std::swap(prevCount_, other.prevCount_);
-    std::swap(rowCount_, other.rowCount_);
-    std::swap(matchCount_, other.matchCount_);
+    std::swap(m_extents, other.m_extents);
+    std::swap(m_data, other.m_data);
+}
+
+void Region::setSmallSize(std::size_t size) {
+    if (m_data == nullptr) {
+        return;
+    }
+    if (!ownsBuffer()) {
+        releaseBuffer(m_data);
+        m_data = nullptr;
+        return;
+    }
+    m_data->size = size;
+    m_data->append.invalidate();
+}
+
+void Region::clear() {
+    m_extents = Box{0, 0, 0, 0};
+    setSmallSize(0);
 }
 
 void Region::becomeBroken() {
-    releaseBuffer(data_);
-    data_ = nullptr;
-    capacity_ = 0;
-    clear();
-    broken_ = true;
+    releaseBuffer(m_data);
+    m_data = &s_broken;
+    m_extents = Box{0, 0, 0, 0};
 }
 
 bool Region::reserve(std::size_t boxes) {
-    if (data_ != nullptr && sharedBuffer()) {
-        const std::size_t cap = std::max({boxes, size_, std::size_t(8)});
-        Box* p = reallocateBoxes(nullptr, cap);
+    const std::size_t n = size();
+    if (m_data == nullptr || !ownsBuffer()) {
+        Buffer* p = reallocateBuffer(nullptr, std::max({boxes, n, std::size_t(8)}));
         if (p == nullptr) {
             return false;
         }
-        if (size_ >= 2) {
-            std::memcpy(p, data_, size_ * sizeof(Box));
+        p->size = n;
+        if (m_data != nullptr) {
+            p->append = m_data->append;
+            p->append.inPlaceLimit = 0; // the old capacity; appendInOrder() sets it anew
+            if (n >= 2) {
+                std::memcpy(p->boxes(), m_data->boxes(), n * sizeof(Box));
+            }
         }
-        releaseBuffer(data_);
-        data_ = p;
-        capacity_ = cap;
+        releaseBuffer(m_data);
+        m_data = p;
         return true;
     }
-    if (boxes <= capacity_) {
+    if (boxes <= m_data->capacity) {
         return true;
     }
-    const std::size_t cap = std::max({boxes, capacity_ * 2, std::size_t(8)});
-    Box* p = reallocateBoxes(data_, cap);
+    Buffer* p = reallocateBuffer(m_data, std::max({boxes, m_data->capacity * 2, std::size_t(8)}));
     if (p == nullptr) {
         return false;
     }
-    data_ = p;
-    capacity_ = cap;
+    m_data = p;
     return true;
 }
 
 RegionKind Region::kind() const {
-    if (broken_) {
+    if (broken()) {
         return RegionKind::Error;
     }
-    return size_ == 0 ? RegionKind::Null : size_ == 1 ? RegionKind::Simple : RegionKind::Complex;
+    const std::size_t n = size();
+    return n == 0 ? RegionKind::Null : n == 1 ? RegionKind::Simple : RegionKind::Complex;
 }
 
 // Find the open row and the band above it in a region made by something other than append():
 // the last band is the open row, and it is not coalesced with the one above (the form is
-// canonical, so they differ or do not touch).
+// canonical, so they differ or do not touch). The region owns its buffer.
 void Region::rebuildAppendState() {
-    appendValid_ = true;
-    merged_ = false;
-    touching_ = false;
-    prevCount_ = 0;
-    matchCount_ = 0;
-    rowCount_ = 0;
-    rowStart_ = 0;
-    if (size_ == 0) {
+    AppendState& st = m_data->append;
+    st = AppendState{};
+    st.valid = true;
+    const std::size_t n = m_data->size;
+    if (n == 0) {
         return;
     }
     const Box* bx = boxes().data();
-    std::size_t start = size_ - 1;
-    while (start > 0 && bx[start - 1].y1 == bx[size_ - 1].y1) {
+    std::size_t start = n - 1;
+    while (start > 0 && bx[start - 1].y1 == bx[n - 1].y1) {
         --start;
     }
-    rowStart_ = start;
-    rowCount_ = size_ - start;
-    rowY1_ = bx[start].y1;
-    rowY2_ = bx[start].y2;
+    st.rowStart = start;
+    st.rowY1 = bx[start].y1;
+    st.rowY2 = bx[start].y2;
     if (start == 0) {
         return;
     }
@@ -452,130 +446,136 @@ void Region::rebuildAppendState() {
     while (prev > 0 && bx[prev - 1].y1 == bx[start - 1].y1) {
         --prev;
     }
-    prevStart_ = prev;
-    prevCount_ = start - prev;
-    touching_ = bx[prev].y2 == rowY1_;
-    if (touching_) {
-        const std::size_t limit = std::min(prevCount_, rowCount_);
-        while (matchCount_ < limit && bx[prev + matchCount_].x1 == bx[start + matchCount_].x1 &&
-               bx[prev + matchCount_].x2 == bx[start + matchCount_].x2) {
-            ++matchCount_;
+    st.prevStart = prev;
+    st.prevCount = start - prev;
+    st.touching = bx[prev].y2 == st.rowY1;
+    if (st.touching) {
+        const std::size_t limit = std::min(st.prevCount, n - start);
+        while (st.matchCount < limit &&
+               bx[prev + st.matchCount].x1 == bx[start + st.matchCount].x1 &&
+               bx[prev + st.matchCount].x2 == bx[start + st.matchCount].x2) {
+            ++st.matchCount;
         }
     }
 }
 
-bool Region::follows(const RegionBox& first) {
-    if (!appendValid_) {
-        rebuildAppendState();
-    }
-    if (size_ == 0 || first.y1 >= extents_.y2) {
+// Reads only, so that it may look at a shared buffer. Unless the open row is coalesced into the
+// band above, it is the last band as stored. n is size().
+bool Region::follows(const RegionBox& first, std::size_t n) const {
+    if (n == 0 || first.y1 >= m_extents.y2) {
         return true;
     }
-    const Box& last = size_ == 1 ? extents_ : data_[size_ - 1];
-    return first.y1 == rowY1_ && first.y2 == rowY2_ && first.x1 >= last.x2;
+    const Box& last = n == 1 ? m_extents : m_data->boxes()[n - 1];
+    const bool merged = m_data != nullptr && m_data->append.valid && m_data->append.merged;
+    const std::int32_t rowY1 = merged ? m_data->append.rowY1 : last.y1;
+    const std::int32_t rowY2 = merged ? m_data->append.rowY2 : last.y2;
+    return first.y1 == rowY1 && first.y2 == rowY2 && first.x1 >= last.x2;
 }
 
 // The open row is coalesced with the band above it but is about to change: give it its own
 // boxes again.
 void Region::splitOpenRow() {
-    for (std::size_t k = 0; k < prevCount_; ++k) {
-        data_[prevStart_ + k].y2 = rowY1_;
+    AppendState& st = m_data->append;
+    Box* data = m_data->boxes();
+    std::size_t& size = m_data->size;
+    for (std::size_t k = 0; k < st.prevCount; ++k) {
+        data[st.prevStart + k].y2 = st.rowY1;
     }
-    rowStart_ = size_;
-    for (std::size_t k = 0; k < prevCount_; ++k) {
-        const Box& p = data_[prevStart_ + k];
-        data_[size_++] = Box{p.x1, rowY1_, p.x2, rowY2_};
+    st.rowStart = size;
+    for (std::size_t k = 0; k < st.prevCount; ++k) {
+        const Box& p = data[st.prevStart + k];
+        data[size++] = Box{p.x1, st.rowY1, p.x2, st.rowY2};
     }
-    merged_ = false;
+    st.merged = false;
 }
 
+// The one path of scan-order appends: O(1) per box, amortised over the buffer's doubling, plus
+// the O(width of the band above) split when a coalesced row grows on. The region is not
+// broken and box is not empty.
 bool Region::appendInOrder(const RegionBox& box) {
-    if (!follows(box)) {
+    const std::size_t n = size();
+    if (!follows(box, n)) {
         return false;
     }
-    if (size_ == 0) {
-        extents_ = box;
-        size_ = 1;
-        appendValid_ = true;
-        merged_ = false;
-        touching_ = false;
-        rowY1_ = box.y1;
-        rowY2_ = box.y2;
-        rowStart_ = 0;
-        prevCount_ = 0;
-        rowCount_ = 1;
-        matchCount_ = 0;
-        inPlace_ = false;
+    if (n == 0) {
+        setRect(box);
         return true;
     }
-    const Box last = size_ == 1 ? extents_ : data_[size_ - 1];
-    const bool newRow = box.y1 >= extents_.y2;
+    const bool newRow = box.y1 >= m_extents.y2;
+    const bool merged = m_data != nullptr && m_data->append.valid && m_data->append.merged;
+    // Room for the split copy of a coalesced row (as wide as the band above) plus one box.
+    const std::size_t needed = n + 1 + (merged && !newRow ? m_data->append.prevCount : 0);
+    if (m_data == nullptr || needed > m_data->capacity || !ownsBuffer()) {
+        if (!reserve(needed)) {
+            becomeBroken();
+            return true;
+        }
+    }
+    Box* data = m_data->boxes();
+    if (n == 1) {
+        data[0] = m_extents;
+    }
+    AppendState& st = m_data->append;
+    if (!st.valid) {
+        rebuildAppendState();
+    }
+    std::size_t& size = m_data->size;
+    const Box last = data[size - 1];
     const bool extend = !newRow && box.x1 == last.x2;
-    // Room for the split copy of a coalesced row plus one box.
-    if (!reserve(size_ + 1 + (merged_ && !newRow ? rowCount_ : 0))) {
-        becomeBroken();
-        return true;
-    }
-    if (size_ == 1) {
-        data_[0] = extents_;
-    }
     if (newRow) {
         // The band above the new row is the last band as stored.
-        if (!merged_) {
-            prevStart_ = rowStart_;
-            prevCount_ = rowCount_;
+        if (!st.merged) {
+            st.prevStart = st.rowStart;
+            st.prevCount = size - st.rowStart;
         }
-        touching_ = box.y1 == extents_.y2;
-        merged_ = false;
-        rowStart_ = size_;
-        rowCount_ = 0;
-        matchCount_ = 0;
-        rowY1_ = box.y1;
-        rowY2_ = box.y2;
-    } else if (merged_) {
+        st.touching = box.y1 == m_extents.y2;
+        st.merged = false;
+        st.rowStart = size;
+        st.matchCount = 0;
+        st.rowY1 = box.y1;
+        st.rowY2 = box.y2;
+    } else if (st.merged) {
         splitOpenRow();
     }
-    auto matchesAbove = [this](std::size_t j, const Box& b) {
-        return touching_ && matchCount_ == j && j < prevCount_ &&
-               data_[prevStart_ + j].x1 == b.x1 && data_[prevStart_ + j].x2 == b.x2;
+    auto matchesAbove = [&st, data](std::size_t j, const Box& b) {
+        return st.touching && st.matchCount == j && j < st.prevCount &&
+               data[st.prevStart + j].x1 == b.x1 && data[st.prevStart + j].x2 == b.x2;
     };
     if (extend) {
-        Box& tail = data_[size_ - 1];
+        Box& tail = data[size - 1];
         tail.x2 = box.x2;
-        const std::size_t j = rowCount_ - 1;
-        if (matchCount_ == rowCount_) {
-            matchCount_ = j;
+        const std::size_t j = size - st.rowStart - 1;
+        if (st.matchCount == j + 1) {
+            st.matchCount = j;
         } else if (matchesAbove(j, tail)) {
-            matchCount_ = rowCount_;
+            st.matchCount = j + 1;
         }
     } else {
-        data_[size_++] = box;
-        ++rowCount_;
-        if (matchesAbove(rowCount_ - 1, box)) {
-            ++matchCount_;
+        data[size++] = box;
+        if (matchesAbove(size - st.rowStart - 1, box)) {
+            ++st.matchCount;
         }
     }
-    extents_.x1 = std::min(extents_.x1, box.x1);
-    extents_.x2 = std::max(extents_.x2, box.x2);
-    extents_.y2 = rowY2_;
-    if (touching_ && matchCount_ == rowCount_ && rowCount_ == prevCount_) {
-        for (std::size_t k = 0; k < prevCount_; ++k) {
-            data_[prevStart_ + k].y2 = rowY2_;
+    m_extents.x1 = std::min(m_extents.x1, box.x1);
+    m_extents.x2 = std::max(m_extents.x2, box.x2);
+    m_extents.y2 = st.rowY2;
+    // A row whose leading boxes all equal the band above may still coalesce with it: it does
+    // once it is as wide, and appendToOpenRow() must leave it to this function until then.
+    const std::size_t rowCount = size - st.rowStart;
+    const bool mayCoalesce = st.touching && st.matchCount == rowCount;
+    if (mayCoalesce && rowCount == st.prevCount) {
+        for (std::size_t k = 0; k < st.prevCount; ++k) {
+            data[st.prevStart + k].y2 = st.rowY2;
         }
-        size_ = rowStart_;
-        merged_ = true;
+        size = st.rowStart;
+        st.merged = true;
     }
-    updateInPlace();
+    st.inPlaceLimit = mayCoalesce || size < 2 ? 0 : m_data->capacity;
     return true;
 }
 
-void Region::updateInPlace() {
-    const bool mayCoalesce = touching_ && matchCount_ == rowCount_ && rowCount_ < prevCount_;
-    inPlace_ = appendValid_ && !merged_ && !broken_ && size_ >= 2 && !mayCoalesce;
-}
-
 void Region::appendSlow(RegionBox box) {
-    if (box.empty() || broken_) {
+    if (box.empty() || broken()) {
         return;
     }
     if (!appendInOrder(box)) {
@@ -587,7 +587,7 @@ bool Region::appendAll(const Region& src) {
     for (const Box& box : src.boxes()) {
         [[maybe_unused]] const bool inOrder = appendInOrder(box);
         assert(inOrder);
-        if (broken_) {
+        if (broken()) {
             return false;
         }
     }
@@ -595,83 +595,89 @@ bool Region::appendAll(const Region& src) {
 }
 
 bool Region::unite(const Region& a, const Region& b, Region& out) {
-    if (a.broken_ || b.broken_) {
+    // The scan's step, unite(acc, rect, acc), in its common case first: neither operand can be
+    // broken when this takes the box.
+    if (&out == &a && &a != &b && out.appendToOpenRow(b)) {
+        return true;
+    }
+    if (a.broken() || b.broken()) {
         out.becomeBroken();
         return false;
     }
-    // The scan's step: unite(acc, rect, acc). append() checks the order itself and falls back
-    // to the sweep.
-    if (&out == &a && b.size_ == 1 && &a != &b) {
-        out.append(b.extents_);
-        return !out.broken_;
+    // Any other one box (or none) united into a region: appendSlow() checks the order itself,
+    // falls back to the sweep and ignores an empty box.
+    if (&out == &a && b.extentsOnly() && &a != &b) {
+        out.appendSlow(b.m_extents);
+        return !out.broken();
     }
-    if (&out == &b && a.size_ == 1 && &a != &b) {
-        out.append(a.extents_);
-        return !out.broken_;
+    if (&out == &b && a.extentsOnly() && &a != &b) {
+        out.append(a.m_extents);
+        return !out.broken();
     }
     const Region* whole = nullptr; // when one operand already is the result
-    if (&a == &b || b.empty() || (a.size_ == 1 && inside(b.extents_, a.extents_))) {
+    if (&a == &b || b.empty() || (a.size() == 1 && inside(b.m_extents, a.m_extents))) {
         whole = &a;
-    } else if (a.empty() || (b.size_ == 1 && inside(a.extents_, b.extents_))) {
+    } else if (a.empty() || (b.size() == 1 && inside(a.m_extents, b.m_extents))) {
         whole = &b;
     }
     if (whole != nullptr) {
         out = *whole;
-        return !out.broken_;
+        return !out.broken();
     }
-    if (&out == &a && out.follows(b.boxes().front())) {
+    if (&out == &a && out.follows(b.boxes().front(), out.size())) {
         return out.appendAll(b);
     }
-    if (&out == &b && out.follows(a.boxes().front())) {
+    if (&out == &b && out.follows(a.boxes().front(), out.size())) {
         return out.appendAll(a);
     }
     return sweep<UnionOp>(a.boxes(), b.boxes(), out);
 }
 
 bool Region::intersect(const Region& a, const Region& b, Region& out) {
-    if (a.broken_ || b.broken_) {
+    if (a.broken() || b.broken()) {
         out.becomeBroken();
         return false;
     }
-    if (a.empty() || b.empty() || !overlapping(a.extents_, b.extents_)) {
+    if (a.empty() || b.empty() || !overlapping(a.m_extents, b.m_extents)) {
         out.clear();
         return true;
     }
-    if (b.size_ == 1) {
-        return intersect(a, b.extents_, out);
+    if (b.size() == 1) {
+        return intersect(a, b.m_extents, out);
     }
-    if (a.size_ == 1) {
-        return intersect(b, a.extents_, out);
+    if (a.size() == 1) {
+        return intersect(b, a.m_extents, out);
     }
     if (&a == &b) {
         out = a;
-        return !out.broken_;
+        return !out.broken();
     }
     return sweep<IntersectOp>(a.boxes(), b.boxes(), out);
 }
 
 bool Region::intersect(const Region& a, RegionBox box, Region& out) {
-    if (a.broken_) {
+    if (a.broken()) {
         out.becomeBroken();
         return false;
     }
-    if (a.empty() || box.empty() || !overlapping(a.extents_, box)) {
+    if (a.empty() || box.empty() || !overlapping(a.m_extents, box)) {
         out.clear();
         return true;
     }
-    if (inside(a.extents_, box)) {
+    if (inside(a.m_extents, box)) {
         out = a;
-        return !out.broken_;
+        return !out.broken();
     }
-    if (a.size_ == 1) {
-        out.setRect(Box{std::max(box.x1, a.extents_.x1), std::max(box.y1, a.extents_.y1),
-                        std::min(box.x2, a.extents_.x2), std::min(box.y2, a.extents_.y2)});
+    if (a.size() == 1) {
+        out.setRect(Box{std::max(box.x1, a.m_extents.x1), std::max(box.y1, a.m_extents.y1),
+                        std::min(box.x2, a.m_extents.x2), std::min(box.y2, a.m_extents.y2)});
         return true;
     }
-    RegionBuilder built(a.size_);
-    const Box* p = std::partition_point(a.data_, a.data_ + a.size_,
+    RegionBuilder built(a.size());
+    const auto boxes = a.boxes();
+    const Box* p = std::partition_point(boxes.data(), boxes.data() + boxes.size(),
                                         [&](const Box& r) { return r.y2 <= box.y1; });
-    const Box* const last = a.data_ + a.size_;
+    const Box* const last = boxes.data() + boxes.size();
     while (p != last && p->y1 < box.y2) {
         const Box* end = bandEnd(p, last);
         built.beginBand(std::max(p->y1, box.y1), std::min(p->y2, box.y2));
@@ -687,23 +693,23 @@ bool Region::intersect(const Region& a, RegionBox box, Region& out) {
 }
 
 bool Region::subtract(const Region& a, const Region& b, Region& out) {
-    if (a.broken_ || b.broken_) {
+    if (a.broken() || b.broken()) {
         out.becomeBroken();
         return false;
     }
-    if (&a == &b || a.empty() || (b.size_ == 1 && inside(a.extents_, b.extents_))) {
+    if (&a == &b || a.empty() || (b.size() == 1 && inside(a.m_extents, b.m_extents))) {
         out.clear();
         return true;
     }
-    if (b.empty() || !overlapping(a.extents_, b.extents_)) {
+    if (b.empty() || !overlapping(a.m_extents, b.m_extents)) {
         out = a;
-        return !out.broken_;
+        return !out.broken();
     }
     return sweep<SubtractOp>(a.boxes(), b.boxes(), out);
 }
 
 bool Region::exclusiveOr(const Region& a, const Region& b, Region& out) {
-    if (a.broken_ || b.broken_) {
+    if (a.broken() || b.broken()) {
         out.becomeBroken();
         return false;
     }
@@ -713,13 +719,13 @@ bool Region::exclusiveOr(const Region& a, const Region& b, Region& out) {
     }
     if (a.empty() || b.empty()) {
         out = a.empty() ? b : a;
-        return !out.broken_;
+        return !out.broken();
     }
     return sweep<XorOp>(a.boxes(), b.boxes(), out);
 }
 
 void Region::translate(std::int32_t dx, std::int32_t dy) {
-    if (size_ == 0 || (dx == 0 && dy == 0)) {
+    if (empty() || (dx == 0 && dy == 0)) {
         return;
     }
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
@@ -727,14 +733,10 @@ void Region::translate(std::int32_t dx, std::int32_t dy) {
     // Keep only what stays representable after the move.
     const Box limit{std::int32_t(std::max(lo, lo - dx)), std::int32_t(std::max(lo, lo - dy)),
                     std::int32_t(std::min(hi, hi - dx)), std::int32_t(std::min(hi, hi - dy))};
-    if (!inside(extents_, limit)) {
-        if (!intersect(*this, limit, *this) || size_ == 0) {
+    if (!inside(m_extents, limit)) {
+        if (!intersect(*this, limit, *this) || empty()) {
             return;
         }
-    }
-    if (size_ >= 2 && !reserve(size_)) {
-        becomeBroken();
-        return;
     }
     auto move = [dx, dy](Box& b) {
         b.x1 += dx;
@@ -742,24 +744,31 @@ void Region::translate(std::int32_t dx, std::int32_t dy) {
         b.y1 += dy;
         b.y2 += dy;
     };
-    move(extents_);
-    if (size_ >= 2) {
-        std::for_each(data_, data_ + size_, move);
+    move(m_extents);
+    const std::size_t n = size();
+    if (n == 1) {
+        setSmallSize(1);
+        return;
     }
-    appendValid_ = false;
-    inPlace_ = false;
+    if (!reserve(n)) {
+        becomeBroken();
+        return;
+    }
+    std::for_each(m_data->boxes(), m_data->boxes() + n, move);
+    m_data->append.invalidate();
 }
 
 bool Region::contains(std::int32_t x, std::int32_t y) const {
-    if (size_ == 0 || x < extents_.x1 || x >= extents_.x2 || y < extents_.y1 || y >= extents_.y2) {
+    const std::size_t n = size();
+    if (n == 0 || x < m_extents.x1 || x >= m_extents.x2 || y < m_extents.y1 || y >= m_extents.y2) {
         return false;
     }
-    if (size_ == 1) {
+    if (n == 1) {
         return true;
     }
-    const Box* const last = data_ + size_;
-    const Box* band = std::partition_point(static_cast<const Box*>(data_), last,
-                                           [y](const Box& r) { return r.y2 <= y; });
+    const Box* const first = std::as_const(*m_data).boxes();
+    const Box* const last = first + n;
+    const Box* band = std::partition_point(first, last, [y](const Box& r) { return r.y2 <= y; });
     if (band == last || band->y1 > y) {
         return false;
     }
@@ -770,17 +779,18 @@ bool Region::contains(std::int32_t x, std::int32_t y) const {
 }
 
 BoxOverlap Region::overlap(RegionBox box) const {
-    if (size_ == 0 || box.empty() || !overlapping(box, extents_)) {
+    const std::size_t n = size();
+    if (n == 0 || box.empty() || !overlapping(box, m_extents)) {
         return BoxOverlap::Out;
     }
-    if (size_ == 1) {
-        return inside(box, extents_) ? BoxOverlap::In : BoxOverlap::Partial;
+    if (n == 1) {
+        return inside(box, m_extents) ? BoxOverlap::In : BoxOverlap::Partial;
     }
     bool partIn = false;
-    bool partOut = !inside(box, extents_);
-    const Box* const last = data_ + size_;
-    const Box* p = std::partition_point(static_cast<const Box*>(data_), last,
-                                        [&](const Box& r) { return r.y2 <= box.y1; });
+    bool partOut = !inside(box, m_extents);
+    const Box* const first = std::as_const(*m_data).boxes();
+    const Box* const last = first + n;
+    const Box* p = std::partition_point(first, last, [&](const Box& r) { return r.y2 <= box.y1; });
     std::int32_t y = box.y1; // rows above y are checked
     while (p != last && p->y1 < box.y2) {
         const std::int32_t bandY = p->y1;
@@ -813,7 +823,7 @@ BoxOverlap Region::overlap(RegionBox box) const {
 }
 
 bool Region::operator==(const Region& other) const {
-    if (broken_ != other.broken_ || size_ != other.size_) {
+    if (broken() != other.broken() || size() != other.size()) {
         return false;
     }
     const auto mine = boxes();

@@ -52,8 +52,18 @@ using LPRGNDATA = RGNDATA*;
 
 HRGN CreateRectRgn(int left, int top, int right, int bottom);
 HRGN CreateRectRgnIndirect(const RECT* rect);
-// A scan that builds a shape from runs calls these two once per run, SetRectRgn on one
-// rectangle region and CombineRgn uniting it into the growing one: their common case is inline.
+
+namespace gdi {
+// CombineRgn in every mode and case (RegionObject.cpp).
+int combineRegions(HRGN destination, HRGN source1, HRGN source2, int mode);
+} // namespace gdi
+
+// The scan's fast path. A scan that builds a shape from runs makes two calls per run,
+// SetRectRgn(run, ...) and CombineRgn(all, all, run, RGN_OR), so both are inline: the first
+// always (a lookup and four stores), the second for its common case, one more box right of a
+// gap in the open row (Region::appendToOpenRow()). Every other case of CombineRgn goes to
+// gdi::combineRegions(). Out of line, the two calls cost a 1920 x 1080 checkerboard scan half
+// as much time again.
 inline BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
     gdi::RegionObject* object = gdi::RegionObject::from(region);
     if (!object)
@@ -63,18 +73,11 @@ inline BOOL SetRectRgn(HRGN region, int left, int top, int right, int bottom) {
     return TRUE;
 }
 
-namespace gdi {
-// CombineRgn in every mode and case (RegionObject.cpp).
-int combineRegions(HRGN destination, HRGN source1, HRGN source2, int mode);
-} // namespace gdi
-
 inline int CombineRgn(HRGN destination, HRGN source1, HRGN source2, int mode) {
-    // A one-box region to the right of the destination's last box, united into it.
     if (mode == RGN_OR && destination == source1 && source1 != source2) {
         gdi::RegionObject* out = gdi::RegionObject::from(destination);
-        gdi::RegionObject* box = gdi::RegionObject::from(source2);
-        if (out && box && box->region.size() == 1 &&
-            out->region.appendInPlace(box->region.boxes()[0]))
+        gdi::RegionObject* run = gdi::RegionObject::from(source2);
+        if (out && run && out->region.appendToOpenRow(run->region))
             return COMPLEXREGION;
     }
     return gdi::combineRegions(destination, source1, source2, mode);

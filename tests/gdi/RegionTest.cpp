@@ -22,7 +22,7 @@ using Boxes = std::vector<RegionBox>;
 
 class Oracle {
 public:
-    Oracle() : bits_(kSize * kSize, false) {}
+    Oracle() : m_bits(kSize * kSize, false) {}
     explicit Oracle(const Region& r) : Oracle() {
         for (const RegionBox& b : r.boxes()) {
             fill(b);
@@ -36,16 +36,16 @@ public:
         }
     }
     bool at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < kSize && y < kSize && bits_[y * kSize + x];
+        return x >= 0 && y >= 0 && x < kSize && y < kSize && m_bits[y * kSize + x];
     }
     void set(int x, int y, bool v) {
         ASSERT_TRUE(x >= 0 && y >= 0 && x < kSize && y < kSize) << x << "," << y;
-        bits_[y * kSize + x] = v;
+        m_bits[y * kSize + x] = v;
     }
     static Oracle combine(const Oracle& a, const Oracle& b, bool (*keep)(bool, bool)) {
         Oracle o;
         for (int i = 0; i < kSize * kSize; ++i) {
-            o.bits_[i] = keep(a.bits_[i], b.bits_[i]);
+            o.m_bits[i] = keep(a.m_bits[i], b.m_bits[i]);
         }
         return o;
     }
@@ -79,7 +79,7 @@ public:
     }
 
 private:
-    std::vector<bool> bits_;
+    std::vector<bool> m_bits;
 };
 
 // The region holds exactly the oracle's points, in canonical form, with matching extents/kind.
@@ -389,6 +389,14 @@ TEST(Region, CopiesStayIndependentWhateverChanges) {
         {"append to the right",
          [](Region& r) {
              r.append({50, 9, 52, 10});
+         }},
+        // Past the new buffer's room, which a copy sizes to the boxes it holds: the boxes
+        // after the first must go in place only while the new buffer has room for them.
+        {"append a long row to the right",
+         [](Region& r) {
+             for (int x = 50; x < 650; x += 2) {
+                 r.append({x, 9, x + 1, 10});
+             }
          }},
         {"append a new band",
          [](Region& r) {
