@@ -11,6 +11,7 @@ packages=(
     libx11-dev libxext-dev libxrandr-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
     xvfb xauth xdotool x11-utils x11-apps xclip openbox imagemagick
+    python3-gi gir1.2-gtk-3.0
     shellcheck
     fonts-liberation fonts-ipafont-gothic
 )

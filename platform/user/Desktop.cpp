@@ -40,6 +40,7 @@ void Desktop::detach() {
     m_moveLoop.clear();
     m_openMenu.clear();
     m_keyboard.clear();
+    m_drops.clear();
     m_backend.reset();
 }
 
@@ -140,6 +141,9 @@ void Desktop::handleEvent(const display::Event& e) {
         break;
     case EventKind::TimeChanged:
         kernel::Clock::instance().reportChange();
+        break;
+    case EventKind::Drop:
+        m_drops.deliver(e);
         break;
     }
 }
