@@ -52,6 +52,13 @@ bool percentDecode(std::string_view encoded, std::string& out) {
 } // namespace
 
 std::string localPathOfUri(std::string_view uri, std::string_view hostName) {
+    // Control characters are never part of a URI; raw spaces and other bytes, which careless
+    // sources leave unescaped, are taken as they are.
+    if (std::any_of(uri.begin(), uri.end(), [](char c) {
+            const auto byte = static_cast<unsigned char>(c);
+            return byte < 0x20 || byte == 0x7F;
+        }))
+        return {};
     if (uri.size() < fileScheme.size() ||
         !equalsIgnoringCase(uri.substr(0, fileScheme.size()), fileScheme))
         return {};

@@ -7,7 +7,8 @@
 // file://<host>/p, and the short form file:/p. Its path is percent-decoded to bytes, which are
 // the file's name as UTF-8; a query or fragment is not part of it. Any other URI (http:, a file
 // of another host, a malformed escape, an encoded zero byte, a relative path) names no local
-// file and is left out.
+// file and is left out, as is one holding a control character; unescaped spaces and other
+// bytes are taken as they are.
 #pragma once
 
 #include <string>

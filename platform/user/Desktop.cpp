@@ -68,6 +68,7 @@ void Desktop::remove(HWND handle) {
     m_activation.forget(handle);
     m_moveLoop.forget(handle);
     m_openMenu.forget(handle);
+    m_drops.forget(handle);
 }
 
 WindowObject* Desktop::topLevelOf(WindowObject* w) const {

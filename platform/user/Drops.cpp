@@ -62,6 +62,7 @@ void Drops::deliver(const display::Event& e) {
         return;
     DroppedFiles files;
     files.paths = e.paths;
+    files.window = target->handle;
     files.point = screen;
     ScreenToClient(target->handle, &files.point);
     RECT client;
@@ -102,6 +103,10 @@ const DroppedFiles* Drops::find(HDROP drop) const {
 
 bool Drops::finish(HDROP drop) {
     return m_open.erase(drop) > 0;
+}
+
+void Drops::forget(HWND window) {
+    std::erase_if(m_open, [window](const auto& open) { return open.second.window == window; });
 }
 
 void Drops::clear() {

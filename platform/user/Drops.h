@@ -26,6 +26,7 @@ struct DroppedFiles {
     std::vector<std::string> paths;
     POINT point{0, 0};
     bool inClient = false;
+    HWND window = nullptr; // the window it was posted to
 };
 
 class Drops {
@@ -41,6 +42,9 @@ public:
     // Free a drop handle; false when it was not open.
     bool finish(HDROP drop);
     std::size_t openCount() const { return m_open.size(); }
+    // A window going away takes the drops posted to it and not finished along: its queued
+    // WM_DROPFILES will never be read.
+    void forget(HWND window);
     void clear();
 
     // The window that a drop at the screen point on this top-level window reaches, or null.

@@ -32,6 +32,7 @@ TEST(UriList, OneUriToItsLocalPath) {
         {"file:///tmp/x#frag", "/tmp/x"},
         {"file:///tmp/%23hash", "/tmp/#hash"},
         {"file:///", "/"},
+        {"file:///tmp/raw space", "/tmp/raw space"},
         // Not local files:
         {"http://example.com/page.html", ""},
         {"https://example.com/file:///tmp/a", ""},
@@ -44,6 +45,8 @@ TEST(UriList, OneUriToItsLocalPath) {
         {"file:///tmp/bad%2", ""},
         {"file:///tmp/bad%zz", ""},
         {"file:///tmp/zero%00byte", ""},
+        {std::string_view("file:///tmp/raw\0zero", 20), ""},
+        {"file:///tmp/tab\there", ""},
         {"", ""},
     };
     for (const Case& c : cases)

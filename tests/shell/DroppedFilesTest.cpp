@@ -191,8 +191,19 @@ TEST_F(DroppedFilesTest, ADropWithoutFilesPostsNothing) {
     EXPECT_EQ(openDrops(), 0u);
 }
 
-TEST_F(DroppedFilesTest, DropsNotYetFinishedEndWithTheDisplay) {
+TEST_F(DroppedFilesTest, DropsNotYetFinishedEndWithTheirWindowOrTheDisplay) {
     ASSERT_TRUE(session.screen().dropFiles(150, 120, {"/a"}));
+    session.pump();
+    ASSERT_TRUE(session.screen().dropFiles(150, 120, {"/b"}));
+    user::Desktop::instance().pumpArrived(); // its WM_DROPFILES waits in the queue, unread
+    ASSERT_EQ(openDrops(), 2u);
+    DestroyWindow(frame);
+    EXPECT_EQ(openDrops(), 0u);
+
+    HWND other = CreateWindowExA(WS_EX_ACCEPTFILES, "DropProbe", "", WS_POPUP | WS_VISIBLE, 500,
+                                 100, 100, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(other);
+    ASSERT_TRUE(session.screen().dropFiles(550, 150, {"/c"}));
     session.pump();
     ASSERT_EQ(openDrops(), 1u);
     user::Desktop::instance().detach();
