@@ -23,6 +23,7 @@
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/HandleMap.h"
+#include "platform/shell/DroppedFiles.h"
 #include "platform/user/Capture.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
@@ -122,6 +123,8 @@ public:
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
     BOOL IsWindowEnabled() const { return ::IsWindowEnabled(m_hWnd); }
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
+    // Register the window for dropped files (WM_DROPFILES), or take it back.
+    void DragAcceptFiles(BOOL accept = TRUE) { ::DragAcceptFiles(m_hWnd, accept); }
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
     DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
     int GetDlgCtrlID() const { return static_cast<int>(::GetWindowLongPtrA(m_hWnd, GWLP_ID)); }

@@ -63,6 +63,7 @@ enum class EventKind {
     TimeChanged, // the system clock was set
     KeyPress,    // `key` went down (`repeat`: held down, the display repeats it); `text` typed
     KeyRelease,  // `key` went up
+    Drop,        // files were dropped at (x, y) on the surface: `paths`, never empty
 };
 
 struct Event {
@@ -82,6 +83,8 @@ struct Event {
     int key = 0;
     bool repeat = false;
     std::string text;
+    // Drop: the local files dropped, as absolute UTF-8 paths in the order the source gave them.
+    std::vector<std::string> paths;
 };
 
 class Backend {
@@ -118,6 +121,10 @@ public:
     // Send all pointer and key input to this surface while `grab` holds, wherever the pointer
     // is (a popup menu while it is open). Destroying the surface releases the grab too.
     virtual void grabInput(SurfaceId id, bool grab) { (void)id, (void)grab; }
+
+    // Whether files dropped on the surface find a window that takes them. The display offers
+    // only such surfaces as drop targets, and sends Drop events for them alone.
+    virtual void setDropTarget(SurfaceId id, bool accepts) { (void)id, (void)accepts; }
 
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;

@@ -44,6 +44,9 @@ using LPLONG = LONG*;
 inline constexpr BOOL TRUE = 1;
 inline constexpr BOOL FALSE = 0;
 
+// The longest path the 8-bit calls expect, terminating zero included.
+inline constexpr UINT MAX_PATH = 260;
+
 using COLORREF = DWORD;
 using ATOM = WORD;
 

@@ -40,6 +40,7 @@ void Desktop::detach() {
     m_moveLoop.clear();
     m_openMenu.clear();
     m_keyboard.clear();
+    m_drops.clear();
     m_backend.reset();
 }
 
@@ -67,6 +68,7 @@ void Desktop::remove(HWND handle) {
     m_activation.forget(handle);
     m_moveLoop.forget(handle);
     m_openMenu.forget(handle);
+    m_drops.forget(handle);
 }
 
 WindowObject* Desktop::topLevelOf(WindowObject* w) const {
@@ -140,6 +142,9 @@ void Desktop::handleEvent(const display::Event& e) {
         break;
     case EventKind::TimeChanged:
         kernel::Clock::instance().reportChange();
+        break;
+    case EventKind::Drop:
+        m_drops.deliver(e);
         break;
     }
 }

@@ -2,13 +2,14 @@
 // reading here. Each other concern keeps its own state in the file named after it and is reached
 // through the accessors below: the message queue (MessageQueue.cpp), timers (Timer.cpp), capture
 // (Capture.cpp), activation and focus (Activation.cpp), the move loop (MoveLoop.cpp), the
-// pointer (InputRouter.cpp), the held keys (Keyboard.cpp) and the open popup menu
-// (OpenMenu.cpp). The Windows-style calls are thin fronts over these.
+// pointer (InputRouter.cpp), the held keys (Keyboard.cpp), the open popup menu (OpenMenu.cpp)
+// and dropped files (Drops.cpp). The Windows-style calls are thin fronts over these.
 #pragma once
 
 #include "platform/display/Backend.h"
 #include "platform/user/Activation.h"
 #include "platform/user/Capture.h"
+#include "platform/user/Drops.h"
 #include "platform/user/InputRouter.h"
 #include "platform/user/Keyboard.h"
 #include "platform/user/MessageQueue.h"
@@ -51,6 +52,7 @@ public:
     Pointer& pointer() { return m_pointer; }
     Keyboard& keyboard() { return m_keyboard; }
     OpenMenu& openMenu() { return m_openMenu; }
+    Drops& drops() { return m_drops; }
 
     // Take what the display has for us, waiting no longer than `deadline` (none: forever).
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
@@ -80,6 +82,7 @@ private:
     Pointer m_pointer;
     Keyboard m_keyboard;
     OpenMenu m_openMenu;
+    Drops m_drops;
 };
 
 // The window that mouse input at this screen point reaches first below any capture: the

@@ -158,6 +158,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     GetClientRect(handle, &client);
     SendMessageA(handle, WM_SIZE, 0, MAKELPARAM(client.right, client.bottom));
     SendMessageA(handle, WM_MOVE, 0, MAKELPARAM(raw->rect.left, raw->rect.top));
+    desktop.drops().refresh();
     if (style & WS_VISIBLE)
         ShowWindow(handle, SW_SHOW);
     return handle;
@@ -179,6 +180,7 @@ BOOL DestroyWindow(HWND window) {
     desktop.capture().forget(window);
     user::sendDestroy(window);
     user::finish(window);
+    desktop.drops().refresh();
     return TRUE;
 }
 

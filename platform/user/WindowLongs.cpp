@@ -60,6 +60,7 @@ LONG_PTR SetWindowLongPtrA(HWND window, int index, LONG_PTR value) {
         break;
     case GWL_EXSTYLE:
         w->exStyle = static_cast<DWORD>(value);
+        Desktop::instance().drops().refresh();
         break;
     case GWLP_USERDATA:
         w->userData = value;

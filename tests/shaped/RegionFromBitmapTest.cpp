@@ -21,7 +21,6 @@ namespace {
 
 using Rects = std::vector<gdi::RegionBox>;
 
-
 // A DIB section of the given depth whose stored rows are `rows` (first = stored row 0).
 struct Dib {
     Dib(int width, int height, int bits, const std::vector<std::vector<BYTE>>& rows,

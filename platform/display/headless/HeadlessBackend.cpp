@@ -280,6 +280,26 @@ void HeadlessBackend::typeText(const std::string& utf8) {
     }
 }
 
+void HeadlessBackend::setDropTarget(SurfaceId id, bool accepts) {
+    if (auto it = m_surfaces.find(id); it != m_surfaces.end())
+        it->second.dropTarget = accepts;
+}
+
+bool HeadlessBackend::dropFiles(int x, int y, std::vector<std::string> paths) {
+    const SurfaceId id = surfaceAt(x, y);
+    if (id == NoSurface || !m_surfaces.at(id).dropTarget)
+        return false;
+    Event e;
+    e.kind = EventKind::Drop;
+    e.surface = id;
+    e.x = x;
+    e.y = y;
+    e.time = (m_time += 10);
+    e.paths = std::move(paths);
+    m_events.push_back(std::move(e));
+    return true;
+}
+
 void HeadlessBackend::requestClose(SurfaceId id) {
     Event e;
     e.kind = EventKind::CloseRequest;

@@ -8,6 +8,7 @@
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
 //  [X] Close requests and end of session, injected
 //  [X] Clipboard text
+//  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
 //  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
 //      left to the window system (beginSystemMove returns false)
 #pragma once
@@ -36,6 +37,7 @@ public:
     ScreenFacts screen() override { return m_facts; }
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
     void grabInput(SurfaceId id, bool grab) override;
+    void setDropTarget(SurfaceId id, bool accepts) override;
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     std::optional<std::string> clipboardText() override { return m_clipboard; }
 
@@ -49,6 +51,7 @@ public:
         std::vector<std::uint32_t> pixels; // what was presented, frame-sized, top row first
         int presents = 0;
         int shapeChanges = 0;
+        bool dropTarget = false; // files dropped on it find a window that takes them
         // Whether the surface was already shaped the first time it was shown, and how.
         std::optional<bool> shapedWhenFirstShown;
     };
@@ -72,6 +75,10 @@ public:
     // The surface holding the input grab, or NoSurface.
     SurfaceId inputGrab() const { return m_inputGrab; }
     void requestClose(SurfaceId id);
+    // Files dragged from elsewhere and dropped at the screen point (x, y), as absolute UTF-8
+    // paths. As a drag source on a real display does, this drops only on a surface that is a
+    // drop target; false when the topmost surface there is none (nothing happens then).
+    bool dropFiles(int x, int y, std::vector<std::string> paths);
     void endSession();
 
     const SurfaceState* surface(SurfaceId id) const;

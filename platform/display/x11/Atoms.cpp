@@ -48,6 +48,18 @@ constexpr std::array<AtomName, AtomCount> table = {{
     {AtomPair, "ATOM_PAIR"},
     {HlvrySelection, "HLVRY_SELECTION"},
     {ResourceManager, "RESOURCE_MANAGER"},
+    {XdndAware, "XdndAware"},
+    {XdndEnter, "XdndEnter"},
+    {XdndPosition, "XdndPosition"},
+    {XdndStatus, "XdndStatus"},
+    {XdndLeave, "XdndLeave"},
+    {XdndDrop, "XdndDrop"},
+    {XdndFinished, "XdndFinished"},
+    {XdndSelection, "XdndSelection"},
+    {XdndTypeList, "XdndTypeList"},
+    {XdndActionCopy, "XdndActionCopy"},
+    {TextUriList, "text/uri-list"},
+    {HlvryDrop, "HLVRY_DROP"},
 }};
 
 constexpr bool inEnumOrder() {

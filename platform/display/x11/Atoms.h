@@ -43,6 +43,18 @@ enum AtomId {
     AtomPair,
     HlvrySelection,
     ResourceManager,
+    XdndAware,
+    XdndEnter,
+    XdndPosition,
+    XdndStatus,
+    XdndLeave,
+    XdndDrop,
+    XdndFinished,
+    XdndSelection,
+    XdndTypeList,
+    XdndActionCopy,
+    TextUriList,
+    HlvryDrop,
     AtomCount // the number of atoms; keep last
 };
 

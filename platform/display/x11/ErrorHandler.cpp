@@ -10,10 +10,14 @@
 //                                   before our answer came; we were writing the answer into a
 //                                   property of that window, and nobody waits for it any more.
 //   X_SendEvent          BadWindow  The same vanished requestor, for the SelectionNotify that
-//                                   follows the answer.
+//                                   follows the answer. Or a drag source that ended (or
+//                                   crashed) during its drag, for the XdndStatus or
+//                                   XdndFinished we owe it (DragAndDrop.cpp): it waits no more.
 //   X_GetProperty        BadWindow  The window the root's _NET_SUPPORTING_WM_CHECK names is gone:
 //                                   the window manager exited or is restarting. The read fails,
-//                                   which counts as "no manager", the right answer then.
+//                                   which counts as "no manager", the right answer then. Or a
+//                                   drag source gone before we read its XdndTypeList: no types,
+//                                   so the drag is refused, and its next message never comes.
 //
 // Our own windows are destroyed only by us, after their last request (the presenter and its GC
 // and segment go first), so errors on them are real faults: a BadMatch on a put means an image

@@ -193,6 +193,8 @@ void X11Backend::onKey(XEvent& event) {
 
 void X11Backend::onClientMessage(XEvent& event) {
     const XClientMessageEvent& e = event.xclient;
+    if (onXdndMessage(e))
+        return;
     if (e.message_type != m_atoms[WmProtocols] || e.format != 32)
         return;
     if (static_cast<::Atom>(e.data.l[0]) == m_atoms[WmDeleteWindow])

@@ -1,7 +1,7 @@
 // The X11 back end, class X11Backend: the state behind openX11Backend and the members its parts
 // define: X11Backend.cpp (connection, surfaces, waiting), EventTranslation.cpp (the handler table
-// from X events to Events), WindowManagerHints.cpp, ScreenQuery.cpp and Clipboard.cpp. Only files
-// in this directory include it.
+// from X events to Events), WindowManagerHints.cpp, ScreenQuery.cpp, Clipboard.cpp and
+// DragAndDrop.cpp. Only files in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -44,6 +44,7 @@ public:
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
     void grabInput(SurfaceId id, bool grab) override;
+    void setDropTarget(SurfaceId id, bool accepts) override; // DragAndDrop.cpp
     void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override;
 
@@ -64,6 +65,7 @@ private:
         Box frame; // where the window is, as far as we know
         bool mapped = false;
         unsigned long lastConfigureSerial = 0; // serial of our last move or resize
+        bool dropTarget = false;               // advertised with XdndAware
         std::unique_ptr<Presenter> presenter;
     };
 
@@ -103,6 +105,24 @@ private:
     bool waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out, int timeoutMs);
     Time serverTime();
     std::optional<std::string> readSelection(::Atom target, int timeoutMs);
+
+    // DragAndDrop.cpp: the XDND target. True when the message was one of XDND's.
+    bool onXdndMessage(const XClientMessageEvent& e);
+    void onXdndEnter(const XClientMessageEvent& e);
+    void onXdndPosition(const XClientMessageEvent& e);
+    void onXdndDrop(const XClientMessageEvent& e);
+    void sendToDragSource(Window source, AtomId type, Window target, long l1, long l2, long l3,
+                          long l4);
+    std::optional<std::string> readDropData(Time time);
+    struct DragOffer {
+        Window source = 0; // the drag in progress, or 0
+        int version = 0;
+        bool uriList = false;  // the source offers text/uri-list
+        bool accepted = false; // what our last XdndStatus said
+        int x = 0;             // the pointer at the last XdndPosition, screen coordinates
+        int y = 0;
+    };
+    DragOffer m_drag;
 
     Display* m_display;
     int m_screen;
