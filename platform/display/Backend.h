@@ -63,6 +63,9 @@ enum class EventKind {
     TimeChanged, // the system clock was set
     KeyPress,    // `key` went down (`repeat`: held down, the display repeats it); `text` typed
     KeyRelease,  // `key` went up
+    // The pointer went on to a place that is none of our surfaces, at x, y; no moves are
+    // reported from there until it comes back.
+    PointerLeave,
 };
 
 struct Event {
