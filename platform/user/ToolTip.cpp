@@ -288,7 +288,10 @@ std::optional<std::string> ToolTipControl::textOf(const Key& key) {
 }
 
 bool ToolTipControl::layOut(const Key& key) {
+    const HWND self = m_window;
     const std::optional<std::string> text = textOf(key);
+    if (!IsWindow(self))
+        return false; // the text's handler destroyed the control, and this object with it
     const Tool* tool = find(key);
     if (!text || !tool || text->empty())
         return false;
@@ -309,8 +312,9 @@ bool ToolTipControl::layOut(const Key& key) {
                                  (tool->flags & TTF_CENTERTIP) != 0, work, metrics);
     SetWindowTextA(m_window, m_shownText.c_str());
     SetWindowPos(m_window, HWND_TOPMOST, at.left, at.top, size.cx, size.cy, SWP_NOACTIVATE);
-    // The owner may place the tip itself; it keeps the size.
-    if (notify(key, TTN_SHOW) != 0 && !IsWindow(m_window))
+    // The owner may move the tip itself now (and answer non-zero); the control keeps it there.
+    notify(key, TTN_SHOW);
+    if (!IsWindow(self))
         return false;
     InvalidateRect(m_window, nullptr, FALSE);
     return true;
@@ -325,8 +329,10 @@ void ToolTipControl::show() {
     if (!always && !GetActiveWindow())
         return;
     const Key key = *m_current;
-    if (!layOut(key) || m_current != key)
-        return; // no text, or the text's handler changed the tools
+    const HWND self = m_window;
+    const bool laidOut = layOut(key);
+    if (!IsWindow(self) || !laidOut || m_current != key)
+        return; // gone, no text, or the text's handler changed the tools
     ShowWindow(m_window, SW_SHOWNA);
     m_shown = true;
     SetTimer(m_window, PopTimer, m_autopop, nullptr);
