@@ -68,8 +68,8 @@ TEST(ToolTipX11, HoveringShowsATooltipWindowBelowTheToolAndLeavingHidesIt) {
         };
         LPCSTR cls = AfxRegisterWndClass(0, nullptr, GetSysColorBrush(COLOR_HIGHLIGHT));
         CTipFrame frame;
-        ASSERT_TRUE(frame.CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP, 0, 0, 10, 10, nullptr,
-                                   nullptr));
+        ASSERT_TRUE(
+            frame.CreateEx(WS_EX_TOOLWINDOW, cls, "", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr));
         CToolWnd tool;
         ASSERT_TRUE(tool.CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls, "tool", WS_POPUP, 300, 200,
                                   200, 60, frame.m_hWnd, nullptr));
