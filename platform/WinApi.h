@@ -26,6 +26,7 @@
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Timer.h"
+#include "platform/user/ToolTip.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowClass.h"

@@ -3,6 +3,7 @@
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWnd.h"
 #include "platform/afx/HandleMap.h"
+#include "platform/afx/ToolTipSupport.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 
@@ -34,6 +35,7 @@ BOOL CWinThread::OnIdle(LONG count) {
 }
 
 BOOL CWinThread::PreTranslateMessage(MSG* msg) {
+    AfxFilterToolTipMessage(msg);
     CWnd* main = GetMainWnd();
     bool mainAsked = false;
     // Parents and owners, innermost first; a chain that loops is cut by the step limit.

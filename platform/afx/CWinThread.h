@@ -1,6 +1,7 @@
 // The user-interface thread object: the main window pointer and the message loop. Run takes
 // messages with GetMessageA until WM_QUIT, lets PreTranslateMessage look at each one first
-// (the window it is for, its parents and owners, then the main window), and returns
+// (the window it is for, its parents and owners, then the main window; before them the
+// framework's tooltips look at the mouse messages, ToolTipSupport.h), and returns
 // ExitInstance's value, which is the quit code. When the queue is empty it calls OnIdle, which
 // deletes the temporary wrappers of handles.
 #pragma once

@@ -320,6 +320,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;
+    } else if (message == WM_NOTIFY) {
+        if (!OnNotify(wParam, lParam, &r))
+            return FALSE;
     } else {
         const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
         if (!e || e->nSig >= AfxSig_count || !invokers[e->nSig])
@@ -336,6 +339,32 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     // Menus (0) and accelerators (1) send no control handle; both are plain commands.
     const int code = lParam ? static_cast<int>(HIWORD(wParam)) : static_cast<int>(CN_COMMAND);
     return OnCmdMsg(id, code, nullptr, nullptr);
+}
+
+BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* result) {
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (!header)
+        return FALSE;
+    // The identifier is the sending control's own (a popup's is 0), not the header's idFrom,
+    // which some notifications use for other things (a tooltip's tool).
+    const auto id = static_cast<UINT>(::GetWindowLongPtrA(header->hwndFrom, GWLP_ID));
+    LRESULT ignored = 0;
+    LRESULT* out = result ? result : &ignored;
+    for (const AFX_MSGMAP* map = GetMessageMap(); map;
+         map = map->pfnGetBaseMap ? map->pfnGetBaseMap() : nullptr)
+        for (const AFX_MSGMAP_ENTRY* e = map->lpEntries; e->nSig != AfxSig_end; ++e) {
+            if (e->nMessage != WM_NOTIFY || e->nCode != header->code || id < e->nID ||
+                id > e->nLastID)
+                continue;
+            if (e->nSig == AfxSigNotify_v) {
+                (this->*as<void (CWnd::*)(NMHDR*, LRESULT*)>(e->pfn))(header, out);
+                return TRUE;
+            }
+            if (e->nSig == AfxSigNotify_EX &&
+                (this->*as<BOOL (CWnd::*)(UINT, NMHDR*, LRESULT*)>(e->pfn))(id, header, out))
+                return TRUE;
+        }
+    return FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -28,6 +28,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Timer.h"
+#include "platform/user/ToolTip.h"
 #include "platform/user/Window.h"
 
 class CWnd : public CCmdTarget {
@@ -78,6 +79,9 @@ public:
     // Finds and calls the handler of a message; FALSE when the map has none.
     virtual BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
+    // WM_NOTIFY: the map's ON_NOTIFY/ON_NOTIFY_EX entries for the code and the sending
+    // control's identifier; FALSE when none of them took it.
+    virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result);
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL PreTranslateMessage(MSG* msg);
     // The current message to DefWindowProc.
@@ -205,6 +209,16 @@ public:
     virtual void OnWindowPosChanged(WINDOWPOS* pos);
     virtual void OnEnable(BOOL enable);
 
+    // Tooltips (ToolTipSupport.cpp). Once enabled, the thread's message loop asks this window's
+    // OnToolHitTest about the mouse messages on their way to it, its children and the windows
+    // it owns, and shows the tools it names in the thread's tooltip control.
+    BOOL EnableToolTips(BOOL enable = TRUE);
+    BOOL ToolTipsEnabled() const { return m_bToolTips ? TRUE : FALSE; }
+    // The tool at `point` (client coordinates): fills `info` (which may be null) and returns
+    // the hit value, -1 for none. Here: a visible child window with a control identifier, as a
+    // tool of its own (TTF_IDISHWND) with callback text, its identifier as the hit value.
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFOA* info) const;
+
     // The previous window procedure of a subclassed window; null for framework classes.
     WNDPROC m_pfnSuper = nullptr;
 
@@ -214,6 +228,7 @@ private:
     struct Special {};
     // The stand-ins above: a pseudo-handle that is never bound.
     CWnd(Special, HWND pseudo) : m_hWnd(pseudo) {}
+    bool m_bToolTips = false;
     static afx::HandleMap<HWND, CWnd>& handleMap();
 };
 

@@ -61,6 +61,10 @@ enum AfxSig : UINT {
     // Command entries (message WM_COMMAND), called by CCmdTarget::OnCmdMsg.
     AfxSigCmd_v = 100, // void (): ON_COMMAND
     AfxSigCmd_RANGE,   // void (UINT id): ON_COMMAND_RANGE
+    // Notification entries (message WM_NOTIFY, nCode the notification code, the id range the
+    // sending control's identifier), called by CWnd::OnNotify.
+    AfxSigNotify_v = 110, // void (NMHDR*, LRESULT*): ON_NOTIFY
+    AfxSigNotify_EX,      // BOOL (UINT id, NMHDR*, LRESULT*): ON_NOTIFY_EX, FALSE passes it on
 };
 
 struct AFX_MSGMAP_ENTRY {
@@ -128,6 +132,26 @@ private:
      static_cast<UINT>(idLast),                                                                    \
      AfxSigCmd_RANGE,                                                                              \
      AfxPmsgCast<AFX_PMSG>(static_cast<void (CCmdTarget::*)(UINT)>(&ThisClass::memberFxn))},
+
+// WM_NOTIFY with `code` from the control `id`: the handler gets the header and the result.
+#define ON_NOTIFY(code, id, memberFxn)                                                             \
+    {WM_NOTIFY,                                                                                    \
+     static_cast<UINT>(code),                                                                      \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(id),                                                                        \
+     AfxSigNotify_v,                                                                               \
+     AfxPmsgCast<AFX_PMSG>(static_cast<void (CWnd::*)(NMHDR*, LRESULT*)>(&ThisClass::memberFxn))},
+// The extended form: the handler also gets the control's identifier and returns whether it
+// handled the notification; when it did not, later entries and the base classes' maps may.
+#define ON_NOTIFY_EX_RANGE(code, id, idLast, memberFxn)                                            \
+    {WM_NOTIFY,                                                                                    \
+     static_cast<UINT>(code),                                                                      \
+     static_cast<UINT>(id),                                                                        \
+     static_cast<UINT>(idLast),                                                                    \
+     AfxSigNotify_EX,                                                                              \
+     AfxPmsgCast<AFX_PMSG>(                                                                        \
+         static_cast<BOOL (CWnd::*)(UINT, NMHDR*, LRESULT*)>(&ThisClass::memberFxn))},
+#define ON_NOTIFY_EX(code, id, memberFxn) ON_NOTIFY_EX_RANGE(code, id, id, memberFxn)
 
 #define ON_WM_CREATE()                                                                             \
     HLVRY_MSG_ENTRY(WM_CREATE, AfxSig_is, int (CWnd::*)(LPCREATESTRUCT), OnCreate)

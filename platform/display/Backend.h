@@ -64,6 +64,9 @@ enum class EventKind {
     KeyPress,    // `key` went down (`repeat`: held down, the display repeats it); `text` typed
     KeyRelease,  // `key` went up
     Drop,        // files were dropped at (x, y) on the surface: `paths`, never empty
+    // The pointer went on to a place that is none of our surfaces, at x, y; no moves are
+    // reported from there until it comes back.
+    PointerLeave,
 };
 
 struct Event {

@@ -103,6 +103,7 @@ void Desktop::handleEvent(const display::Event& e) {
     case EventKind::PointerMove:
     case EventKind::ButtonPress:
     case EventKind::ButtonRelease:
+    case EventKind::PointerLeave:
         routePointer(e);
         break;
     case EventKind::KeyPress:

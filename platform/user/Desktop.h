@@ -3,7 +3,8 @@
 // through the accessors below: the message queue (MessageQueue.cpp), timers (Timer.cpp), capture
 // (Capture.cpp), activation and focus (Activation.cpp), the move loop (MoveLoop.cpp), the
 // pointer (InputRouter.cpp), the held keys (Keyboard.cpp), the open popup menu (OpenMenu.cpp)
-// and dropped files (Drops.cpp). The Windows-style calls are thin fronts over these.
+// and dropped files (Drops.cpp); tooltip controls keep theirs with their windows (ToolTip.cpp).
+// The Windows-style calls are thin fronts over these.
 #pragma once
 
 #include "platform/display/Backend.h"

@@ -95,6 +95,8 @@ void Pointer::track(const display::Event& e) {
 void routePointer(const display::Event& e) {
     Desktop& desktop = Desktop::instance();
     desktop.pointer().track(e);
+    if (e.kind == display::EventKind::PointerLeave)
+        return; // only where the pointer is changes: no window of ours is under it
     if (desktop.openMenu().isOpen()) {
         desktop.openMenu().onPointer(e);
         return;

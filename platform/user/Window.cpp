@@ -7,6 +7,7 @@
 #include "platform/user/MessageQueue.h"
 #include "platform/user/OpenMenu.h"
 #include "platform/user/Painting.h"
+#include "platform/user/ToolTip.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,7 +27,10 @@ display::SurfaceHints hintsFor(const WindowObject& w) {
         hints.role = display::SurfaceRole::Dialog;
     if (strcasecmp(w.windowClass->name.c_str(), MenuWindowClass) == 0)
         hints.role = display::SurfaceRole::Menu;
-    hints.topmost = (w.exStyle & WS_EX_TOPMOST) != 0;
+    const bool toolTip = strcasecmp(w.windowClass->name.c_str(), TOOLTIPS_CLASSA) == 0;
+    if (toolTip)
+        hints.role = display::SurfaceRole::Tooltip;
+    hints.topmost = toolTip || (w.exStyle & WS_EX_TOPMOST) != 0;
     hints.skipTaskbar =
         (w.exStyle & WS_EX_TOOLWINDOW) || (w.owner && !(w.exStyle & WS_EX_APPWINDOW));
     hints.decorated = (w.style & WS_CAPTION) == WS_CAPTION;
@@ -100,6 +104,9 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      int width, int height, HWND parent, HMENU menu, HINSTANCE instance,
                      LPVOID param) {
     Desktop& desktop = Desktop::instance();
+    // The system's own classes exist without being registered by the program.
+    if (className && strcasecmp(className, TOOLTIPS_CLASSA) == 0)
+        user::ensureToolTipClass();
     auto cls = user::findClass(className);
     if (!cls)
         return nullptr;

@@ -42,6 +42,8 @@ bool HeadlessSession::pump() {
             m_exitCode = static_cast<int>(msg.wParam);
             return false;
         }
+        if (m_preTranslate && m_preTranslate(&msg))
+            continue;
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

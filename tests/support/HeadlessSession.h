@@ -5,8 +5,10 @@
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Types.h"
+#include "platform/user/MessageQueue.h"
 
 #include <chrono>
+#include <functional>
 #include <optional>
 
 namespace testing_support {
@@ -31,6 +33,10 @@ public:
     // Set the system clock, as a user changing the time would.
     void setTime(kernel::Clock::WallTime wall);
 
+    // Let `filter` look at each message before it is dispatched, as a framework's message loop
+    // does (CWinThread::PreTranslateMessage); a true answer keeps it from being dispatched.
+    void setPreTranslate(std::function<bool(MSG*)> filter) { m_preTranslate = std::move(filter); }
+
     std::optional<int> exitCode() const { return m_exitCode; }
     // The surface of a top-level window.
     display::SurfaceId surfaceOf(HWND window) const;
@@ -38,6 +44,7 @@ public:
 private:
     display::HeadlessBackend* m_screen = nullptr;
     std::optional<int> m_exitCode;
+    std::function<bool(MSG*)> m_preTranslate;
 };
 
 } // namespace testing_support

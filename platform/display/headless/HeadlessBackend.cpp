@@ -204,8 +204,15 @@ void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
             m_grab = NoSurface;
     }
     e.buttons = m_buttons;
-    if (e.surface != NoSurface)
+    if (e.surface != NoSurface) {
         m_events.push_back(e);
+    } else if (kind == EventKind::PointerMove && m_pointerOver != NoSurface) {
+        // Off every surface: the window system hears once that the pointer went away.
+        e.kind = EventKind::PointerLeave;
+        m_events.push_back(e);
+    }
+    if (kind == EventKind::PointerMove)
+        m_pointerOver = e.surface;
 }
 
 void HeadlessBackend::movePointer(int x, int y) {

@@ -4,7 +4,8 @@
 //
 //  [X] Surfaces in z-order, topmost layer above the normal one
 //  [X] Shapes: a surface shows and takes input only inside its boxes
-//  [X] Pointer input with the implicit grab a pressed button makes
+//  [X] Pointer input with the implicit grab a pressed button makes; a move off every surface
+//      is reported once as PointerLeave
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
 //  [X] Close requests and end of session, injected
 //  [X] Clipboard text
@@ -118,6 +119,7 @@ private:
     std::optional<Moving> m_moving;
     unsigned m_buttons = 0;
     std::uint32_t m_time = 0;
+    SurfaceId m_pointerOver = NoSurface; // the surface the last move was on
 };
 
 } // namespace display

@@ -32,6 +32,7 @@ const std::array<X11Backend::Handler, LASTEvent> X11Backend::handlers = [] {
     table[ButtonRelease] = &X11Backend::onButton;
     table[MotionNotify] = &X11Backend::onMotion;
     table[EnterNotify] = &X11Backend::onEnter;
+    table[LeaveNotify] = &X11Backend::onLeave;
     table[Expose] = &X11Backend::onExpose;
     table[ConfigureNotify] = &X11Backend::onConfigure;
     table[ReparentNotify] = &X11Backend::onReparent;
@@ -102,6 +103,22 @@ void X11Backend::onEnter(XEvent& event) {
     if (!id)
         return;
     Event out = makeEvent(EventKind::PointerMove, id);
+    out.x = e.x_root;
+    out.y = e.y_root;
+    out.buttons = buttonsOf(e.state);
+    out.modifiers = modifiersOf(e.state);
+    out.time = static_cast<std::uint32_t>(e.time);
+    push(out);
+}
+
+// The pointer going out of a surface, into no window of ours (going into one of ours, its
+// EnterNotify follows). A grab's start or end is no leaving, and neither is going into a child.
+void X11Backend::onLeave(XEvent& event) {
+    const XCrossingEvent& e = event.xcrossing;
+    m_lastTime = e.time;
+    if (e.mode != NotifyNormal || e.detail == NotifyInferior || !surfaceOf(e.window))
+        return;
+    Event out = makeEvent(EventKind::PointerLeave, NoSurface);
     out.x = e.x_root;
     out.y = e.y_root;
     out.buttons = buttonsOf(e.state);

@@ -30,9 +30,9 @@ void onIOErrorExit(Display*, void* backend) {
     static_cast<X11Backend*>(backend)->connectionLost();
 }
 
-constexpr long surfaceEvents = ExposureMask | ButtonPressMask | ButtonReleaseMask |
-                               PointerMotionMask | EnterWindowMask | StructureNotifyMask |
-                               FocusChangeMask | KeyPressMask | KeyReleaseMask;
+constexpr long surfaceEvents =
+    ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
+    LeaveWindowMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask;
 // How long grabInput keeps trying while another client (a window manager finishing a grab of
 // its own) holds the pointer or the keyboard.
 constexpr int grabAttempts = 50;

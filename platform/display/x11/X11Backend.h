@@ -86,6 +86,7 @@ private:
     void onButton(XEvent& event);
     void onMotion(XEvent& event);
     void onEnter(XEvent& event);
+    void onLeave(XEvent& event);
     void onExpose(XEvent& event);
     void onConfigure(XEvent& event);
     void onReparent(XEvent& event);
