@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -310,6 +311,13 @@ TEST_F(RegistryTest, UnparsableHiveGivesDefaultsAndIsKeptAside) {
     EXPECT_EQ(kept, 1);
 }
 
+// The value each of two writing programs stores on its i-th write.
+std::string valueName(int program, int i) {
+    char name[32];
+    std::snprintf(name, sizeof name, "p%d_%d", program, i);
+    return name;
+}
+
 TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing) {
     constexpr int Writes = 40;
     create("Software\\Korvessa Lab\\Hlvry\\Pos");
@@ -328,7 +336,7 @@ TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing) {
             for (int i = 0; i < Writes; ++i) {
                 // Each write opens its key afresh, as the framework's profile calls do.
                 HKEY key = create("Software\\Korvessa Lab\\Hlvry\\Pos");
-                std::string name = "p" + std::to_string(program) + "_" + std::to_string(i);
+                const std::string name = valueName(program, i);
                 failures += setDword(key, name.c_str(), static_cast<DWORD>(i)) != ERROR_SUCCESS;
                 RegCloseKey(key);
             }
@@ -350,7 +358,7 @@ TEST_F(RegistryTest, TwoProgramsWritingAtOnceLoseNothing) {
     EXPECT_EQ(pos->values().size(), 2u * Writes);
     for (int program = 0; program < 2; ++program)
         for (int i = 0; i < Writes; ++i) {
-            std::string name = "p" + std::to_string(program) + "_" + std::to_string(i);
+            const std::string name = valueName(program, i);
             const HiveValue* value = pos->value(name);
             ASSERT_TRUE(value) << name;
             EXPECT_EQ(value->data[0], i);

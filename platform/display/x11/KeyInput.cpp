@@ -142,7 +142,7 @@ int virtualKeyOf(KeySym symbol) {
     return 0;
 }
 
-KeyInput::KeyInput(Display* display) : m_display(display) {
+KeyInput::KeyInput(Display* display) {
     // Repeats of a held key come as presses alone, not as release-press pairs.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(display, True, &supported);

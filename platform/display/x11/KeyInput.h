@@ -33,7 +33,6 @@ public:
     void abandon();
 
 private:
-    Display* m_display;
     XIM m_im = nullptr;
     std::unordered_map<Window, XIC> m_contexts;
 };
