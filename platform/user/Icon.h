@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/gdi/GdiObject.h"
+#include "platform/gdi/LoadImage.h"
 #include "platform/kernel/Types.h"
 
 #include <cstdint>
@@ -22,7 +23,6 @@ inline constexpr UINT DI_MASK = 0x0001;
 inline constexpr UINT DI_IMAGE = 0x0002;
 inline constexpr UINT DI_NORMAL = 0x0003;
 inline constexpr UINT DI_DEFAULTSIZE = 0x0008;
-inline constexpr UINT LR_DEFAULTCOLOR = 0x0000;
 inline constexpr DWORD IconResourceVersion = 0x00030000;
 
 namespace user {

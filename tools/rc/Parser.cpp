@@ -130,14 +130,31 @@ std::uint32_t Parser::orTerm() {
 }
 
 std::uint32_t Parser::andTerm() {
-    std::uint32_t value = unary();
+    std::uint32_t value = productTerm();
     for (;;) {
         if (acceptPunct("+"))
-            value += unary();
+            value += productTerm();
         else if (acceptPunct("-"))
-            value -= unary();
+            value -= productTerm();
         else
             return value;
+    }
+}
+
+std::uint32_t Parser::productTerm() {
+    std::uint32_t value = unary();
+    for (;;) {
+        if (acceptPunct("*")) {
+            value *= unary();
+        } else if (isPunct(peek(), "/")) {
+            const Token slash = next();
+            const std::uint32_t divisor = unary();
+            if (divisor == 0)
+                fail(slash, "division by zero");
+            value /= divisor;
+        } else {
+            return value;
+        }
     }
 }
 
@@ -157,6 +174,8 @@ std::uint32_t Parser::unary() {
     if (t.kind == TokenKind::Identifier) {
         if (auto v = builtInConstant(t.text))
             return *v;
+        if (isWord(t, "BEGIN") || isWord(t, "END"))
+            fail(t, "expression expected before '" + t.text + "'");
         fail(t, "unknown name '" + t.text + "' in expression");
     }
     fail(t, t.kind == TokenKind::End ? "expression expected at end of file"

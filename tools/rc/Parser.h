@@ -35,12 +35,13 @@ private:
     std::string expectString(const char* what);
     [[noreturn]] void fail(const Token& at, const std::string& message) const;
 
-    // Expressions: numbers and names joined by | & + - ~ and parentheses. A style expression
+    // Expressions: numbers and names joined by | & + - * / ~ and parentheses. A style expression
     // starts from `base`, and "NOT x" there clears the bits of x instead of setting them.
     std::uint32_t expression();
     std::uint32_t styleExpression(std::uint32_t base);
     std::uint32_t orTerm();
     std::uint32_t andTerm();
+    std::uint32_t productTerm();
     std::uint32_t unary();
     bool startsExpression(const Token& t) const;
 
