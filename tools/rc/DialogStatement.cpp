@@ -314,7 +314,7 @@ void Parser::dialog(const ResourceId& name, const SourcePlace& place) {
         item.title.write(out);
         out.word(0); // no creation data
     }
-    add({{TypeDialog, {}}, name, 0, out.take(), place});
+    add(makeResource(TypeDialog, name, out.take(), place));
 }
 
 } // namespace rc

@@ -265,9 +265,12 @@ void Parser::icon(const ResourceId& name, const SourcePlace& place) {
     m_iconFiles.push_back(path);
     const std::vector<IconImage> images = readIconFile(place, path);
     const std::uint16_t first = m_nextIconId;
-    for (const IconImage& image : images)
-        add({{TypeIcon, {}}, {m_nextIconId++, {}}, 0, image.bytes, place});
-    add({{TypeGroupIcon, {}}, name, 0, groupIconDirectory(images, first), place});
+    for (const IconImage& image : images) {
+        ResourceId imageId;
+        imageId.number = m_nextIconId++;
+        add(makeResource(TypeIcon, imageId, image.bytes, place));
+    }
+    add(makeResource(TypeGroupIcon, name, groupIconDirectory(images, first), place));
 }
 
 void Parser::menu(const ResourceId& name, const SourcePlace& place) {
@@ -277,7 +280,7 @@ void Parser::menu(const ResourceId& name, const SourcePlace& place) {
     out.word(0); // offset of the items after this header
     expectBegin("to open the menu");
     menuItems(out, 0);
-    add({{TypeMenu, {}}, name, 0, out.take(), place});
+    add(makeResource(TypeMenu, name, out.take(), place));
 }
 
 // MENUITEM "text", id [, options] | MENUITEM SEPARATOR | POPUP "text" [, options] BEGIN ... END
@@ -405,11 +408,10 @@ void Parser::buildStringTables() {
             out.word(static_cast<std::uint16_t>(found->second.first.size()));
             out.utf16(found->second.first, false);
         }
-        Resource r{{TypeString, {}},
-                   {static_cast<std::uint16_t>(block + 1), {}},
-                   language,
-                   out.take(),
-                   place};
+        ResourceId blockId;
+        blockId.number = static_cast<std::uint16_t>(block + 1);
+        Resource r = makeResource(TypeString, blockId, out.take(), place);
+        r.language = language;
         const std::uint16_t saved = m_language;
         m_language = language; // add() fills in a zero language from the current one
         add(std::move(r));

@@ -33,4 +33,15 @@ struct Resource {
     SourcePlace place;
 };
 
+// A resource of a numbered type, in the current language (filled in when it is added).
+inline Resource makeResource(std::uint16_t type, ResourceId name, std::vector<std::uint8_t> bytes,
+                             SourcePlace place) {
+    Resource r;
+    r.type.number = type;
+    r.name = std::move(name);
+    r.bytes = std::move(bytes);
+    r.place = std::move(place);
+    return r;
+}
+
 } // namespace rc

@@ -88,7 +88,7 @@ void Parser::versionInfo(const ResourceId& name, const SourcePlace& place) {
     expectBegin("to open the version block");
     versionBlock(out, 0);
     endBlock(out, root);
-    add({{TypeVersion, {}}, name, 0, out.take(), place});
+    add(makeResource(TypeVersion, name, out.take(), place));
 }
 
 // BLOCK "key" BEGIN ... END and VALUE "key", values..., until the END of the enclosing block.
