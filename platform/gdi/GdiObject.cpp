@@ -62,13 +62,13 @@ std::size_t liveObjectCount() {
 
 DWORD GetObjectType(HGDIOBJ object) {
     gdi::Object* o = gdi::ObjectTable::instance().find(object);
-    return o ? static_cast<DWORD>(o->kind()) : 0;
+    return o && o->kind() != gdi::ObjectKind::Icon ? static_cast<DWORD>(o->kind()) : 0;
 }
 
 BOOL DeleteObject(HGDIOBJ object) {
     auto& objects = gdi::ObjectTable::instance();
     gdi::Object* o = objects.find(object);
-    if (!o)
+    if (!o || o->kind() == gdi::ObjectKind::Icon)
         return FALSE;
     if (o->stock)
         return TRUE;

@@ -21,6 +21,10 @@ enum class ObjectKind : DWORD {
     Bitmap = 7,
     Region = 8,
     MemoryDC = 10,
+    // Icons (platform/user/Icon.h) live in this table too, so that leak counts include them,
+    // but they are no GDI object: GetObjectType does not know them and DeleteObject refuses
+    // them (DestroyIcon ends them).
+    Icon = 0x100,
 };
 
 class Object {
