@@ -59,10 +59,15 @@ enum class EventKind {
     Moved,        // the surface now lies at `area` (screen coordinates), moved by the display
     FocusIn,
     FocusOut,
-    EndSession,  // the session ends (signal, lost connection): save and quit
-    TimeChanged, // the system clock was set
-    KeyPress,    // `key` went down (`repeat`: held down, the display repeats it); `text` typed
-    KeyRelease,  // `key` went up
+    EndSession, // the session ends (signal, lost connection): save and quit
+    // The session manager asks the program to save its state, the session may end: save, and
+    // go on until SessionDie or SessionCancelled.
+    SessionSave,
+    SessionCancelled, // the end of the session announced by SessionSave is called off
+    SessionDie,       // the session manager ends the program, told by a SessionSave already
+    TimeChanged,      // the system clock was set
+    KeyPress,         // `key` went down (`repeat`: held down, the display repeats it); `text` typed
+    KeyRelease,       // `key` went up
 };
 
 struct Event {

@@ -49,7 +49,6 @@ using ATOM = WORD;
 
 using HANDLE = void*;
 using HGDIOBJ = void*;
-using HGLOBAL = void*;
 
 #define HLVRY_DECLARE_HANDLE(name)                                                                 \
     struct name##__;                                                                               \
@@ -68,6 +67,7 @@ HLVRY_DECLARE_HANDLE(HRGN);
 HLVRY_DECLARE_HANDLE(HPALETTE);
 HLVRY_DECLARE_HANDLE(HKEY);
 HLVRY_DECLARE_HANDLE(HDROP);
+HLVRY_DECLARE_HANDLE(HGLOBAL);
 
 #undef HLVRY_DECLARE_HANDLE
 

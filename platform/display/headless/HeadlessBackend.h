@@ -6,7 +6,7 @@
 //  [X] Shapes: a surface shows and takes input only inside its boxes
 //  [X] Pointer input with the implicit grab a pressed button makes
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
-//  [X] Close requests and end of session, injected
+//  [X] Close requests, end of session and the session manager's requests, injected
 //  [X] Clipboard text
 //  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
 //      left to the window system (beginSystemMove returns false)
@@ -73,6 +73,8 @@ public:
     SurfaceId inputGrab() const { return m_inputGrab; }
     void requestClose(SurfaceId id);
     void endSession();
+    // A session manager's request: SessionSave, SessionCancelled or SessionDie.
+    void sessionRequest(EventKind kind);
 
     const SurfaceState* surface(SurfaceId id) const;
     // Shown surfaces from the bottom to the top.
