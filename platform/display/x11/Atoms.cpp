@@ -19,6 +19,7 @@ constexpr std::array<AtomName, AtomCount> table = {{
     {WmDeleteWindow, "WM_DELETE_WINDOW"},
     {WmTakeFocus, "WM_TAKE_FOCUS"},
     {Utf8String, "UTF8_STRING"},
+    {TextPlainUtf8, "text/plain;charset=utf-8"},
     {NetSupported, "_NET_SUPPORTED"},
     {NetSupportingWmCheck, "_NET_SUPPORTING_WM_CHECK"},
     {NetWmName, "_NET_WM_NAME"},
@@ -46,6 +47,7 @@ constexpr std::array<AtomName, AtomCount> table = {{
     {Multiple, "MULTIPLE"},
     {Incr, "INCR"},
     {AtomPair, "ATOM_PAIR"},
+    {NullTarget, "NULL"},
     {HlvrySelection, "HLVRY_SELECTION"},
     {ResourceManager, "RESOURCE_MANAGER"},
 }};

@@ -14,6 +14,7 @@ enum AtomId {
     WmDeleteWindow,
     WmTakeFocus,
     Utf8String,
+    TextPlainUtf8,
     NetSupported,
     NetSupportingWmCheck,
     NetWmName,
@@ -41,6 +42,7 @@ enum AtomId {
     Multiple,
     Incr,
     AtomPair,
+    NullTarget,
     HlvrySelection,
     ResourceManager,
     AtomCount // the number of atoms; keep last

@@ -11,6 +11,8 @@
 //                                   property of that window, and nobody waits for it any more.
 //   X_SendEvent          BadWindow  The same vanished requestor, for the SelectionNotify that
 //                                   follows the answer.
+//   X_ChangeWindowAttri- BadWindow  The same vanished requestor, when we watch its property
+//   butes                           changes for a large text sent in pieces (INCR).
 //   X_GetProperty        BadWindow  The window the root's _NET_SUPPORTING_WM_CHECK names is gone:
 //                                   the window manager exited or is restarting. The read fails,
 //                                   which counts as "no manager", the right answer then.
@@ -42,9 +44,10 @@ struct IgnoredError {
     unsigned char error;
 };
 
-constexpr std::array<IgnoredError, 3> ignoredErrors = {{
+constexpr std::array<IgnoredError, 4> ignoredErrors = {{
     {X_ChangeProperty, BadWindow},
     {X_SendEvent, BadWindow},
+    {X_ChangeWindowAttributes, BadWindow},
     {X_GetProperty, BadWindow},
 }};
 
