@@ -9,6 +9,13 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <poll.h>
+
+#include <chrono>
+#include <climits>
 #include <csignal>
 #include <string>
 
@@ -60,6 +67,66 @@ TEST(ClipboardX11, AMegabyteComesInIncrPieces) {
         EXPECT_EQ(got.size(), expected.size());
         EXPECT_TRUE(got == expected) << got.substr(0, 40);
     }
+}
+
+// The property `name` of `window`, as bytes, deleted after reading.
+std::string takeProperty(Display* display, Window window, Atom name) {
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    XGetWindowProperty(display, window, name, 0, LONG_MAX / 4, True, AnyPropertyType, &type,
+                       &format, &count, &after, &data);
+    const std::size_t unit = format == 32 ? sizeof(long) : 1;
+    std::string bytes(reinterpret_cast<const char*>(data), data ? count * unit : 0);
+    if (data)
+        XFree(data);
+    return bytes;
+}
+
+TEST(ClipboardX11, MultipleConvertsEachPairAndMarksTheOnesItCannot) {
+    VirtualDisplay server;
+    ChildProgram program({probe, "clip=several_at_once"});
+    ASSERT_TRUE(program.waitForLine("ready"));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    const Window requestor =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 8, 8, 0, 0, 0);
+    auto atom = [&](const char* name) { return XInternAtom(display, name, False); };
+    const Atom list = atom("HLVRY_LIST");
+    const Atom first = atom("HLVRY_FIRST");
+    const Atom second = atom("HLVRY_SECOND");
+    const Atom third = atom("HLVRY_THIRD");
+    const long pairs[] = {static_cast<long>(atom("UTF8_STRING")), static_cast<long>(first),
+                          static_cast<long>(XA_STRING),           static_cast<long>(second),
+                          static_cast<long>(atom("image/png")),   static_cast<long>(third)};
+    XChangeProperty(display, requestor, list, atom("ATOM_PAIR"), 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(pairs), 6);
+    XConvertSelection(display, atom("CLIPBOARD"), atom("MULTIPLE"), list, requestor, CurrentTime);
+    XFlush(display);
+    XEvent event{};
+    bool answered = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!answered && std::chrono::steady_clock::now() < deadline) {
+        pollfd fd{ConnectionNumber(display), POLLIN, 0};
+        poll(&fd, 1, 20);
+        while (!answered && XPending(display) > 0) {
+            XNextEvent(display, &event);
+            answered = event.type == SelectionNotify;
+        }
+    }
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(event.xselection.property, list);
+    const std::string answer = takeProperty(display, requestor, list);
+    ASSERT_EQ(answer.size(), sizeof pairs);
+    const auto* converted = reinterpret_cast<const long*>(answer.data());
+    EXPECT_EQ(converted[1], static_cast<long>(first));
+    EXPECT_EQ(converted[3], static_cast<long>(second));
+    EXPECT_EQ(converted[5], static_cast<long>(None)) << "no picture to give";
+    EXPECT_EQ(takeProperty(display, requestor, first), "several_at_once");
+    EXPECT_EQ(takeProperty(display, requestor, second), "several_at_once");
+    XCloseDisplay(display);
 }
 
 // How a program ends; `signal` 0 is its own close.

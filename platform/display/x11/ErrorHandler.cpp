@@ -15,7 +15,8 @@
 //   butes                           changes for a large text sent in pieces (INCR).
 //   X_GetProperty        BadWindow  The window the root's _NET_SUPPORTING_WM_CHECK names is gone:
 //                                   the window manager exited or is restarting. The read fails,
-//                                   which counts as "no manager", the right answer then.
+//                                   which counts as "no manager", the right answer then. Also
+//                                   a MULTIPLE requestor gone before we read its list of pairs.
 //
 // Our own windows are destroyed only by us, after their last request (the presenter and its GC
 // and segment go first), so errors on them are real faults: a BadMatch on a put means an image
