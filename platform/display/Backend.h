@@ -124,6 +124,7 @@ public:
     // is (a popup menu while it is open). Destroying the surface releases the grab too.
     virtual void grabInput(SurfaceId id, bool grab) { (void)id, (void)grab; }
 
+    // Offer `utf8` to other programs as the clipboard's text; an empty text empties it.
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
 };

@@ -56,6 +56,17 @@ TEST(ClipboardX11, TextSetThroughTheClipboardCallsIsServedInEveryTarget) {
         EXPECT_NE(targets.find(target), std::string::npos) << target;
 }
 
+TEST(ClipboardX11, EmptyingTheClipboardLeavesNoOwner) {
+    VirtualDisplay server;
+    ChildProgram program({probe, "clip=first", "clip="});
+    ASSERT_TRUE(program.waitForLine("ready"));
+    Display* display = XOpenDisplay(nullptr);
+    ASSERT_TRUE(display);
+    EXPECT_EQ(XGetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False)),
+              static_cast<Window>(None));
+    XCloseDisplay(display);
+}
+
 TEST(ClipboardX11, AMegabyteComesInIncrPieces) {
     VirtualDisplay server;
     ChildProgram program({probe, "clipbytes=" + std::to_string(megabyte)});

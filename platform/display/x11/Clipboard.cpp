@@ -130,6 +130,14 @@ void X11Backend::setClipboardText(const std::string& utf8) {
         return;
     m_clipboard = utf8;
     m_clipboardTime = serverTime();
+    if (utf8.empty()) {
+        // No text: the clipboard is empty for every program, not an empty text of ours.
+        if (m_ownsClipboard)
+            XSetSelectionOwner(m_display, m_atoms[Clipboard], None, m_clipboardTime);
+        m_ownsClipboard = false;
+        XFlush(m_display);
+        return;
+    }
     XSetSelectionOwner(m_display, m_atoms[Clipboard], m_helper, m_clipboardTime);
     m_ownsClipboard = XGetSelectionOwner(m_display, m_atoms[Clipboard]) == m_helper;
 }
