@@ -3,8 +3,9 @@
 // converts CLIPBOARD_MANAGER to SAVE_TARGETS, it reads the targets that the request's property
 // lists (all the owner's TARGETS without one), INCR transfers included, takes CLIPBOARD over and
 // serves what it saved. It prints "ready" once it is the manager and "saved <target> <bytes>" for
-// each target it kept, then "handed over". The desktop managers packaged for Debian are GTK
-// programs that want a whole desktop session; this one needs only the X server.
+// each target it kept, then "handed over". A desktop's manager (xfce4-clipman, say) also copies
+// every new clipboard text into its history as it appears, so it would keep our text even if the
+// hand-over never happened; this one keeps only what it is handed, and needs only the X server.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
