@@ -59,11 +59,16 @@ enum class EventKind {
     Moved,        // the surface now lies at `area` (screen coordinates), moved by the display
     FocusIn,
     FocusOut,
-    EndSession,  // the session ends (signal, lost connection): save and quit
-    TimeChanged, // the system clock was set
-    KeyPress,    // `key` went down (`repeat`: held down, the display repeats it); `text` typed
-    KeyRelease,  // `key` went up
-    Drop,        // files were dropped at (x, y) on the surface: `paths`, never empty
+    EndSession, // the session ends (signal, lost connection): save and quit
+    // The session manager asks the program to save its state, the session may end: save, and
+    // go on until SessionDie or SessionCancelled.
+    SessionSave,
+    SessionCancelled, // the end of the session announced by SessionSave is called off
+    SessionDie,       // the session manager ends the program, told by a SessionSave already
+    TimeChanged,      // the system clock was set
+    KeyPress,         // `key` went down (`repeat`: held down, the display repeats it); `text` typed
+    KeyRelease,       // `key` went up
+    Drop,             // files were dropped at (x, y) on the surface: `paths`, never empty
     // The pointer went on to a place that is none of our surfaces, at x, y; no moves are
     // reported from there until it comes back.
     PointerLeave,
@@ -129,6 +134,7 @@ public:
     // only such surfaces as drop targets, and sends Drop events for them alone.
     virtual void setDropTarget(SurfaceId id, bool accepts) { (void)id, (void)accepts; }
 
+    // Offer `utf8` to other programs as the clipboard's text; an empty text empties it.
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
 };

@@ -131,11 +131,12 @@ HRSRC FindResourceA(HMODULE module, LPCSTR name, LPCSTR type) {
 HGLOBAL LoadResource(HMODULE module, HRSRC resource) {
     if (!resource || !kernel::isProgramModule(module))
         return nullptr;
-    return const_cast<BYTE*>(entryOf(resource)->data);
+    // A resource's handle is its data's address: the data is part of the program and stays.
+    return reinterpret_cast<HGLOBAL>(const_cast<BYTE*>(entryOf(resource)->data));
 }
 
 LPVOID LockResource(HGLOBAL data) {
-    return data;
+    return reinterpret_cast<LPVOID>(data);
 }
 
 DWORD SizeofResource(HMODULE module, HRSRC resource) {

@@ -52,7 +52,6 @@ using ATOM = WORD;
 
 using HANDLE = void*;
 using HGDIOBJ = void*;
-using HGLOBAL = void*;
 
 #define HLVRY_DECLARE_HANDLE(name)                                                                 \
     struct name##__;                                                                               \
@@ -71,6 +70,7 @@ HLVRY_DECLARE_HANDLE(HRGN);
 HLVRY_DECLARE_HANDLE(HPALETTE);
 HLVRY_DECLARE_HANDLE(HKEY);
 HLVRY_DECLARE_HANDLE(HDROP);
+HLVRY_DECLARE_HANDLE(HGLOBAL);
 
 #undef HLVRY_DECLARE_HANDLE
 

@@ -41,6 +41,7 @@ void Desktop::detach() {
     m_openMenu.clear();
     m_keyboard.clear();
     m_drops.clear();
+    m_clipboard.clear();
     m_backend.reset();
 }
 
@@ -69,6 +70,7 @@ void Desktop::remove(HWND handle) {
     m_moveLoop.forget(handle);
     m_openMenu.forget(handle);
     m_drops.forget(handle);
+    m_clipboard.forget(handle, m_backend.get());
 }
 
 WindowObject* Desktop::topLevelOf(WindowObject* w) const {
@@ -141,6 +143,15 @@ void Desktop::handleEvent(const display::Event& e) {
     case EventKind::EndSession:
         endSession();
         break;
+    case EventKind::SessionSave:
+        tellSessionEnds(true);
+        break;
+    case EventKind::SessionCancelled:
+        tellSessionEnds(false);
+        break;
+    case EventKind::SessionDie:
+        PostQuitMessage(0);
+        break;
     case EventKind::TimeChanged:
         kernel::Clock::instance().reportChange();
         break;
@@ -158,15 +169,20 @@ void Desktop::broadcastTimeChange() {
 }
 
 void Desktop::endSession() {
-    const std::vector<HWND> all = m_topLevels;
-    for (HWND h : all)
-        if (window(h))
-            SendMessageA(h, WM_QUERYENDSESSION, 0, 0);
-    // The session ends whatever the answers: tell every window, then leave the message loop.
-    for (HWND h : all)
-        if (window(h))
-            SendMessageA(h, WM_ENDSESSION, TRUE, 0);
+    tellSessionEnds(true);
     PostQuitMessage(0);
+}
+
+void Desktop::tellSessionEnds(bool ending) {
+    const std::vector<HWND> all = m_topLevels;
+    // A cancelled end was asked about already; an end goes on whatever the answers.
+    if (ending)
+        for (HWND h : all)
+            if (window(h))
+                SendMessageA(h, WM_QUERYENDSESSION, 0, 0);
+    for (HWND h : all)
+        if (window(h))
+            SendMessageA(h, WM_ENDSESSION, ending ? TRUE : FALSE, 0);
 }
 
 void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {

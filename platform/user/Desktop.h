@@ -2,14 +2,15 @@
 // reading here. Each other concern keeps its own state in the file named after it and is reached
 // through the accessors below: the message queue (MessageQueue.cpp), timers (Timer.cpp), capture
 // (Capture.cpp), activation and focus (Activation.cpp), the move loop (MoveLoop.cpp), the
-// pointer (InputRouter.cpp), the held keys (Keyboard.cpp), the open popup menu (OpenMenu.cpp)
-// and dropped files (Drops.cpp); tooltip controls keep theirs with their windows (ToolTip.cpp).
-// The Windows-style calls are thin fronts over these.
+// pointer (InputRouter.cpp), the held keys (Keyboard.cpp), the open popup menu (OpenMenu.cpp),
+// dropped files (Drops.cpp) and the clipboard (Clipboard.cpp); tooltip controls keep theirs
+// with their windows (ToolTip.cpp). The Windows-style calls are thin fronts over these.
 #pragma once
 
 #include "platform/display/Backend.h"
 #include "platform/user/Activation.h"
 #include "platform/user/Capture.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/Drops.h"
 #include "platform/user/InputRouter.h"
 #include "platform/user/Keyboard.h"
@@ -54,6 +55,7 @@ public:
     Keyboard& keyboard() { return m_keyboard; }
     OpenMenu& openMenu() { return m_openMenu; }
     Drops& drops() { return m_drops; }
+    Clipboard& clipboard() { return m_clipboard; }
 
     // Take what the display has for us, waiting no longer than `deadline` (none: forever).
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
@@ -63,6 +65,8 @@ public:
     void broadcastTimeChange();
     // End of session: ask, tell, then quit with code 0.
     void endSession();
+    // WM_QUERYENDSESSION, then WM_ENDSESSION with `ending`, to every top-level window.
+    void tellSessionEnds(bool ending);
 
     // Show a top-level window's backing pixels within `box` (surface coordinates).
     void present(WindowObject& top, const gdi::RegionBox& box);
@@ -84,6 +88,7 @@ private:
     Keyboard m_keyboard;
     OpenMenu m_openMenu;
     Drops m_drops;
+    Clipboard m_clipboard;
 };
 
 // The window that mouse input at this screen point reaches first below any capture: the

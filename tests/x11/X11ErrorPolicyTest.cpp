@@ -155,3 +155,35 @@ TEST(X11ErrorPolicy, AClipboardRequestorThatVanishesIsNoError) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(X11ErrorPolicy, ARequestorOfALargeTextThatVanishesIsNoError) {
+    // A text sent in INCR pieces makes the back end watch the requestor's window, which is gone.
+    testing_x11::VirtualDisplay server;
+    std::string whyNot;
+    auto backend = display::openX11Backend(nullptr, whyNot);
+    ASSERT_TRUE(backend) << whyNot;
+    backend->setClipboardText(std::string(1 << 20, 'x'));
+    Client client;
+    ASSERT_TRUE(client.display);
+    const Atom clipboard = XInternAtom(client.display, "CLIPBOARD", False);
+    const Atom utf8 = XInternAtom(client.display, "UTF8_STRING", False);
+    const Atom property = XInternAtom(client.display, "HLVRY_TEST", False);
+    const Window requestor =
+        XCreateSimpleWindow(client.display, DefaultRootWindow(client.display), 0, 0, 8, 8, 0, 0, 0);
+    XConvertSelection(client.display, clipboard, utf8, property, requestor, CurrentTime);
+    XDestroyWindow(client.display, requestor);
+    XSync(client.display, False);
+
+    const unsigned before = display::x11::unexpectedErrorCount();
+    testing::internal::CaptureStderr();
+    const auto deadline = Clock::now() + std::chrono::milliseconds(200);
+    while (Clock::now() < deadline)
+        backend->wait(deadline);
+    display::x11::sync(*backend);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(display::x11::unexpectedErrorCount(), before);
+}
+
+} // namespace

@@ -320,6 +320,12 @@ void HeadlessBackend::endSession() {
     m_events.push_back(e);
 }
 
+void HeadlessBackend::sessionRequest(EventKind kind) {
+    Event e;
+    e.kind = kind;
+    m_events.push_back(e);
+}
+
 std::vector<std::uint32_t> HeadlessBackend::composite() const {
     const int w = m_facts.width, h = m_facts.height;
     std::vector<std::uint32_t> screen(static_cast<std::size_t>(w) * static_cast<std::size_t>(h),

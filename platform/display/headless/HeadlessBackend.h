@@ -7,7 +7,7 @@
 //  [X] Pointer input with the implicit grab a pressed button makes; a move off every surface
 //      is reported once as PointerLeave
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
-//  [X] Close requests and end of session, injected
+//  [X] Close requests, end of session and the session manager's requests, injected
 //  [X] Clipboard text
 //  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
 //  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
@@ -81,6 +81,8 @@ public:
     // drop target; false when the topmost surface there is none (nothing happens then).
     bool dropFiles(int x, int y, std::vector<std::string> paths);
     void endSession();
+    // A session manager's request: SessionSave, SessionCancelled or SessionDie.
+    void sessionRequest(EventKind kind);
 
     const SurfaceState* surface(SurfaceId id) const;
     // Shown surfaces from the bottom to the top.

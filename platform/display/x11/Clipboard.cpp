@@ -1,14 +1,18 @@
-// CLIPBOARD text: ownership and answers to SelectionRequest (TARGETS, TIMESTAMP, UTF8_STRING,
-// TEXT, STRING), reading another owner's text with a bounded wait (INCR included), and the
-// hand-over to a clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes.
-// Texts too large for one property change are refused (the requestor gets no property).
+// CLIPBOARD text: ownership and answers to SelectionRequest (TARGETS, TIMESTAMP, MULTIPLE,
+// UTF8_STRING, text/plain;charset=utf-8, TEXT, STRING), large texts sent in INCR pieces, reading
+// another owner's text with a bounded wait (INCR included), and the hand-over to a clipboard
+// manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes. Start at
+// onSelectionRequest.
 #include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <chrono>
 #include <climits>
+#include <iterator>
+#include <vector>
 
 namespace display::x11 {
 
@@ -16,6 +20,12 @@ namespace {
 
 constexpr int readTimeoutMs = 1000;
 constexpr int handOverTimeoutMs = 2000;
+// Texts larger than this (or than the server's largest request) go by INCR in pieces this large.
+constexpr std::size_t maxPieceBytes = 256 * 1024;
+// An INCR transfer without progress for this long is given up.
+constexpr auto stalledTransfer = std::chrono::seconds(10);
+// MULTIPLE requests list at most this many conversions.
+constexpr long maxMultiplePairs = 64;
 
 std::string utf8ToLatin1(const std::string& utf8) {
     std::string out;
@@ -53,21 +63,34 @@ std::string latin1ToUtf8(const std::string& latin1) {
 
 Bool matchPredicate(Display*, XEvent* event, XPointer arg) {
     const auto& match = *reinterpret_cast<const std::function<bool(const XEvent&)>*>(arg);
-    return event->type == SelectionRequest || match(*event) ? True : False;
+    return match(*event) ? True : False;
 }
 
 } // namespace
 
+bool X11Backend::isServed(const XEvent& event) const {
+    if (event.type == SelectionRequest)
+        return true;
+    if (event.type != PropertyNotify || event.xproperty.state != PropertyDelete)
+        return false;
+    return std::any_of(m_transfers.begin(), m_transfers.end(), [&](const Transfer& t) {
+        return t.requestor == event.xproperty.window && t.property == event.xproperty.atom;
+    });
+}
+
 bool X11Backend::waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out,
                               int timeoutMs) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    const std::function<bool(const XEvent&)> wanted = [&](const XEvent& e) {
+        return isServed(e) || match(e);
+    };
     while (!m_lost) {
         XEvent event;
         while (XCheckIfEvent(
             m_display, &event, matchPredicate,
-            reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&match)))) {
-            if (event.type == SelectionRequest && !match(event)) {
-                onSelectionRequest(event);
+            reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&wanted)))) {
+            if (!match(event)) {
+                dispatch(event);
                 continue;
             }
             out = event;
@@ -107,6 +130,14 @@ void X11Backend::setClipboardText(const std::string& utf8) {
         return;
     m_clipboard = utf8;
     m_clipboardTime = serverTime();
+    if (utf8.empty()) {
+        // No text: the clipboard is empty for every program, not an empty text of ours.
+        if (m_ownsClipboard)
+            XSetSelectionOwner(m_display, m_atoms[Clipboard], None, m_clipboardTime);
+        m_ownsClipboard = false;
+        XFlush(m_display);
+        return;
+    }
     XSetSelectionOwner(m_display, m_atoms[Clipboard], m_helper, m_clipboardTime);
     m_ownsClipboard = XGetSelectionOwner(m_display, m_atoms[Clipboard]) == m_helper;
 }
@@ -133,35 +164,134 @@ void X11Backend::onSelectionRequest(XEvent& event) {
                       (request.time == CurrentTime || request.time >= m_clipboardTime);
     // Old clients name no property: the target is the property then.
     const ::Atom property = request.property != None ? request.property : request.target;
-    const std::size_t maxBytes = static_cast<std::size_t>(XMaxRequestSize(m_display)) * 4 - 64;
-    auto putText = [&](::Atom type, const std::string& bytes) {
-        if (bytes.size() > maxBytes)
-            return; // too large for one property change; refused rather than sent broken
-        XChangeProperty(m_display, request.requestor, property, type, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                        static_cast<int>(bytes.size()));
-        reply.xselection.property = property;
-    };
     if (ours) {
-        const ::Atom target = request.target;
-        if (target == m_atoms[Targets]) {
-            const ::Atom targets[] = {m_atoms[Targets], m_atoms[Timestamp], m_atoms[Utf8String],
-                                      m_atoms[Text], XA_STRING};
-            XChangeProperty(m_display, request.requestor, property, XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(targets), 5);
+        const bool answered =
+            request.target == m_atoms[Multiple]
+                ? request.property != None && convertMultiple(request.requestor, request.property)
+                : convertClipboard(request.requestor, request.target, property);
+        if (answered)
             reply.xselection.property = property;
-        } else if (target == m_atoms[Timestamp]) {
-            long time = static_cast<long>(m_clipboardTime);
-            XChangeProperty(m_display, request.requestor, property, XA_INTEGER, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(&time), 1);
-            reply.xselection.property = property;
-        } else if (target == m_atoms[Utf8String] || target == m_atoms[Text]) {
-            putText(m_atoms[Utf8String], m_clipboard);
-        } else if (target == XA_STRING) {
-            putText(XA_STRING, utf8ToLatin1(m_clipboard));
-        }
     }
     XSendEvent(m_display, request.requestor, False, NoEventMask, &reply);
+    XFlush(m_display);
+}
+
+bool X11Backend::convertClipboard(Window requestor, ::Atom target, ::Atom property) {
+    if (target == m_atoms[Targets]) {
+        const ::Atom targets[] = {m_atoms[Targets],    m_atoms[Timestamp],     m_atoms[Multiple],
+                                  m_atoms[Utf8String], m_atoms[TextPlainUtf8], m_atoms[Text],
+                                  XA_STRING,           m_atoms[SaveTargets]};
+        XChangeProperty(m_display, requestor, property, XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(targets),
+                        static_cast<int>(std::size(targets)));
+        return true;
+    }
+    if (target == m_atoms[Timestamp]) {
+        long time = static_cast<long>(m_clipboardTime);
+        XChangeProperty(m_display, requestor, property, XA_INTEGER, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&time), 1);
+        return true;
+    }
+    if (target == m_atoms[SaveTargets]) {
+        // A manager that saw SAVE_TARGETS among the targets may ask for it: nothing to convert.
+        XChangeProperty(m_display, requestor, property, m_atoms[NullTarget], 32, PropModeReplace,
+                        nullptr, 0);
+        return true;
+    }
+    if (target == m_atoms[Utf8String] || target == m_atoms[Text]) {
+        putText(requestor, property, m_atoms[Utf8String], m_clipboard);
+        return true;
+    }
+    if (target == m_atoms[TextPlainUtf8]) {
+        putText(requestor, property, m_atoms[TextPlainUtf8], m_clipboard);
+        return true;
+    }
+    if (target == XA_STRING) {
+        putText(requestor, property, XA_STRING, utf8ToLatin1(m_clipboard));
+        return true;
+    }
+    return false;
+}
+
+bool X11Backend::convertMultiple(Window requestor, ::Atom property) {
+    // The property holds (target, property) pairs; a pair that cannot be converted gets None as
+    // its property, and the list goes back where it came from.
+    ::Atom type = None;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(m_display, requestor, property, 0, maxMultiplePairs * 2, False,
+                           AnyPropertyType, &type, &format, &count, &after, &data) != Success)
+        return false;
+    std::vector<::Atom> pairs;
+    if (data && format == 32)
+        pairs.assign(reinterpret_cast<const ::Atom*>(data),
+                     reinterpret_cast<const ::Atom*>(data) + count);
+    if (data)
+        XFree(data);
+    if (pairs.size() < 2)
+        return false;
+    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
+        if (pairs[i] == m_atoms[Multiple] || pairs[i + 1] == None ||
+            !convertClipboard(requestor, pairs[i], pairs[i + 1]))
+            pairs[i + 1] = None;
+    XChangeProperty(m_display, requestor, property, m_atoms[AtomPair], 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(pairs.data()),
+                    static_cast<int>(pairs.size()));
+    return true;
+}
+
+void X11Backend::putText(Window requestor, ::Atom property, ::Atom type, const std::string& bytes) {
+    const std::size_t limit = pieceBytes();
+    if (bytes.size() <= limit) {
+        XChangeProperty(m_display, requestor, property, type, 8, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(bytes.data()),
+                        static_cast<int>(bytes.size()));
+        return;
+    }
+    // INCR: announce the size; the pieces follow each deletion of the property. Old transfers
+    // that stalled (their requestor went away without a word) are dropped first.
+    const auto now = std::chrono::steady_clock::now();
+    std::erase_if(m_transfers, [&](const Transfer& t) {
+        return now - t.lastMove > stalledTransfer ||
+               (t.requestor == requestor && t.property == property);
+    });
+    XSelectInput(m_display, requestor, PropertyChangeMask);
+    const long size = static_cast<long>(bytes.size());
+    XChangeProperty(m_display, requestor, property, m_atoms[Incr], 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&size), 1);
+    m_transfers.push_back({requestor, property, type, bytes, 0, now});
+}
+
+std::size_t X11Backend::pieceBytes() const {
+    const std::size_t maxBytes = static_cast<std::size_t>(XMaxRequestSize(m_display)) * 4 - 64;
+    return std::min(maxBytes, maxPieceBytes);
+}
+
+void X11Backend::onPropertyNotify(XEvent& event) {
+    const XPropertyEvent& e = event.xproperty;
+    if (e.state != PropertyDelete)
+        return;
+    auto it = std::find_if(m_transfers.begin(), m_transfers.end(), [&](const Transfer& t) {
+        return t.requestor == e.window && t.property == e.atom;
+    });
+    if (it == m_transfers.end())
+        return;
+    // The next piece, or the empty one that ends the transfer.
+    const std::size_t piece = std::min(pieceBytes(), it->bytes.size() - it->sent);
+    XChangeProperty(m_display, it->requestor, it->property, it->type, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(it->bytes.data() + it->sent),
+                    static_cast<int>(piece));
+    it->sent += piece;
+    it->lastMove = std::chrono::steady_clock::now();
+    if (piece == 0) {
+        const Window requestor = it->requestor;
+        m_transfers.erase(it);
+        if (std::none_of(m_transfers.begin(), m_transfers.end(),
+                         [&](const Transfer& t) { return t.requestor == requestor; }))
+            XSelectInput(m_display, requestor, NoEventMask);
+    }
     XFlush(m_display);
 }
 
@@ -242,9 +372,14 @@ std::optional<std::string> X11Backend::clipboardText() {
 void X11Backend::handOverClipboard() {
     if (!m_ownsClipboard || XGetSelectionOwner(m_display, m_atoms[ClipboardManager]) == None)
         return;
-    // The manager asks us for the targets and the text, then answers this conversion.
-    XConvertSelection(m_display, m_atoms[ClipboardManager], m_atoms[SaveTargets], None, m_helper,
-                      CurrentTime);
+    // The manager asks us for the targets and the text, then answers this conversion. The
+    // property names the targets worth keeping.
+    const ::Atom kept[] = {m_atoms[Utf8String], m_atoms[TextPlainUtf8], XA_STRING, m_atoms[Text]};
+    XChangeProperty(m_display, m_helper, m_atoms[HlvrySelection], XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(kept),
+                    static_cast<int>(std::size(kept)));
+    XConvertSelection(m_display, m_atoms[ClipboardManager], m_atoms[SaveTargets],
+                      m_atoms[HlvrySelection], m_helper, CurrentTime);
     XEvent event;
     const ::Atom manager = m_atoms[ClipboardManager];
     const Window helper = m_helper;

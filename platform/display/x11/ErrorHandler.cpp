@@ -13,11 +13,15 @@
 //                                   follows the answer. Or a drag source that ended (or
 //                                   crashed) during its drag, for the XdndStatus or
 //                                   XdndFinished we owe it (DragAndDrop.cpp): it waits no more.
+//   X_ChangeWindowAttri- BadWindow  The same vanished requestor, when we watch its property
+//   butes                           changes for a large text sent in pieces (INCR).
 //   X_GetProperty        BadWindow  The window the root's _NET_SUPPORTING_WM_CHECK names is gone:
 //                                   the window manager exited or is restarting. The read fails,
 //                                   which counts as "no manager", the right answer then. Or a
 //                                   drag source gone before we read its XdndTypeList: no types,
 //                                   so the drag is refused, and its next message never comes.
+//                                   Also a MULTIPLE requestor gone before we read its list of
+//                                   pairs.
 //
 // Our own windows are destroyed only by us, after their last request (the presenter and its GC
 // and segment go first), so errors on them are real faults: a BadMatch on a put means an image
@@ -46,9 +50,10 @@ struct IgnoredError {
     unsigned char error;
 };
 
-constexpr std::array<IgnoredError, 3> ignoredErrors = {{
+constexpr std::array<IgnoredError, 4> ignoredErrors = {{
     {X_ChangeProperty, BadWindow},
     {X_SendEvent, BadWindow},
+    {X_ChangeWindowAttributes, BadWindow},
     {X_GetProperty, BadWindow},
 }};
 

@@ -44,6 +44,7 @@ const std::array<X11Backend::Handler, LASTEvent> X11Backend::handlers = [] {
     table[MappingNotify] = &X11Backend::onMapping;
     table[SelectionRequest] = &X11Backend::onSelectionRequest;
     table[SelectionClear] = &X11Backend::onSelectionClear;
+    table[PropertyNotify] = &X11Backend::onPropertyNotify;
     return table;
 }();
 

@@ -14,10 +14,13 @@
 //   [X] Moves by the window manager reported as Moved (ConfigureNotify, real or synthetic)
 //   [X] WM_DELETE_WINDOW as CloseRequest
 //   [X] End of session: SIGTERM, SIGINT, SIGHUP and a lost connection as EndSession
+//   [X] Session manager (XSMP, libSM) when SESSION_MANAGER is set: its save of an ending
+//       session as SessionSave, a cancelled shutdown as SessionCancelled, its Die as the end
 //   [X] Clock changes (timerfd TFD_TIMER_CANCEL_ON_SET) as TimeChanged
 //   [X] Screen: _NET_WORKAREA within the RandR primary monitor; DPI from Xft.dpi, else 96
-//   [X] Clipboard: CLIPBOARD owner (UTF8_STRING, STRING, TEXT, TARGETS), hand-off to a clipboard
-//       manager at exit, reading with a bounded wait (INCR transfers included)
+//   [X] Clipboard: CLIPBOARD owner (UTF8_STRING, text/plain;charset=utf-8, STRING, TEXT,
+//       TARGETS, TIMESTAMP, MULTIPLE; large texts by INCR), hand-off to a clipboard manager
+//       (SAVE_TARGETS) when the back end closes, reading with a bounded wait (INCR included)
 //   [ ] Drag and drop (XDND)
 //   [ ] Keyboard input
 //

@@ -83,12 +83,15 @@ void Wakeups::wake() {
     [[maybe_unused]] ssize_t n = write(m_wakeFd, &one, sizeof one);
 }
 
-Wakeups::Result Wakeups::wait(int connectionFd,
+Wakeups::Result Wakeups::wait(int connectionFd, int sessionFd,
                               std::optional<std::chrono::steady_clock::time_point> deadline) {
     Result result;
-    pollfd fds[3] = {{connectionFd, POLLIN, 0}, {m_wakeFd, POLLIN, 0}, {m_timeFd, POLLIN, 0}};
+    pollfd fds[4] = {{connectionFd, POLLIN, 0},
+                     {m_wakeFd, POLLIN, 0},
+                     {m_timeFd, POLLIN, 0},
+                     {sessionFd, POLLIN, 0}};
     if (!g_sessionSignal) {
-        int n = poll(fds, 3, timeoutMs(deadline));
+        int n = poll(fds, 4, timeoutMs(deadline));
         if (n < 0 && errno != EINTR)
             return result;
     }
@@ -108,6 +111,8 @@ Wakeups::Result Wakeups::wait(int connectionFd,
             armTimeWatch();
         }
     }
+    if (fds[3].revents & (POLLIN | POLLHUP | POLLERR))
+        result.sessionReadable = sessionFd >= 0;
     if (g_sessionSignal) {
         g_sessionSignal = 0;
         result.endSession = true;

@@ -1,6 +1,6 @@
 // The X11 back end, read from its constructor down: the connection and its extensions, surfaces
 // (one X window each), configure, shape, present, and wait(), which drains the X queue and polls
-// the connection together with the wake, signal and clock descriptors.
+// the connection together with the wake, signal, clock and session-manager descriptors.
 #include "platform/display/x11/X11Backend.h"
 
 #include "platform/display/x11/ErrorHandler.h"
@@ -60,9 +60,11 @@ X11Backend::X11Backend(Display* display)
                              CWEventMask, &attributes);
     XSelectInput(display, m_root, PropertyChangeMask);
     m_keys = std::make_unique<KeyInput>(display);
+    m_session = std::make_unique<SessionClient>();
 }
 
 X11Backend::~X11Backend() {
+    m_session.reset();
     if (!m_lost) {
         handOverClipboard();
         while (!m_surfaces.empty())
@@ -244,11 +246,16 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
             dispatch(event);
         }
     };
+    // The window system has handled what the last wait returned: a save is done.
+    m_session->finishSave();
     drain();
     const bool haveEvents = !m_pending.empty() || (m_lost && !m_lostReported);
     const int fd = m_lost ? -1 : ConnectionNumber(m_display);
     Wakeups::Result result =
-        m_wakeups.wait(fd, haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
+        m_wakeups.wait(fd, m_session->fd(),
+                       haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
+    if (result.sessionReadable)
+        m_session->process(m_pending);
     if (result.connectionReadable || result.connectionHungUp) {
         if (!m_lost)
             XEventsQueued(m_display, QueuedAfterReading);

@@ -1,7 +1,8 @@
 // The X11 back end, class X11Backend: the state behind openX11Backend and the members its parts
 // define: X11Backend.cpp (connection, surfaces, waiting), EventTranslation.cpp (the handler table
 // from X events to Events), WindowManagerHints.cpp, ScreenQuery.cpp, Clipboard.cpp and
-// DragAndDrop.cpp. Only files in this directory include it.
+// DragAndDrop.cpp; the session manager's client is SessionClient.h. Only files in this
+// directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -10,6 +11,7 @@
 #include "platform/display/x11/Atoms.h"
 #include "platform/display/x11/KeyInput.h"
 #include "platform/display/x11/Presenter.h"
+#include "platform/display/x11/SessionClient.h"
 #include "platform/display/x11/Shape.h"
 #include "platform/display/x11/TestHooks.h"
 #include "platform/display/x11/Wakeups.h"
@@ -17,6 +19,7 @@
 #include <X11/Xlib.h>
 
 #include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -96,10 +99,28 @@ private:
     void onMapping(XEvent& event);
     void onSelectionRequest(XEvent& event); // Clipboard.cpp
     void onSelectionClear(XEvent& event);   // Clipboard.cpp
+    void onPropertyNotify(XEvent& event);   // Clipboard.cpp: the pieces of INCR transfers
     using Handler = void (X11Backend::*)(XEvent&);
     static const std::array<Handler, LASTEvent> handlers;
 
     // Clipboard.cpp
+    // A text sent by INCR: the next piece goes when the requestor deletes the property.
+    struct Transfer {
+        Window requestor = 0;
+        ::Atom property = 0;
+        ::Atom type = 0;
+        std::string bytes;
+        std::size_t sent = 0;
+        std::chrono::steady_clock::time_point lastMove;
+    };
+    // Writes the conversion of the clipboard to `target` into the requestor's `property`;
+    // false when there is none.
+    bool convertClipboard(Window requestor, ::Atom target, ::Atom property);
+    bool convertMultiple(Window requestor, ::Atom property);
+    void putText(Window requestor, ::Atom property, ::Atom type, const std::string& bytes);
+    std::size_t pieceBytes() const; // the largest text written in one property change
+    // Events that are answered whenever they come, also while waiting for something else.
+    bool isServed(const XEvent& event) const;
     void handOverClipboard();
     // Waits up to `timeoutMs` for an event that `match` accepts, answering selection requests
     // meanwhile; the other events stay queued.
@@ -135,6 +156,7 @@ private:
     bool m_shmUsable = false;
     ShapeTransfer m_shapeTransfer = ShapeTransfer::Auto;
     Wakeups m_wakeups;
+    std::unique_ptr<SessionClient> m_session; // the session manager's client, when there is one
     Window m_helper = 0; // unmapped: owns the clipboard and receives conversions
     std::unique_ptr<KeyInput> m_keys;
     std::unordered_set<unsigned> m_keysHeld; // key codes pressed and not yet released
@@ -150,6 +172,7 @@ private:
     std::string m_clipboard;
     bool m_ownsClipboard = false;
     Time m_clipboardTime = CurrentTime;
+    std::vector<Transfer> m_transfers;
 };
 
 } // namespace display::x11
