@@ -56,6 +56,16 @@ bool MoveLoop::follow(const display::Event& e) {
     const Move m = *m_move;
     if (e.kind == display::EventKind::ButtonRelease && e.button == 1) {
         m_move.reset();
+        if (m.byDisplay) {
+            // The release came to us, so the display asked to move never saw it (the button
+            // came up before it took the pointer): call its move off, or it keeps the pointer
+            // until the next release, and move the whole way here.
+            Desktop& desktop = Desktop::instance();
+            const WindowObject* w = desktop.window(m.window);
+            if (desktop.backend() && w)
+                desktop.backend()->cancelSystemMove(w->surface);
+            moveBy(m, {e.x, e.y});
+        }
         finish(m.window, !m.byDisplay, {e.x, e.y});
         return true;
     }

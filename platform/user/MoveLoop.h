@@ -3,7 +3,9 @@
 // - the whole drag has already arrived with the press (a quick flick, automation, a loaded
 //   machine): the window moves at once by the distance from the press to the release;
 // - the display moves the window itself (X11 with a window manager): the move ends with the
-//   first pointer event that shows the left button up;
+//   first pointer event that shows the left button up; a release that comes to the window system
+//   instead (the button came up before the display took the pointer) calls the display's move
+//   off, and the window moves at once by the distance from the press to the release;
 // - otherwise the window system follows the pointer until the left button is released.
 // However it ends, a window holding the mouse capture then gets the WM_LBUTTONUP the move took,
 // so that a drag of its own ends where the button came up.

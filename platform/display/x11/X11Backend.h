@@ -43,6 +43,7 @@ public:
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void cancelSystemMove(SurfaceId id) override;
     void grabInput(SurfaceId id, bool grab) override;
     void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override;
@@ -78,6 +79,8 @@ private:
     void setSizeHints(Surface& surface);
     void setNames(Surface& surface, const std::string& utf8);
     bool windowManagerSupports(AtomId atom);
+    // A _NET_WM_MOVERESIZE request about `window` to the window manager.
+    void sendMoveresize(Window window, long x, long y, long action, long button);
 
     // EventTranslation.cpp
     void dispatch(XEvent& event);
