@@ -123,13 +123,16 @@ public:
     ClockHost(const ClockHost&) = delete;
     ClockHost& operator=(const ClockHost&) = delete;
 
-    // The clock's window once it is on screen with its shape, 0 if it never comes.
+    // The clock's window once it is on screen with the shape of its text, 0 if it never comes.
+    // The clock is shown before its first tick cuts it to its text, and a window without a
+    // shape reports its whole rectangle as its one box; the shape comes after the clock's move
+    // to its place.
     std::uint32_t window(Inspector& inspector) {
         std::uint32_t found = 0;
         eventually([&] {
             for (std::uint32_t w : inspector.windowsNamed("Halvory"))
                 if (inspector.viewable(w) &&
-                    !inspector.shapeRectangles(w, ShapeKind::Bounding).empty())
+                    inspector.shapeRectangles(w, ShapeKind::Bounding).size() > 1)
                     found = w;
             return found != 0;
         });
@@ -171,11 +174,12 @@ protected:
     bool managed() const { return GetParam(); }
     std::string point(int x, int y) { return std::to_string(x) + " " + std::to_string(y); }
 
-    // A point on a glyph of the clock, in screen coordinates: the middle of a run of its shape.
-    std::pair<int, int> glyphPoint() {
+    // A point on a glyph of the clock, in screen coordinates: the middle of a run of its shape,
+    // `fifth` fifths down the list of runs (which goes from the top rows to the bottom ones).
+    std::pair<int, int> glyphPoint(std::size_t fifth = 2) {
         const std::vector<Box> shape = inspector.shapeRectangles(clock, ShapeKind::Bounding);
         const Box at = *inspector.placement(clock);
-        const Box& run = shape[shape.size() / 2];
+        const Box& run = shape[std::min(shape.size() - 1, fifth * shape.size() / 5)];
         return {at.left + (run.left + run.right) / 2, at.top + (run.top + run.bottom) / 2};
     }
 
@@ -286,8 +290,10 @@ TEST_P(ClockX11, ItsPixelsShowTheBandWhereTheSecondsPutIt) {
     const int height = placedAt.bottom - placedAt.top;
     // Screen reads until one is clean: every pixel inside the shape the face colour of a band
     // centred where a second around the read puts it (the last tick may be a second older than
-    // the read, or come during it). A read while the clock repaints or reshapes for a new
-    // minute can mix two faces, hence the retries; a band hidden in a gap shows no cyan.
+    // the read, or come during it), and some of the band in sight. A read while the clock
+    // repaints or reshapes for a new minute can mix two faces, hence the retries. The band's
+    // cyan core, two columns wide, is out of sight while it crosses a gap between glyphs or the
+    // margins at the minute's turn; its softer layers, 40 columns wide, are not.
     bool clean = false;
     std::string last;
     for (int attempt = 0; attempt < 25 && !clean; ++attempt) {
@@ -299,12 +305,17 @@ TEST_P(ClockX11, ItsPixelsShowTheBandWhereTheSecondsPutIt) {
         const std::time_t after = std::time(nullptr);
         ASSERT_EQ(shot.size(), static_cast<std::size_t>(width * height));
         std::vector<int> cyanColumns;
-        for (int x = 0; x < width; ++x)
+        int bandPixels = 0;
+        for (int x = 0; x < width; ++x) {
+            bool cyan = false;
             for (int y = 0; y < height; ++y)
-                if (inside(shape, x, y) && shot[y * width + x] == kSecondsCyan) {
-                    cyanColumns.push_back(x);
-                    break;
+                if (inside(shape, x, y) && shot[y * width + x] != kTextBlue) {
+                    ++bandPixels;
+                    cyan |= shot[y * width + x] == kSecondsCyan;
                 }
+            if (cyan)
+                cyanColumns.push_back(x);
+        }
         for (std::time_t t = before - 1; t <= after && !clean; ++t) {
             const int centre = bandCentre(static_cast<long>(t), width);
             bool matches = true;
@@ -318,7 +329,7 @@ TEST_P(ClockX11, ItsPixelsShowTheBandWhereTheSecondsPutIt) {
                         matches = false;
                     }
             // The core of the band is its two cyan columns either side of the centre.
-            clean = matches && !cyanColumns.empty() &&
+            clean = matches && bandPixels > 0 &&
                     std::all_of(cyanColumns.begin(), cyanColumns.end(),
                                 [&](int x) { return x == centre - 1 || x == centre; });
         }
@@ -391,13 +402,15 @@ TEST_P(ClockX11, ADragByAGlyphMovesItByTheDragsDistanceAndThenLetsGo) {
     // pointer's moves for its drag, and the click for a client click).
     auto letGo = [&](const Box& expected, const char* which) {
         SCOPED_TRACE(which);
-        const auto [gx, gy] = glyphPoint();
         std::ostringstream wander;
-        wander << "xdotool mousemove " << gx + 30 << " " << gy + 200;
-        for (int step = 0; step < 5; ++step)
-            wander << " mousemove " << gx + step * 3 << " " << gy + step << " sleep 0.02";
+        wander << "xdotool";
+        for (std::size_t fifth = 0; fifth < 5; ++fifth) {
+            const auto [x, y] = glyphPoint(fifth);
+            wander << " mousemove " << x << " " << y << " sleep 0.02";
+        }
         run(wander.str());
-        const std::uint32_t menu = rightClickForMenu(gx + 12, gy + 4);
+        const auto [gx, gy] = glyphPoint(1);
+        const std::uint32_t menu = rightClickForMenu(gx, gy);
         EXPECT_NE(menu, 0u) << "no menu after the drag";
         EXPECT_EQ(inspector.placement(clock), expected);
         run("xdotool key Escape");
