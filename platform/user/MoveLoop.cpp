@@ -73,11 +73,17 @@ bool MoveLoop::follow(const display::Event& e) {
         // The display had the pointer during its move; the first event it gives us again that
         // shows the left button up is the move's end. The event itself goes on as usual.
         const bool ended = e.kind != display::EventKind::PointerMove || !(e.buttons & 1u);
-        if (ended) {
-            m_move.reset();
-            finish(m.window, false, {e.x, e.y});
+        if (!ended) {
+            // A move with the button held that comes to us went by before the display took the
+            // pointer: the display never saw that part of the way.
+            m_move->wayMissed |= e.kind == display::EventKind::PointerMove;
+            return true;
         }
-        return !ended;
+        m_move.reset();
+        if (m.wayMissed)
+            moveBy(m, {e.x, e.y}); // where the whole way takes it, whatever part the display saw
+        finish(m.window, false, {e.x, e.y});
+        return false;
     }
     if (e.kind == display::EventKind::PointerMove)
         moveBy(m, {e.x, e.y});
