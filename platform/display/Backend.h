@@ -125,6 +125,10 @@ public:
     // Start the display's own interactive move of the surface, button held at (x, y).
     // Returns false when the back end leaves the move to the window system.
     virtual bool beginSystemMove(SurfaceId id, int x, int y, int button) = 0;
+    // Call off such a move, the surface left where it was: for a release the window system got
+    // itself (the button came up before the display took the pointer), which the display's move
+    // would otherwise wait for, holding the pointer, until the next release.
+    virtual void cancelSystemMove(SurfaceId id) {}
 
     // Send all pointer and key input to this surface while `grab` holds, wherever the pointer
     // is (a popup menu while it is open). Destroying the surface releases the grab too.

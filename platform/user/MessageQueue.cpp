@@ -6,6 +6,7 @@
 #include "platform/kernel/LocalTime.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Window.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +19,7 @@ void MessageQueue::post(const MSG& m) {
 }
 
 void MessageQueue::postInput(const MSG& m, std::string text) {
-    m_input.push_back({m, std::move(text)});
+    m_input.push_back({m, std::move(text), true});
 }
 
 void MessageQueue::postFirst(const std::vector<MSG>& messages) {
@@ -36,6 +37,14 @@ bool MessageQueue::peek(MSG& out, const MessageFilter& filter, bool remove) {
     if (!next(e, filter, remove))
         return false;
     MSG& m = e.msg;
+    // The pointer's input keeps its screen point; a client-area mouse message says where that
+    // lies in the window as it is when the message is taken, so that a window moved in between
+    // (by a move its own drag does not know of) does not see the pointer's way twice.
+    if (e.input && m.message >= WM_MOUSEMOVE && m.message <= WM_MBUTTONDBLCLK && m.hwnd) {
+        POINT client = m.pt;
+        ScreenToClient(m.hwnd, &client);
+        m.lParam = MAKELPARAM(client.x, client.y);
+    }
     if (m.time == 0)
         m.time = GetTickCount();
     m.pt = Desktop::instance().pointer().position();

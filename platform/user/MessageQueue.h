@@ -82,6 +82,7 @@ private:
     struct Entry {
         MSG msg;
         std::string text;
+        bool input = false; // from the display, its point on the screen in msg.pt
     };
     bool next(Entry& out, const MessageFilter& filter, bool remove);
 

@@ -56,6 +56,16 @@ bool MoveLoop::follow(const display::Event& e) {
     const Move m = *m_move;
     if (e.kind == display::EventKind::ButtonRelease && e.button == 1) {
         m_move.reset();
+        if (m.byDisplay) {
+            // The release came to us, so the display asked to move never saw it (the button
+            // came up before it took the pointer): call its move off, or it keeps the pointer
+            // until the next release, and move the whole way here.
+            Desktop& desktop = Desktop::instance();
+            const WindowObject* w = desktop.window(m.window);
+            if (desktop.backend() && w)
+                desktop.backend()->cancelSystemMove(w->surface);
+            moveBy(m, {e.x, e.y});
+        }
         finish(m.window, !m.byDisplay, {e.x, e.y});
         return true;
     }
@@ -63,11 +73,17 @@ bool MoveLoop::follow(const display::Event& e) {
         // The display had the pointer during its move; the first event it gives us again that
         // shows the left button up is the move's end. The event itself goes on as usual.
         const bool ended = e.kind != display::EventKind::PointerMove || !(e.buttons & 1u);
-        if (ended) {
-            m_move.reset();
-            finish(m.window, false, {e.x, e.y});
+        if (!ended) {
+            // A move with the button held that comes to us went by before the display took the
+            // pointer: the display never saw that part of the way.
+            m_move->wayMissed |= e.kind == display::EventKind::PointerMove;
+            return true;
         }
-        return !ended;
+        m_move.reset();
+        if (m.wayMissed)
+            moveBy(m, {e.x, e.y}); // where the whole way takes it, whatever part the display saw
+        finish(m.window, false, {e.x, e.y});
+        return false;
     }
     if (e.kind == display::EventKind::PointerMove)
         moveBy(m, {e.x, e.y});

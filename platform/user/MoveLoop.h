@@ -3,7 +3,10 @@
 // - the whole drag has already arrived with the press (a quick flick, automation, a loaded
 //   machine): the window moves at once by the distance from the press to the release;
 // - the display moves the window itself (X11 with a window manager): the move ends with the
-//   first pointer event that shows the left button up;
+//   first pointer event that shows the left button up; a release that comes to the window system
+//   instead (the button came up before the display took the pointer) calls the display's move
+//   off, and the window moves at once by the distance from the press to the release; so does
+//   a move the display ends after part of the pointer's way came to the window system instead;
 // - otherwise the window system follows the pointer until the left button is released.
 // However it ends, a window holding the mouse capture then gets the WM_LBUTTONUP the move took,
 // so that a drag of its own ends where the button came up.
@@ -37,6 +40,7 @@ private:
         POINT grab{0, 0};       // pointer position at the press, screen coordinates
         RECT start{0, 0, 0, 0}; // window rectangle at the press
         bool byDisplay = false; // the display moves the window; we only wait for the end
+        bool wayMissed = false; // pointer moves of the drag came to us, not to the display
     };
     // Place the window where the pointer's way from the grab takes it.
     static void moveBy(const Move& m, POINT to);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 using testing_support::HeadlessSession;
@@ -19,6 +20,7 @@ struct DragState {
     bool dragging = false;
     POINT offset{0, 0};
     int entered = 0, exited = 0;
+    std::function<void()> duringPress; // runs once the own drag has the capture
 } drag;
 
 LRESULT proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -33,6 +35,8 @@ LRESULT proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
             SetCapture(window);
             drag.dragging = true;
         }
+        if (drag.duringPress)
+            std::exchange(drag.duringPress, nullptr)();
         break;
     case WM_MOUSEMOVE:
         if (drag.dragging) {
@@ -140,6 +144,33 @@ TEST(MoveLoopTest, AClickMovesNothingAndEndsAnOwnDrag) {
         EXPECT_EQ(drag.entered, drag.exited);
         DestroyWindow(w);
     }
+}
+
+// The rest of the drag reaches the window system while the window handles the press: the moves
+// come to the own drag as mouse messages for the window where it was, and the whole drag moves
+// it once, not once for the move and again for the own drag's view of the pointer.
+TEST(MoveLoopTest, TheRestOfADragArrivingDuringThePressMovesTheWindowOnce) {
+    HeadlessSession session;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = proc;
+    wc.lpszClassName = "Movable";
+    RegisterClassA(&wc);
+    HWND w = CreateWindowExA(0, "Movable", "", WS_POPUP | WS_VISIBLE, 100, 100, 80, 40, nullptr,
+                             nullptr, nullptr, nullptr);
+    session.pump();
+    drag = {};
+    drag.own = true;
+    drag.duringPress = [&] {
+        session.screen().movePointer(150, 130);
+        session.screen().releaseButton(1, 150, 130);
+    };
+    session.screen().pressButton(1, 120, 110);
+    session.pump();
+    EXPECT_EQ(rectOf(w).left, 130);
+    EXPECT_EQ(rectOf(w).top, 120);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_FALSE(drag.dragging);
+    DestroyWindow(w);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // (tests/support/x11/Inspector.h), with xdotool for input and xclip for the clipboard.
 #include "platform/display/x11/OpenX11Backend.h"
 #include "platform/display/x11/TestHooks.h"
+#include "tests/support/x11/GrabProbe.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
 #include "tests/support/x11/VirtualDisplay.h"
@@ -506,6 +507,39 @@ TEST(X11Backend, ClipboardIsServedAndRead) {
         }
         EXPECT_TRUE(read == other) << (read ? read->substr(0, 40) : "nothing");
     }
+}
+
+// A program slow to handle a press asks for the manager's move when the button is up already:
+// the manager takes the pointer for a move that waits for a release gone by, until it is called
+// off, and then lets go of the pointer with the window where it was.
+TEST(X11Backend, AManagersMoveAskedForAfterTheReleaseCanBeCalledOff) {
+    VirtualDisplay server(true);
+    Inspector inspector;
+    auto backend = open();
+    Events events(*backend);
+    const Box at{300, 0, 460, 80};
+    SurfaceId clock = showSurface(*backend, inspector, popupHints("clock"), at);
+    const std::uint32_t clockWindow = x11::nativeWindow(*backend, clock);
+    run("xdotool mousemove 310 10 click 1");
+    ASSERT_TRUE(events.waitFor(EventKind::ButtonRelease));
+    ASSERT_TRUE(backend->beginSystemMove(clock, 310, 10, 1));
+    auto pointerTaken = [] { return testing_x11::probeGrabs().pointerTaken; };
+    bool taken = false;
+    for (int i = 0; i < 200 && !taken; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        taken = pointerTaken();
+    }
+    EXPECT_TRUE(taken) << "the manager never began its move";
+    backend->cancelSystemMove(clock);
+    bool released = false;
+    for (int i = 0; i < 200 && !released; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        released = !pointerTaken();
+    }
+    EXPECT_TRUE(released) << "the manager kept the pointer";
+    run("xdotool mousemove 400 60");
+    pump(*backend, 100);
+    EXPECT_EQ(inspector.placement(clockWindow), at);
 }
 
 TEST(X11Backend, WindowManagerMovesClosesAndKeepsTopmostAbove) {

@@ -274,25 +274,44 @@ void X11Backend::wake() {
     m_wakeups.wake();
 }
 
+namespace {
+
+// _NET_WM_MOVERESIZE's actions used here.
+constexpr long kMoveresizeMove = 8;
+constexpr long kMoveresizeCancel = 11;
+
+} // namespace
+
+void X11Backend::sendMoveresize(Window window, long x, long y, long action, long button) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = m_atoms[NetWmMoveresize];
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = x;
+    event.xclient.data.l[1] = y;
+    event.xclient.data.l[2] = action;
+    event.xclient.data.l[3] = button;
+    event.xclient.data.l[4] = 1; // source: a normal application
+    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(m_display);
+}
+
 bool X11Backend::beginSystemMove(SurfaceId id, int x, int y, int button) {
     Surface* surface = find(id);
     if (!surface || m_lost || !surface->mapped || !windowManagerSupports(NetWmMoveresize))
         return false;
     // The manager grabs the pointer itself; it cannot while the press's implicit grab is ours.
     XUngrabPointer(m_display, CurrentTime);
-    XEvent event{};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = surface->window;
-    event.xclient.message_type = m_atoms[NetWmMoveresize];
-    event.xclient.format = 32;
-    event.xclient.data.l[0] = x;
-    event.xclient.data.l[1] = y;
-    event.xclient.data.l[2] = 8; // _NET_WM_MOVERESIZE_MOVE
-    event.xclient.data.l[3] = button;
-    event.xclient.data.l[4] = 1; // source: a normal application
-    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(m_display);
+    sendMoveresize(surface->window, x, y, kMoveresizeMove, button);
     return true;
+}
+
+void X11Backend::cancelSystemMove(SurfaceId id) {
+    Surface* surface = find(id);
+    if (!surface || m_lost || !windowManagerSupports(NetWmMoveresize))
+        return;
+    sendMoveresize(surface->window, 0, 0, kMoveresizeCancel, 0);
 }
 
 } // namespace display::x11

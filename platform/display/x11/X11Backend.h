@@ -46,6 +46,7 @@ public:
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void cancelSystemMove(SurfaceId id) override;
     void grabInput(SurfaceId id, bool grab) override;
     void setDropTarget(SurfaceId id, bool accepts) override; // DragAndDrop.cpp
     void setClipboardText(const std::string& utf8) override;
@@ -83,6 +84,8 @@ private:
     void setSizeHints(Surface& surface);
     void setNames(Surface& surface, const std::string& utf8);
     bool windowManagerSupports(AtomId atom);
+    // A _NET_WM_MOVERESIZE request about `window` to the window manager.
+    void sendMoveresize(Window window, long x, long y, long action, long button);
 
     // EventTranslation.cpp
     void dispatch(XEvent& event);
