@@ -69,6 +69,15 @@ template <class Visit> RegionBox Painter::forEachClipped(const RegionBox& box, V
     // bisection too, and the band is left at the first box starting at or after box.x2: a fill
     // narrower than a complex clip touches only the few boxes it meets.
     const auto boxes = m_clip.boxes();
+    if (boxes.empty())
+        return RegionBox{0, 0, 0, 0};
+    // A box holding the whole clip (a window's background) takes every clip box as it is.
+    const RegionBox all = m_clip.extents();
+    if (box.x1 <= all.x1 && box.y1 <= all.y1 && box.x2 >= all.x2 && box.y2 >= all.y2) {
+        for (const RegionBox& c : boxes)
+            visit(c);
+        return all;
+    }
     const auto end = boxes.end();
     auto band = std::partition_point(boxes.begin(), end,
                                      [&](const RegionBox& c) { return c.y2 <= box.y1; });
@@ -93,24 +102,30 @@ template <class Visit> RegionBox Painter::forEachClipped(const RegionBox& box, V
 
 RegionBox Painter::fill(const RegionBox& box, COLORREF colour) {
     Bitmap& b = m_target;
-    const std::uint32_t device = toDevice(colour);
-    return forEachClipped(box, [&](const RegionBox& r) {
-        for (int y = r.y1; y < r.y2; ++y) {
-            if (standard32(b)) {
+    if (standard32(b)) {
+        const std::uint32_t device = toDevice(colour);
+        return forEachClipped(box, [&](const RegionBox& r) {
+            for (int y = r.y1; y < r.y2; ++y) {
                 std::uint32_t* row = reinterpret_cast<std::uint32_t*>(b.row(y));
                 std::fill(row + r.x1, row + r.x2, device);
-            } else if (b.format.bitCount == 24) {
+            }
+        });
+    }
+    if (b.format.bitCount == 24)
+        return forEachClipped(box, [&](const RegionBox& r) {
+            for (int y = r.y1; y < r.y2; ++y) {
                 BYTE* p = b.row(y) + 3 * r.x1;
                 for (int x = r.x1; x < r.x2; ++x, p += 3) {
                     p[0] = GetBValue(colour);
                     p[1] = GetGValue(colour);
                     p[2] = GetRValue(colour);
                 }
-            } else {
-                for (int x = r.x1; x < r.x2; ++x)
-                    put(b, x, y, colour);
             }
-        }
+        });
+    return forEachClipped(box, [&](const RegionBox& r) {
+        for (int y = r.y1; y < r.y2; ++y)
+            for (int x = r.x1; x < r.x2; ++x)
+                put(b, x, y, colour);
     });
 }
 

@@ -147,6 +147,13 @@ TEST(Painter, ClippedFillsAndMasksTouchExactlyTheClipInsideTheBox) {
             int x1 = edge(random), x2 = edge(random), y1 = edge(random), y2 = edge(random);
             if (trial % 3 == 0)
                 x2 = x1 + trial / 3 + 1; // narrow, like the clock's seconds band
+            if (trial == 11) {
+                const RegionBox e = clip.extents(); // just holding the clip, a background fill
+                x1 = e.x1 - round % 2;
+                y1 = e.y1;
+                x2 = e.x2;
+                y2 = e.y2 + round % 3;
+            }
             const RegionBox box{std::min(x1, x2), std::min(y1, y2), std::max(x1, x2),
                                 std::max(y1, y2)};
             SCOPED_TRACE("round " + std::to_string(round) + " box " + std::to_string(box.x1) + "," +
