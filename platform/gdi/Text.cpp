@@ -22,19 +22,14 @@ public:
     void mask(const gdi::GlyphMask& m) override {
         if (m.empty())
             return;
-        if (m.binary) {
+        // Default rendering copies the colour where the mask is set, so shapes taken from the
+        // drawing follow the glyphs exactly; anti-aliased coverage is blended into the pixels.
+        if (m.binary)
             m_context.noteDrawn(
                 m_painter.mask(m.left, m.top, m.width, m.height, m.coverage, m.pitch, m_colour));
-            return;
-        }
-        // Coverage from anti-aliased text: pixels at least half covered take the colour.
-        m_threshold.resize(static_cast<std::size_t>(m.width) * m.height);
-        for (int y = 0; y < m.height; ++y)
-            for (int x = 0; x < m.width; ++x)
-                m_threshold[static_cast<std::size_t>(y) * m.width + x] =
-                    m.row(y)[x] >= 128 ? 255 : 0;
-        m_context.noteDrawn(m_painter.mask(m.left, m.top, m.width, m.height, m_threshold.data(),
-                                           m.width, m_colour));
+        else
+            m_context.noteDrawn(
+                m_painter.blend(m.left, m.top, m.width, m.height, m.coverage, m.pitch, m_colour));
     }
 
     void rectangle(const RECT& r) override {
@@ -45,7 +40,6 @@ private:
     DeviceContext& m_context;
     gdi::Painter& m_painter;
     COLORREF m_colour;
-    std::vector<std::uint8_t> m_threshold;
 };
 
 std::string_view textOf(LPCSTR text, int length) {
