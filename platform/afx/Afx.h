@@ -10,6 +10,7 @@
 #include "platform/afx/CClientDC.h"
 #include "platform/afx/CDC.h"
 #include "platform/afx/CFont.h"
+#include "platform/afx/CFrameWnd.h"
 #include "platform/afx/CGdiObject.h"
 #include "platform/afx/CMenu.h"
 #include "platform/afx/CObject.h"
@@ -24,3 +25,4 @@
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWinThread.h"
 #include "platform/afx/CWnd.h"
+#include "platform/afx/ToolTipSupport.h"

@@ -47,6 +47,9 @@ public:
     int ExitInstance() override;
 
     void SetRegistryKey(LPCSTR key);
+    // The three-dimensional look of dialog controls. The controls here have one look of their
+    // own, so there is nothing to switch on; TRUE.
+    BOOL Enable3dControlsStatic() { return TRUE; }
 
     int GetProfileIntA(LPCSTR section, LPCSTR entry, int defaultValue);
     CString GetProfileStringA(LPCSTR section, LPCSTR entry, LPCSTR defaultValue = nullptr);

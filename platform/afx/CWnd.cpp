@@ -1,5 +1,6 @@
 #include "platform/afx/CWnd.h"
 
+#include "platform/afx/CWinApp.h"
 #include "platform/afx/CWinThread.h"
 #include "platform/kernel/Program.h"
 
@@ -491,7 +492,11 @@ void CWnd::OnPaletteChanged(CWnd*) {
 BOOL CWnd::OnQueryEndSession() {
     return static_cast<BOOL>(Default());
 }
-void CWnd::OnEndSession(BOOL) {
+void CWnd::OnEndSession(BOOL ending) {
+    // The session really ends: the application's exit handling runs now, as the process may not
+    // get further than this message. The windows stay.
+    if (CWinApp* app = AfxGetApp(); ending && app && app->m_pMainWnd == this)
+        app->ExitInstance();
     Default();
 }
 void CWnd::OnDropFiles(HDROP) {

@@ -25,6 +25,7 @@
 #include "platform/afx/HandleMap.h"
 #include "platform/shell/DroppedFiles.h"
 #include "platform/user/Capture.h"
+#include "platform/user/Clipboard.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Timer.h"
@@ -129,6 +130,8 @@ public:
     BOOL EnableWindow(BOOL enable = TRUE) { return ::EnableWindow(m_hWnd, enable); }
     // Register the window for dropped files (WM_DROPFILES), or take it back.
     void DragAcceptFiles(BOOL accept = TRUE) { ::DragAcceptFiles(m_hWnd, accept); }
+    BOOL OpenClipboard() { return ::OpenClipboard(m_hWnd); }
+    BOOL ShowOwnedPopups(BOOL show = TRUE) { return ::ShowOwnedPopups(m_hWnd, show); }
     DWORD GetStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_STYLE)); }
     DWORD GetExStyle() const { return static_cast<DWORD>(::GetWindowLongA(m_hWnd, GWL_EXSTYLE)); }
     int GetDlgCtrlID() const { return static_cast<int>(::GetWindowLongPtrA(m_hWnd, GWLP_ID)); }

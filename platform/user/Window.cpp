@@ -4,6 +4,7 @@
 #include "platform/gdi/GdiObject.h"
 #include "platform/kernel/Program.h"
 #include "platform/user/Desktop.h"
+#include "platform/user/Menu.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/OpenMenu.h"
 #include "platform/user/Painting.h"
@@ -185,9 +186,24 @@ BOOL DestroyWindow(HWND window) {
     if (w->visible)
         ShowWindow(window, SW_HIDE);
     desktop.capture().forget(window);
+    const HMENU menu = w->isChild() ? nullptr : w->menuOrId;
     user::sendDestroy(window);
     user::finish(window);
     desktop.drops().refresh();
+    // A top-level window's menu goes with it.
+    if (menu && IsMenu(menu))
+        DestroyMenu(menu);
+    return TRUE;
+}
+
+BOOL ShowOwnedPopups(HWND window, BOOL show) {
+    Desktop& desktop = Desktop::instance();
+    if (!user::find(window))
+        return FALSE;
+    const std::vector<HWND> tops = desktop.topLevels();
+    for (HWND h : tops)
+        if (WindowObject* o = user::find(h); o && o->owner == window && (o->style & WS_POPUP))
+            ShowWindow(h, show ? SW_SHOWNA : SW_HIDE);
     return TRUE;
 }
 
