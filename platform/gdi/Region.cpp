@@ -1,6 +1,6 @@
 // gdi::Region: the scan-order append path, the band sweep behind the set operations, and the
 // queries. Read append()/appendInOrder() for the fast builder, then sweep() for the general case.
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Region.h"
 
 #include <algorithm>
 #include <cassert>
@@ -101,54 +101,54 @@ struct XorOp {
 class RegionBuilder {
 public:
     explicit RegionBuilder(std::size_t hint) {
-        capacity_ = std::max<std::size_t>(hint, 8);
-        data_ = Region::reallocateBoxes(nullptr, capacity_);
-        if (data_ == nullptr) {
-            capacity_ = 0;
-            failed_ = true;
+        m_capacity = std::max<std::size_t>(hint, 8);
+        m_data = Region::reallocateBoxes(nullptr, m_capacity);
+        if (m_data == nullptr) {
+            m_capacity = 0;
+            m_failed = true;
         }
     }
     RegionBuilder(const RegionBuilder&) = delete;
     RegionBuilder& operator=(const RegionBuilder&) = delete;
-    ~RegionBuilder() { Region::releaseBuffer(data_); }
+    ~RegionBuilder() { Region::releaseBuffer(m_data); }
 
     void beginBand(std::int32_t y1, std::int32_t y2) {
-        y1_ = y1;
-        y2_ = y2;
-        bandStart_ = size_;
+        m_y1 = y1;
+        m_y2 = y2;
+        m_bandStart = m_size;
     }
 
     // Add a span to the current band; spans come in x order and may touch the last one.
     void add(std::int32_t x1, std::int32_t x2) {
-        if (size_ > bandStart_ && data_[size_ - 1].x2 >= x1) {
-            data_[size_ - 1].x2 = std::max(data_[size_ - 1].x2, x2);
-            maxX_ = std::max(maxX_, x2);
+        if (m_size > m_bandStart && m_data[m_size - 1].x2 >= x1) {
+            m_data[m_size - 1].x2 = std::max(m_data[m_size - 1].x2, x2);
+            m_maxX = std::max(m_maxX, x2);
             return;
         }
-        if (size_ == capacity_ && !grow()) {
+        if (m_size == m_capacity && !grow()) {
             return;
         }
-        data_[size_++] = Box{x1, y1_, x2, y2_};
-        minX_ = std::min(minX_, x1);
-        maxX_ = std::max(maxX_, x2);
+        m_data[m_size++] = Box{x1, m_y1, x2, m_y2};
+        m_minX = std::min(m_minX, x1);
+        m_maxX = std::max(m_maxX, x2);
     }
 
     void endBand() {
-        const std::size_t count = size_ - bandStart_;
-        if (failed_ || count == 0) {
+        const std::size_t count = m_size - m_bandStart;
+        if (m_failed || count == 0) {
             return;
         }
-        if (count == prevCount_ && data_[prevStart_].y2 == y1_ &&
-            std::equal(data_ + bandStart_, data_ + size_, data_ + prevStart_,
+        if (count == m_prevCount && m_data[m_prevStart].y2 == m_y1 &&
+            std::equal(m_data + m_bandStart, m_data + m_size, m_data + m_prevStart,
                        [](const Box& a, const Box& b) { return a.x1 == b.x1 && a.x2 == b.x2; })) {
-            for (std::size_t k = prevStart_; k < bandStart_; ++k) {
-                data_[k].y2 = y2_;
+            for (std::size_t k = m_prevStart; k < m_bandStart; ++k) {
+                m_data[k].y2 = m_y2;
             }
-            size_ = bandStart_;
+            m_size = m_bandStart;
             return;
         }
-        prevStart_ = bandStart_;
-        prevCount_ = count;
+        m_prevStart = m_bandStart;
+        m_prevCount = count;
     }
 
     // A whole band of a source, cut to [y1, y2).
@@ -161,53 +161,53 @@ public:
     }
 
     bool finish(Region& out) {
-        if (failed_) {
+        if (m_failed) {
             out.becomeBroken();
             return false;
         }
-        Region::releaseBuffer(out.data_);
-        out.data_ = std::exchange(data_, nullptr);
-        out.capacity_ = capacity_;
-        out.size_ = size_;
-        out.broken_ = false;
-        out.appendValid_ = false;
-        out.inPlace_ = false;
-        if (size_ == 0) {
-            out.extents_ = Box{0, 0, 0, 0};
-        } else if (size_ == 1) {
-            out.extents_ = out.data_[0];
+        Region::releaseBuffer(out.m_data);
+        out.m_data = std::exchange(m_data, nullptr);
+        out.m_capacity = m_capacity;
+        out.m_size = m_size;
+        out.m_broken = false;
+        out.m_appendValid = false;
+        out.m_inPlace = false;
+        if (m_size == 0) {
+            out.m_extents = Box{0, 0, 0, 0};
+        } else if (m_size == 1) {
+            out.m_extents = out.m_data[0];
         } else {
-            out.extents_ = Box{minX_, out.data_[0].y1, maxX_, out.data_[size_ - 1].y2};
+            out.m_extents = Box{m_minX, out.m_data[0].y1, m_maxX, out.m_data[m_size - 1].y2};
         }
         return true;
     }
 
 private:
     bool grow() {
-        if (failed_) {
+        if (m_failed) {
             return false;
         }
-        const std::size_t cap = capacity_ * 2;
-        Box* p = Region::reallocateBoxes(data_, cap);
+        const std::size_t cap = m_capacity * 2;
+        Box* p = Region::reallocateBoxes(m_data, cap);
         if (p == nullptr) {
-            failed_ = true;
+            m_failed = true;
             return false;
         }
-        data_ = p;
-        capacity_ = cap;
+        m_data = p;
+        m_capacity = cap;
         return true;
     }
 
-    Box* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    bool failed_ = false;
-    std::int32_t y1_ = 0, y2_ = 0;
-    std::size_t bandStart_ = 0;
-    std::size_t prevStart_ = 0;
-    std::size_t prevCount_ = 0;
-    std::int32_t minX_ = std::numeric_limits<std::int32_t>::max();
-    std::int32_t maxX_ = std::numeric_limits<std::int32_t>::min();
+    Box* m_data = nullptr;
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    bool m_failed = false;
+    std::int32_t m_y1 = 0, m_y2 = 0;
+    std::size_t m_bandStart = 0;
+    std::size_t m_prevStart = 0;
+    std::size_t m_prevCount = 0;
+    std::int32_t m_minX = std::numeric_limits<std::int32_t>::max();
+    std::int32_t m_maxX = std::numeric_limits<std::int32_t>::min();
 };
 
 namespace {
@@ -325,26 +325,26 @@ Region& Region::operator=(const Region& other) {
     if (this == &other) {
         return *this;
     }
-    if (other.size_ >= 2 && data_ != other.data_) {
-        shareBuffer(other.data_);
-        releaseBuffer(data_);
-        data_ = other.data_;
-        capacity_ = other.capacity_;
+    if (other.m_size >= 2 && m_data != other.m_data) {
+        shareBuffer(other.m_data);
+        releaseBuffer(m_data);
+        m_data = other.m_data;
+        m_capacity = other.m_capacity;
     }
-    extents_ = other.extents_;
-    size_ = other.size_;
-    broken_ = other.broken_;
-    appendValid_ = other.appendValid_;
-    merged_ = other.merged_;
-    inPlace_ = other.inPlace_;
-    touching_ = other.touching_;
-    rowY1_ = other.rowY1_;
-    rowY2_ = other.rowY2_;
-    rowStart_ = other.rowStart_;
-    prevStart_ = other.prevStart_;
-    prevCount_ = other.prevCount_;
-    rowCount_ = other.rowCount_;
-    matchCount_ = other.matchCount_;
+    m_extents = other.m_extents;
+    m_size = other.m_size;
+    m_broken = other.m_broken;
+    m_appendValid = other.m_appendValid;
+    m_merged = other.m_merged;
+    m_inPlace = other.m_inPlace;
+    m_touching = other.m_touching;
+    m_rowY1 = other.m_rowY1;
+    m_rowY2 = other.m_rowY2;
+    m_rowStart = other.m_rowStart;
+    m_prevStart = other.m_prevStart;
+    m_prevCount = other.m_prevCount;
+    m_rowCount = other.m_rowCount;
+    m_matchCount = other.m_matchCount;
     return *this;
 }
 
@@ -357,94 +357,94 @@ Region& Region::operator=(Region&& other) noexcept {
 }
 
 Region::~Region() {
-    releaseBuffer(data_);
+    releaseBuffer(m_data);
 }
 
 void Region::swap(Region& other) noexcept {
-    std::swap(extents_, other.extents_);
-    std::swap(data_, other.data_);
-    std::swap(size_, other.size_);
-    std::swap(capacity_, other.capacity_);
-    std::swap(broken_, other.broken_);
-    std::swap(appendValid_, other.appendValid_);
-    std::swap(inPlace_, other.inPlace_);
-    std::swap(merged_, other.merged_);
-    std::swap(touching_, other.touching_);
-    std::swap(rowY1_, other.rowY1_);
-    std::swap(rowY2_, other.rowY2_);
-    std::swap(rowStart_, other.rowStart_);
-    std::swap(prevStart_, other.prevStart_);
-    std::swap(prevCount_, other.prevCount_);
-    std::swap(rowCount_, other.rowCount_);
-    std::swap(matchCount_, other.matchCount_);
+    std::swap(m_extents, other.m_extents);
+    std::swap(m_data, other.m_data);
+    std::swap(m_size, other.m_size);
+    std::swap(m_capacity, other.m_capacity);
+    std::swap(m_broken, other.m_broken);
+    std::swap(m_appendValid, other.m_appendValid);
+    std::swap(m_inPlace, other.m_inPlace);
+    std::swap(m_merged, other.m_merged);
+    std::swap(m_touching, other.m_touching);
+    std::swap(m_rowY1, other.m_rowY1);
+    std::swap(m_rowY2, other.m_rowY2);
+    std::swap(m_rowStart, other.m_rowStart);
+    std::swap(m_prevStart, other.m_prevStart);
+    std::swap(m_prevCount, other.m_prevCount);
+    std::swap(m_rowCount, other.m_rowCount);
+    std::swap(m_matchCount, other.m_matchCount);
 }
 
 void Region::becomeBroken() {
-    releaseBuffer(data_);
-    data_ = nullptr;
-    capacity_ = 0;
+    releaseBuffer(m_data);
+    m_data = nullptr;
+    m_capacity = 0;
     clear();
-    broken_ = true;
+    m_broken = true;
 }
 
 bool Region::reserve(std::size_t boxes) {
-    if (data_ != nullptr && sharedBuffer()) {
-        const std::size_t cap = std::max({boxes, size_, std::size_t(8)});
+    if (m_data != nullptr && sharedBuffer()) {
+        const std::size_t cap = std::max({boxes, m_size, std::size_t(8)});
         Box* p = reallocateBoxes(nullptr, cap);
         if (p == nullptr) {
             return false;
         }
-        if (size_ >= 2) {
-            std::memcpy(p, data_, size_ * sizeof(Box));
+        if (m_size >= 2) {
+            std::memcpy(p, m_data, m_size * sizeof(Box));
         }
-        releaseBuffer(data_);
-        data_ = p;
-        capacity_ = cap;
+        releaseBuffer(m_data);
+        m_data = p;
+        m_capacity = cap;
         return true;
     }
-    if (boxes <= capacity_) {
+    if (boxes <= m_capacity) {
         return true;
     }
-    const std::size_t cap = std::max({boxes, capacity_ * 2, std::size_t(8)});
-    Box* p = reallocateBoxes(data_, cap);
+    const std::size_t cap = std::max({boxes, m_capacity * 2, std::size_t(8)});
+    Box* p = reallocateBoxes(m_data, cap);
     if (p == nullptr) {
         return false;
     }
-    data_ = p;
-    capacity_ = cap;
+    m_data = p;
+    m_capacity = cap;
     return true;
 }
 
 RegionKind Region::kind() const {
-    if (broken_) {
+    if (m_broken) {
         return RegionKind::Error;
     }
-    return size_ == 0 ? RegionKind::Null : size_ == 1 ? RegionKind::Simple : RegionKind::Complex;
+    return m_size == 0 ? RegionKind::Null : m_size == 1 ? RegionKind::Simple : RegionKind::Complex;
 }
 
 // Find the open row and the band above it in a region made by something other than append():
 // the last band is the open row, and it is not coalesced with the one above (the form is
 // canonical, so they differ or do not touch).
 void Region::rebuildAppendState() {
-    appendValid_ = true;
-    merged_ = false;
-    touching_ = false;
-    prevCount_ = 0;
-    matchCount_ = 0;
-    rowCount_ = 0;
-    rowStart_ = 0;
-    if (size_ == 0) {
+    m_appendValid = true;
+    m_merged = false;
+    m_touching = false;
+    m_prevCount = 0;
+    m_matchCount = 0;
+    m_rowCount = 0;
+    m_rowStart = 0;
+    if (m_size == 0) {
         return;
     }
     const Box* bx = boxes().data();
-    std::size_t start = size_ - 1;
-    while (start > 0 && bx[start - 1].y1 == bx[size_ - 1].y1) {
+    std::size_t start = m_size - 1;
+    while (start > 0 && bx[start - 1].y1 == bx[m_size - 1].y1) {
         --start;
     }
-    rowStart_ = start;
-    rowCount_ = size_ - start;
-    rowY1_ = bx[start].y1;
-    rowY2_ = bx[start].y2;
+    m_rowStart = start;
+    m_rowCount = m_size - start;
+    m_rowY1 = bx[start].y1;
+    m_rowY2 = bx[start].y2;
     if (start == 0) {
         return;
     }
@@ -452,130 +452,130 @@ void Region::rebuildAppendState() {
     while (prev > 0 && bx[prev - 1].y1 == bx[start - 1].y1) {
         --prev;
     }
-    prevStart_ = prev;
-    prevCount_ = start - prev;
-    touching_ = bx[prev].y2 == rowY1_;
-    if (touching_) {
-        const std::size_t limit = std::min(prevCount_, rowCount_);
-        while (matchCount_ < limit && bx[prev + matchCount_].x1 == bx[start + matchCount_].x1 &&
-               bx[prev + matchCount_].x2 == bx[start + matchCount_].x2) {
-            ++matchCount_;
+    m_prevStart = prev;
+    m_prevCount = start - prev;
+    m_touching = bx[prev].y2 == m_rowY1;
+    if (m_touching) {
+        const std::size_t limit = std::min(m_prevCount, m_rowCount);
+        while (m_matchCount < limit && bx[prev + m_matchCount].x1 == bx[start + m_matchCount].x1 &&
+               bx[prev + m_matchCount].x2 == bx[start + m_matchCount].x2) {
+            ++m_matchCount;
         }
     }
 }
 
 bool Region::follows(const RegionBox& first) {
-    if (!appendValid_) {
+    if (!m_appendValid) {
         rebuildAppendState();
     }
-    if (size_ == 0 || first.y1 >= extents_.y2) {
+    if (m_size == 0 || first.y1 >= m_extents.y2) {
         return true;
     }
-    const Box& last = size_ == 1 ? extents_ : data_[size_ - 1];
-    return first.y1 == rowY1_ && first.y2 == rowY2_ && first.x1 >= last.x2;
+    const Box& last = m_size == 1 ? m_extents : m_data[m_size - 1];
+    return first.y1 == m_rowY1 && first.y2 == m_rowY2 && first.x1 >= last.x2;
 }
 
 // The open row is coalesced with the band above it but is about to change: give it its own
 // boxes again.
 void Region::splitOpenRow() {
-    for (std::size_t k = 0; k < prevCount_; ++k) {
-        data_[prevStart_ + k].y2 = rowY1_;
+    for (std::size_t k = 0; k < m_prevCount; ++k) {
+        m_data[m_prevStart + k].y2 = m_rowY1;
     }
-    rowStart_ = size_;
-    for (std::size_t k = 0; k < prevCount_; ++k) {
-        const Box& p = data_[prevStart_ + k];
-        data_[size_++] = Box{p.x1, rowY1_, p.x2, rowY2_};
+    m_rowStart = m_size;
+    for (std::size_t k = 0; k < m_prevCount; ++k) {
+        const Box& p = m_data[m_prevStart + k];
+        m_data[m_size++] = Box{p.x1, m_rowY1, p.x2, m_rowY2};
     }
-    merged_ = false;
+    m_merged = false;
 }
 
 bool Region::appendInOrder(const RegionBox& box) {
     if (!follows(box)) {
         return false;
     }
-    if (size_ == 0) {
-        extents_ = box;
-        size_ = 1;
-        appendValid_ = true;
-        merged_ = false;
-        touching_ = false;
-        rowY1_ = box.y1;
-        rowY2_ = box.y2;
-        rowStart_ = 0;
-        prevCount_ = 0;
-        rowCount_ = 1;
-        matchCount_ = 0;
-        inPlace_ = false;
+    if (m_size == 0) {
+        m_extents = box;
+        m_size = 1;
+        m_appendValid = true;
+        m_merged = false;
+        m_touching = false;
+        m_rowY1 = box.y1;
+        m_rowY2 = box.y2;
+        m_rowStart = 0;
+        m_prevCount = 0;
+        m_rowCount = 1;
+        m_matchCount = 0;
+        m_inPlace = false;
         return true;
     }
-    const Box last = size_ == 1 ? extents_ : data_[size_ - 1];
-    const bool newRow = box.y1 >= extents_.y2;
+    const Box last = m_size == 1 ? m_extents : m_data[m_size - 1];
+    const bool newRow = box.y1 >= m_extents.y2;
     const bool extend = !newRow && box.x1 == last.x2;
     // Room for the split copy of a coalesced row plus one box.
-    if (!reserve(size_ + 1 + (merged_ && !newRow ? rowCount_ : 0))) {
+    if (!reserve(m_size + 1 + (m_merged && !newRow ? m_rowCount : 0))) {
         becomeBroken();
         return true;
     }
-    if (size_ == 1) {
-        data_[0] = extents_;
+    if (m_size == 1) {
+        m_data[0] = m_extents;
     }
     if (newRow) {
         // The band above the new row is the last band as stored.
-        if (!merged_) {
-            prevStart_ = rowStart_;
-            prevCount_ = rowCount_;
+        if (!m_merged) {
+            m_prevStart = m_rowStart;
+            m_prevCount = m_rowCount;
         }
-        touching_ = box.y1 == extents_.y2;
-        merged_ = false;
-        rowStart_ = size_;
-        rowCount_ = 0;
-        matchCount_ = 0;
-        rowY1_ = box.y1;
-        rowY2_ = box.y2;
-    } else if (merged_) {
+        m_touching = box.y1 == m_extents.y2;
+        m_merged = false;
+        m_rowStart = m_size;
+        m_rowCount = 0;
+        m_matchCount = 0;
+        m_rowY1 = box.y1;
+        m_rowY2 = box.y2;
+    } else if (m_merged) {
         splitOpenRow();
     }
     auto matchesAbove = [this](std::size_t j, const Box& b) {
-        return touching_ && matchCount_ == j && j < prevCount_ &&
-               data_[prevStart_ + j].x1 == b.x1 && data_[prevStart_ + j].x2 == b.x2;
+        return m_touching && m_matchCount == j && j < m_prevCount &&
+               m_data[m_prevStart + j].x1 == b.x1 && m_data[m_prevStart + j].x2 == b.x2;
     };
     if (extend) {
-        Box& tail = data_[size_ - 1];
+        Box& tail = m_data[m_size - 1];
         tail.x2 = box.x2;
-        const std::size_t j = rowCount_ - 1;
-        if (matchCount_ == rowCount_) {
-            matchCount_ = j;
+        const std::size_t j = m_rowCount - 1;
+        if (m_matchCount == m_rowCount) {
+            m_matchCount = j;
         } else if (matchesAbove(j, tail)) {
-            matchCount_ = rowCount_;
+            m_matchCount = m_rowCount;
         }
     } else {
-        data_[size_++] = box;
-        ++rowCount_;
-        if (matchesAbove(rowCount_ - 1, box)) {
-            ++matchCount_;
+        m_data[m_size++] = box;
+        ++m_rowCount;
+        if (matchesAbove(m_rowCount - 1, box)) {
+            ++m_matchCount;
         }
     }
-    extents_.x1 = std::min(extents_.x1, box.x1);
-    extents_.x2 = std::max(extents_.x2, box.x2);
-    extents_.y2 = rowY2_;
-    if (touching_ && matchCount_ == rowCount_ && rowCount_ == prevCount_) {
-        for (std::size_t k = 0; k < prevCount_; ++k) {
-            data_[prevStart_ + k].y2 = rowY2_;
+    m_extents.x1 = std::min(m_extents.x1, box.x1);
+    m_extents.x2 = std::max(m_extents.x2, box.x2);
+    m_extents.y2 = m_rowY2;
+    if (m_touching && m_matchCount == m_rowCount && m_rowCount == m_prevCount) {
+        for (std::size_t k = 0; k < m_prevCount; ++k) {
+            m_data[m_prevStart + k].y2 = m_rowY2;
         }
-        size_ = rowStart_;
-        merged_ = true;
+        m_size = m_rowStart;
+        m_merged = true;
     }
     updateInPlace();
     return true;
 }
 
 void Region::updateInPlace() {
-    const bool mayCoalesce = touching_ && matchCount_ == rowCount_ && rowCount_ < prevCount_;
-    inPlace_ = appendValid_ && !merged_ && !broken_ && size_ >= 2 && !mayCoalesce;
+    const bool mayCoalesce = m_touching && m_matchCount == m_rowCount && m_rowCount < m_prevCount;
+    m_inPlace = m_appendValid && !m_merged && !m_broken && m_size >= 2 && !mayCoalesce;
 }
 
 void Region::appendSlow(RegionBox box) {
-    if (box.empty() || broken_) {
+    if (box.empty() || m_broken) {
         return;
     }
     if (!appendInOrder(box)) {
@@ -587,7 +587,7 @@ bool Region::appendAll(const Region& src) {
     for (const Box& box : src.boxes()) {
         [[maybe_unused]] const bool inOrder = appendInOrder(box);
         assert(inOrder);
-        if (broken_) {
+        if (m_broken) {
             return false;
         }
     }
@@ -595,29 +595,29 @@ bool Region::appendAll(const Region& src) {
 }
 
 bool Region::unite(const Region& a, const Region& b, Region& out) {
-    if (a.broken_ || b.broken_) {
+    if (a.m_broken || b.m_broken) {
         out.becomeBroken();
         return false;
     }
     // The scan's step: unite(acc, rect, acc). append() checks the order itself and falls back
     // to the sweep.
-    if (&out == &a && b.size_ == 1 && &a != &b) {
-        out.append(b.extents_);
-        return !out.broken_;
+    if (&out == &a && b.m_size == 1 && &a != &b) {
+        out.append(b.m_extents);
+        return !out.m_broken;
     }
-    if (&out == &b && a.size_ == 1 && &a != &b) {
-        out.append(a.extents_);
-        return !out.broken_;
+    if (&out == &b && a.m_size == 1 && &a != &b) {
+        out.append(a.m_extents);
+        return !out.m_broken;
     }
     const Region* whole = nullptr; // when one operand already is the result
-    if (&a == &b || b.empty() || (a.size_ == 1 && inside(b.extents_, a.extents_))) {
+    if (&a == &b || b.empty() || (a.m_size == 1 && inside(b.m_extents, a.m_extents))) {
         whole = &a;
-    } else if (a.empty() || (b.size_ == 1 && inside(a.extents_, b.extents_))) {
+    } else if (a.empty() || (b.m_size == 1 && inside(a.m_extents, b.m_extents))) {
         whole = &b;
     }
     if (whole != nullptr) {
         out = *whole;
-        return !out.broken_;
+        return !out.m_broken;
     }
     if (&out == &a && out.follows(b.boxes().front())) {
         return out.appendAll(b);
@@ -629,49 +629,49 @@ bool Region::unite(const Region& a, const Region& b, Region& out) {
 }
 
 bool Region::intersect(const Region& a, const Region& b, Region& out) {
-    if (a.broken_ || b.broken_) {
+    if (a.m_broken || b.m_broken) {
         out.becomeBroken();
         return false;
     }
-    if (a.empty() || b.empty() || !overlapping(a.extents_, b.extents_)) {
+    if (a.empty() || b.empty() || !overlapping(a.m_extents, b.m_extents)) {
         out.clear();
         return true;
     }
-    if (b.size_ == 1) {
-        return intersect(a, b.extents_, out);
+    if (b.m_size == 1) {
+        return intersect(a, b.m_extents, out);
     }
-    if (a.size_ == 1) {
-        return intersect(b, a.extents_, out);
+    if (a.m_size == 1) {
+        return intersect(b, a.m_extents, out);
     }
     if (&a == &b) {
         out = a;
-        return !out.broken_;
+        return !out.m_broken;
     }
     return sweep<IntersectOp>(a.boxes(), b.boxes(), out);
 }
 
 bool Region::intersect(const Region& a, RegionBox box, Region& out) {
-    if (a.broken_) {
+    if (a.m_broken) {
         out.becomeBroken();
         return false;
     }
-    if (a.empty() || box.empty() || !overlapping(a.extents_, box)) {
+    if (a.empty() || box.empty() || !overlapping(a.m_extents, box)) {
         out.clear();
         return true;
     }
-    if (inside(a.extents_, box)) {
+    if (inside(a.m_extents, box)) {
         out = a;
-        return !out.broken_;
+        return !out.m_broken;
     }
-    if (a.size_ == 1) {
-        out.setRect(Box{std::max(box.x1, a.extents_.x1), std::max(box.y1, a.extents_.y1),
-                        std::min(box.x2, a.extents_.x2), std::min(box.y2, a.extents_.y2)});
+    if (a.m_size == 1) {
+        out.setRect(Box{std::max(box.x1, a.m_extents.x1), std::max(box.y1, a.m_extents.y1),
+                        std::min(box.x2, a.m_extents.x2), std::min(box.y2, a.m_extents.y2)});
         return true;
     }
-    RegionBuilder built(a.size_);
-    const Box* p = std::partition_point(a.data_, a.data_ + a.size_,
+    RegionBuilder built(a.m_size);
+    const Box* p = std::partition_point(a.m_data, a.m_data + a.m_size,
                                         [&](const Box& r) { return r.y2 <= box.y1; });
-    const Box* const last = a.data_ + a.size_;
+    const Box* const last = a.m_data + a.m_size;
     while (p != last && p->y1 < box.y2) {
         const Box* end = bandEnd(p, last);
         built.beginBand(std::max(p->y1, box.y1), std::min(p->y2, box.y2));
@@ -687,23 +687,23 @@ bool Region::intersect(const Region& a, RegionBox box, Region& out) {
 }
 
 bool Region::subtract(const Region& a, const Region& b, Region& out) {
-    if (a.broken_ || b.broken_) {
+    if (a.m_broken || b.m_broken) {
         out.becomeBroken();
         return false;
     }
-    if (&a == &b || a.empty() || (b.size_ == 1 && inside(a.extents_, b.extents_))) {
+    if (&a == &b || a.empty() || (b.m_size == 1 && inside(a.m_extents, b.m_extents))) {
         out.clear();
         return true;
     }
-    if (b.empty() || !overlapping(a.extents_, b.extents_)) {
+    if (b.empty() || !overlapping(a.m_extents, b.m_extents)) {
         out = a;
-        return !out.broken_;
+        return !out.m_broken;
     }
     return sweep<SubtractOp>(a.boxes(), b.boxes(), out);
 }
 
 bool Region::exclusiveOr(const Region& a, const Region& b, Region& out) {
-    if (a.broken_ || b.broken_) {
+    if (a.m_broken || b.m_broken) {
         out.becomeBroken();
         return false;
     }
@@ -713,13 +713,13 @@ bool Region::exclusiveOr(const Region& a, const Region& b, Region& out) {
     }
     if (a.empty() || b.empty()) {
         out = a.empty() ? b : a;
-        return !out.broken_;
+        return !out.m_broken;
     }
     return sweep<XorOp>(a.boxes(), b.boxes(), out);
 }
 
 void Region::translate(std::int32_t dx, std::int32_t dy) {
-    if (size_ == 0 || (dx == 0 && dy == 0)) {
+    if (m_size == 0 || (dx == 0 && dy == 0)) {
         return;
     }
     constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
@@ -727,12 +727,12 @@ void Region::translate(std::int32_t dx, std::int32_t dy) {
     // Keep only what stays representable after the move.
     const Box limit{std::int32_t(std::max(lo, lo - dx)), std::int32_t(std::max(lo, lo - dy)),
                     std::int32_t(std::min(hi, hi - dx)), std::int32_t(std::min(hi, hi - dy))};
-    if (!inside(extents_, limit)) {
-        if (!intersect(*this, limit, *this) || size_ == 0) {
+    if (!inside(m_extents, limit)) {
+        if (!intersect(*this, limit, *this) || m_size == 0) {
             return;
         }
     }
-    if (size_ >= 2 && !reserve(size_)) {
+    if (m_size >= 2 && !reserve(m_size)) {
         becomeBroken();
         return;
     }
@@ -742,23 +742,24 @@ void Region::translate(std::int32_t dx, std::int32_t dy) {
         b.y1 += dy;
         b.y2 += dy;
     };
-    move(extents_);
-    if (size_ >= 2) {
-        std::for_each(data_, data_ + size_, move);
+    move(m_extents);
+    if (m_size >= 2) {
+        std::for_each(m_data, m_data + m_size, move);
     }
-    appendValid_ = false;
-    inPlace_ = false;
+    m_appendValid = false;
+    m_inPlace = false;
 }
 
 bool Region::contains(std::int32_t x, std::int32_t y) const {
-    if (size_ == 0 || x < extents_.x1 || x >= extents_.x2 || y < extents_.y1 || y >= extents_.y2) {
+    if (m_size == 0 || x < m_extents.x1 || x >= m_extents.x2 || y < m_extents.y1 ||
+        y >= m_extents.y2) {
         return false;
     }
-    if (size_ == 1) {
+    if (m_size == 1) {
         return true;
     }
-    const Box* const last = data_ + size_;
-    const Box* band = std::partition_point(static_cast<const Box*>(data_), last,
+    const Box* const last = m_data + m_size;
+    const Box* band = std::partition_point(static_cast<const Box*>(m_data), last,
                                            [y](const Box& r) { return r.y2 <= y; });
     if (band == last || band->y1 > y) {
         return false;
@@ -770,16 +771,16 @@ bool Region::contains(std::int32_t x, std::int32_t y) const {
 }
 
 BoxOverlap Region::overlap(RegionBox box) const {
-    if (size_ == 0 || box.empty() || !overlapping(box, extents_)) {
+    if (m_size == 0 || box.empty() || !overlapping(box, m_extents)) {
         return BoxOverlap::Out;
     }
-    if (size_ == 1) {
-        return inside(box, extents_) ? BoxOverlap::In : BoxOverlap::Partial;
+    if (m_size == 1) {
+        return inside(box, m_extents) ? BoxOverlap::In : BoxOverlap::Partial;
     }
     bool partIn = false;
-    bool partOut = !inside(box, extents_);
-    const Box* const last = data_ + size_;
-    const Box* p = std::partition_point(static_cast<const Box*>(data_), last,
+    bool partOut = !inside(box, m_extents);
+    const Box* const last = m_data + m_size;
+    const Box* p = std::partition_point(static_cast<const Box*>(m_data), last,
                                         [&](const Box& r) { return r.y2 <= box.y1; });
     std::int32_t y = box.y1; // rows above y are checked
     while (p != last && p->y1 < box.y2) {
@@ -813,7 +814,7 @@ BoxOverlap Region::overlap(RegionBox box) const {
 }
 
 bool Region::operator==(const Region& other) const {
-    if (broken_ != other.broken_ || size_ != other.size_) {
+    if (m_broken != other.m_broken || m_size != other.m_size) {
         return false;
     }
     const auto mine = boxes();

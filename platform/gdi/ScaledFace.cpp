@@ -1,7 +1,7 @@
 // FreeType behind ScaledFace; see ScaledFace.h.
-#include "platform/gdi/ScaledFace.h"
+#include "platform/gdi/internal/ScaledFace.h"
 
-#include "platform/gdi/FontEngineLock.h"
+#include "platform/gdi/internal/FontEngineLock.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H

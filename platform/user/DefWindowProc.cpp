@@ -5,8 +5,8 @@
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
 
-#include "platform/gdi/Brush.h"
 #include "platform/gdi/Fill.h"
+#include "platform/gdi/internal/Brush.h"
 
 #include <algorithm>
 #include <cstring>

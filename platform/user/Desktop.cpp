@@ -1,5 +1,6 @@
 #include "platform/user/Desktop.h"
 
+#include "platform/gdi/internal/Bitmap.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/InputRouter.h"
 #include "platform/user/Messages.h"

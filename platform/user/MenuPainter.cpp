@@ -2,11 +2,11 @@
 // a time: background, check mark, label with its mnemonic underlined, accelerator, arrow.
 #include "platform/user/MenuPainter.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/Font.h"
+#include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/Menu.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/WindowStyles.h"

@@ -2,7 +2,7 @@
 // reaction to the pointer and the keys, and the "#32768" window class its levels are shown in.
 #include "platform/user/OpenMenu.h"
 
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/Clock.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/Menu.h"

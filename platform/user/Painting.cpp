@@ -1,7 +1,7 @@
 #include "platform/user/Painting.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/RegionObject.h"
+#include "platform/gdi/internal/DeviceContext.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"

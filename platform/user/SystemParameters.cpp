@@ -1,6 +1,6 @@
 #include "platform/user/SystemParameters.h"
 
-#include "platform/gdi/Brush.h"
+#include "platform/gdi/internal/Brush.h"
 #include "platform/user/Desktop.h"
 
 #include <array>

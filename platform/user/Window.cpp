@@ -1,7 +1,7 @@
 // Creating and destroying windows, showing, placing and naming them, and their relations.
 #include "platform/user/Window.h"
 
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/Program.h"
 #include "platform/user/Desktop.h"
 #include "platform/user/MessageQueue.h"

@@ -4,7 +4,8 @@
 
 #include "platform/display/Backend.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/Region.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowStyles.h"
 

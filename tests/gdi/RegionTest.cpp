@@ -1,7 +1,7 @@
 // Tests of gdi::Region against a bitmap of booleans as oracle. The oracle also derives the one
 // canonical box list of its point set (rows cut into spans, equal neighbouring rows joined into
 // bands), so every check compares the exact boxes: the point set and the canonical form at once.
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Region.h"
 #include "tests/support/RegionBoxes.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,7 @@ using Boxes = std::vector<RegionBox>;
 
 class Oracle {
 public:
-    Oracle() : bits_(kSize * kSize, false) {}
+    Oracle() : m_bits(kSize * kSize, false) {}
     explicit Oracle(const Region& r) : Oracle() {
         for (const RegionBox& b : r.boxes()) {
             fill(b);
@@ -36,16 +36,16 @@ public:
         }
     }
     bool at(int x, int y) const {
-        return x >= 0 && y >= 0 && x < kSize && y < kSize && bits_[y * kSize + x];
+        return x >= 0 && y >= 0 && x < kSize && y < kSize && m_bits[y * kSize + x];
     }
     void set(int x, int y, bool v) {
         ASSERT_TRUE(x >= 0 && y >= 0 && x < kSize && y < kSize) << x << "," << y;
-        bits_[y * kSize + x] = v;
+        m_bits[y * kSize + x] = v;
     }
     static Oracle combine(const Oracle& a, const Oracle& b, bool (*keep)(bool, bool)) {
         Oracle o;
         for (int i = 0; i < kSize * kSize; ++i) {
-            o.bits_[i] = keep(a.bits_[i], b.bits_[i]);
+            o.m_bits[i] = keep(a.m_bits[i], b.m_bits[i]);
         }
         return o;
     }
@@ -79,7 +79,7 @@ public:
     }
 
 private:
-    std::vector<bool> bits_;
+    std::vector<bool> m_bits;
 };
 
 // The region holds exactly the oracle's points, in canonical form, with matching extents/kind.

@@ -1,7 +1,8 @@
 // Text through a DC: the extents the programs size windows by, placement by the cell's top left,
 // colours and background modes, and per-character fallback for Japanese.
 #include "platform/WinApi.h"
-#include "platform/gdi/Painter.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/Painter.h"
 
 #include <gtest/gtest.h>
 

@@ -2,6 +2,7 @@
 // failing cases, and repeated rebuilds.
 #include "platform/gdi/DibSection.h"
 #include "platform/gdi/RegionObject.h"
+#include "platform/gdi/internal/Bitmap.h"
 #include "shaped/RgnWnd.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/ProbeWnd.h"
@@ -20,7 +21,6 @@ using testing_support::ProbeWnd;
 namespace {
 
 using Rects = std::vector<gdi::RegionBox>;
-
 
 // A DIB section of the given depth whose stored rows are `rows` (first = stored row 0).
 struct Dib {

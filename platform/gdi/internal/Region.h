@@ -46,11 +46,11 @@ public:
 
     // Make the region empty, or one box; both also repair a broken region. Memory is kept.
     void clear() {
-        extents_ = RegionBox{0, 0, 0, 0};
-        size_ = 0;
-        broken_ = false;
-        appendValid_ = false;
-        inPlace_ = false;
+        m_extents = RegionBox{0, 0, 0, 0};
+        m_size = 0;
+        m_broken = false;
+        m_appendValid = false;
+        m_inPlace = false;
     }
     void setRect(RegionBox box) { setRect(box.x1, box.y1, box.x2, box.y2); }
     void setRect(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
@@ -58,14 +58,14 @@ public:
             clear();
             return;
         }
-        extents_.x1 = x1;
-        extents_.y1 = y1;
-        extents_.x2 = x2;
-        extents_.y2 = y2;
-        size_ = 1;
-        broken_ = false;
-        appendValid_ = false;
-        inPlace_ = false;
+        m_extents.x1 = x1;
+        m_extents.y1 = y1;
+        m_extents.x2 = x2;
+        m_extents.y2 = y2;
+        m_size = 1;
+        m_broken = false;
+        m_appendValid = false;
+        m_inPlace = false;
     }
 
     // Add one box. Boxes that come in scan order (in a band below the last one, touching it or
@@ -82,14 +82,14 @@ public:
     // room in the buffer and a row that can no longer coalesce with the band above. Returns
     // false, changing nothing, for any other box; append() then takes the general path.
     bool appendInPlace(const RegionBox& box) {
-        if (!inPlace_ || box.y1 != rowY1_ || box.y2 != rowY2_ || size_ == capacity_ ||
-            box.x1 <= data_[size_ - 1].x2 || box.x2 <= box.x1 || sharedBuffer()) {
+        if (!m_inPlace || box.y1 != m_rowY1 || box.y2 != m_rowY2 || m_size == m_capacity ||
+            box.x1 <= m_data[m_size - 1].x2 || box.x2 <= box.x1 || sharedBuffer()) {
             return false;
         }
-        data_[size_++] = box;
-        ++rowCount_;
-        if (box.x2 > extents_.x2) {
-            extents_.x2 = box.x2;
+        m_data[m_size++] = box;
+        ++m_rowCount;
+        if (box.x2 > m_extents.x2) {
+            m_extents.x2 = box.x2;
         }
         return true;
     }
@@ -110,15 +110,15 @@ public:
     bool contains(std::int32_t x, std::int32_t y) const; // O(log n)
     BoxOverlap overlap(RegionBox box) const;             // for clipping and RectInRegion
 
-    bool empty() const { return size_ == 0; }
-    bool broken() const { return broken_; }
+    bool empty() const { return m_size == 0; }
+    bool broken() const { return m_broken; }
     RegionKind kind() const;
-    RegionBox extents() const { return extents_; } // {0,0,0,0} when empty or broken
+    RegionBox extents() const { return m_extents; } // {0,0,0,0} when empty or broken
     std::span<const RegionBox> boxes() const {
-        return size_ == 1 ? std::span<const RegionBox>(&extents_, 1)
-                          : std::span<const RegionBox>(data_, size_);
+        return m_size == 1 ? std::span<const RegionBox>(&m_extents, 1)
+                           : std::span<const RegionBox>(m_data, m_size);
     }
-    std::size_t size() const { return size_; }
+    std::size_t size() const { return m_size; }
 
     // Same point set (and both broken or both sound).
     bool operator==(const Region& other) const;
@@ -142,7 +142,7 @@ private:
         return reinterpret_cast<BufferHeader*>(boxes) - 1;
     }
     bool sharedBuffer() const {
-        return std::atomic_ref<std::size_t>(headerOf(data_)->shares)
+        return std::atomic_ref<std::size_t>(headerOf(m_data)->shares)
                    .load(std::memory_order_relaxed) != 1;
     }
 
@@ -160,29 +160,29 @@ private:
     bool follows(const RegionBox& first);     // would `first` be appended in scan order?
     bool appendAll(const Region& src);
 
-    RegionBox extents_{0, 0, 0, 0}; // also the single box of a one-box region
-    RegionBox* data_ = nullptr;     // the boxes when there are two or more
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-    bool broken_ = false;
+    RegionBox m_extents{0, 0, 0, 0}; // also the single box of a one-box region
+    RegionBox* m_data = nullptr;     // the boxes when there are two or more
+    std::size_t m_size = 0;
+    std::size_t m_capacity = 0;
+    bool m_broken = false;
 
     // Where scan-order appends continue: the open row is the band the last box went to. When it
     // has the same spans as the band above it and touches it, the two are kept coalesced
-    // (merged_), and split again if the row grows on. matchCount_ counts the row's leading boxes
+    // (m_merged), and split again if the row grows on. m_matchCount counts the row's leading boxes
     // equal in x to the band above, so that the check costs O(1) per box.
-    bool appendValid_ = false;
-    bool merged_ = false;
+    bool m_appendValid = false;
+    bool m_merged = false;
     // appendInPlace() may add to the open row: the append state is valid, the row is not
     // merged, there are two boxes or more and the row already differs from the band above (or
     // does not touch it), so adding boxes to its right cannot make it coalesce.
-    bool inPlace_ = false;
-    bool touching_ = false;
-    std::int32_t rowY1_ = 0, rowY2_ = 0;
-    std::size_t rowStart_ = 0;  // first box of the open row (when not merged)
-    std::size_t prevStart_ = 0; // first box of the band above the open row
-    std::size_t prevCount_ = 0; // boxes in that band (0: none)
-    std::size_t rowCount_ = 0;
-    std::size_t matchCount_ = 0;
+    bool m_inPlace = false;
+    bool m_touching = false;
+    std::int32_t m_rowY1 = 0, m_rowY2 = 0;
+    std::size_t m_rowStart = 0;  // first box of the open row (when not merged)
+    std::size_t m_prevStart = 0; // first box of the band above the open row
+    std::size_t m_prevCount = 0; // boxes in that band (0: none)
+    std::size_t m_rowCount = 0;
+    std::size_t m_matchCount = 0;
 };
 
 } // namespace gdi

@@ -3,7 +3,7 @@
 // target's PixelFormat.
 #pragma once
 
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Region.h"
 #include "platform/kernel/Types.h"
 
 #include <cstdint>
@@ -21,7 +21,7 @@ public:
     // Set the pixels of a coverage mask (one byte per pixel, non-zero = ink) placed at (x, y).
     RegionBox mask(int x, int y, int width, int height, const std::uint8_t* coverage, int pitch,
                    COLORREF colour);
-    // One pixel, through the target's format (see PixelFormat.h); get answers 0xFFFFFFFF
+    // One pixel, through the target's format (see PixelFormat.h); get answers CLR_INVALID
     // outside the bitmap.
     static void put(Bitmap& target, int x, int y, COLORREF colour);
     static COLORREF get(const Bitmap& target, int x, int y);
