@@ -5,7 +5,7 @@
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/TemporaryHive.h"
 
 #include <benchmark/benchmark.h>

@@ -3,7 +3,7 @@
 #include "lite/LightClock.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/Clock.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <benchmark/benchmark.h>
 

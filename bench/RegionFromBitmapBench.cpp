@@ -6,7 +6,7 @@
 #include "platform/gdi/DibSection.h"
 #include "platform/gdi/RegionObject.h"
 #include "platform/kernel/Clock.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "shaped/RgnWnd.h"
 
 #include <benchmark/benchmark.h>

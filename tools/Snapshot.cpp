@@ -6,10 +6,10 @@
 #include "platform/entry/ProgramMain.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/Timer.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/TimerTable.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 
 #include "platform/afx/CWnd.h"
 #include "platform/kernel/Program.h"
-#include "platform/user/WindowClass.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <cstdio>
 #include <set>

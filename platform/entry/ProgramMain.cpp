@@ -4,8 +4,8 @@
 
 #include "platform/display/Backend.h"
 #include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <cstdio>
 #include <string>

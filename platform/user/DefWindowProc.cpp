@@ -1,9 +1,9 @@
 // The default handling of every message a window procedure passes on, as a table.
-#include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 
 #include "platform/gdi/Fill.h"
 #include "platform/gdi/internal/Brush.h"

@@ -2,9 +2,9 @@
 
 #include "platform/gdi/RegionObject.h"
 #include "platform/gdi/internal/DeviceContext.h"
-#include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <cstddef>
 #include <cstdint>

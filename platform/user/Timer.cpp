@@ -1,10 +1,10 @@
 // The timer table and SetTimer/KillTimer over it. The message queue takes due timers from here
 // (TimerTable::takeDue) after everything else it has.
-#include "platform/user/Timer.h"
+#include "platform/user/internal/TimerTable.h"
 
 #include "platform/kernel/Clock.h"
-#include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <algorithm>
 

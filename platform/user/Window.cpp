@@ -3,10 +3,10 @@
 
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/OpenMenu.h"
 #include "platform/user/Painting.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/OpenMenu.h"
 
 #include <algorithm>
 #include <cstring>

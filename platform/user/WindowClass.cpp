@@ -1,4 +1,4 @@
-#include "platform/user/WindowClass.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,7 +4,7 @@
 // window (PostNcDestroy, quit for the main window, AfxWinMain's loop).
 #include "platform/afx/Afx.h"
 #include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
