@@ -1,7 +1,7 @@
 #include "platform/afx/AfxRegisterWndClass.h"
 
 #include "platform/afx/CWnd.h"
-#include "platform/kernel/Program.h"
+#include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/WindowClass.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "platform/afx/CWnd.h"
 
 #include "platform/afx/CWinThread.h"
-#include "platform/kernel/Program.h"
+#include "platform/kernel/internal/Program.h"
 
 #include <array>
 

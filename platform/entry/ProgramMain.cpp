@@ -3,7 +3,7 @@
 #include "platform/entry/ProgramMain.h"
 
 #include "platform/display/Backend.h"
-#include "platform/kernel/Program.h"
+#include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/Desktop.h"
 

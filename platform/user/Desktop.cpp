@@ -1,7 +1,7 @@
 #include "platform/user/internal/Desktop.h"
 
 #include "platform/gdi/internal/Bitmap.h"
-#include "platform/kernel/Clock.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/InputRouter.h"

@@ -2,8 +2,8 @@
 // request, and the Windows-style calls over it. Start at MessageQueue::next for the order.
 #include "platform/user/internal/MessageQueue.h"
 
-#include "platform/kernel/Clock.h"
 #include "platform/kernel/LocalTime.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/internal/Desktop.h"
 

@@ -3,7 +3,7 @@
 #include "platform/user/internal/OpenMenu.h"
 
 #include "platform/gdi/internal/ObjectTable.h"
-#include "platform/kernel/Clock.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/VirtualKeys.h"

@@ -2,7 +2,7 @@
 // (TimerTable::takeDue) after everything else it has.
 #include "platform/user/internal/TimerTable.h"
 
-#include "platform/kernel/Clock.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/internal/Desktop.h"
 

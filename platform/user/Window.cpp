@@ -2,7 +2,7 @@
 #include "platform/user/Window.h"
 
 #include "platform/gdi/internal/ObjectTable.h"
-#include "platform/kernel/Program.h"
+#include "platform/kernel/internal/Program.h"
 #include "platform/user/Painting.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
