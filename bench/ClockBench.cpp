@@ -3,9 +3,9 @@
 // minute (render the text, scan it into a region, reshape the window, paint, present).
 #include "clock/ClockWnd.h"
 #include "platform/display/headless/HeadlessBackend.h"
-#include "platform/kernel/Clock.h"
-#include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
+#include "platform/kernel/internal/Clock.h"
+#include "platform/kernel/internal/Program.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/TemporaryHive.h"
 
 #include <benchmark/benchmark.h>

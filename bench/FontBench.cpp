@@ -1,8 +1,8 @@
 // Text costs of the light clock: its five glyphs at 70 pixels outlined and scan-converted (the
 // path-to-region step of every minute), measured and drawn; and the same from a font realized
 // afresh, which is what the first tick pays, also with synthesised bold and italic.
-#include "platform/gdi/PolygonScan.h"
-#include "platform/gdi/RealizedFont.h"
+#include "platform/gdi/internal/PolygonScan.h"
+#include "platform/gdi/internal/RealizedFont.h"
 
 #include <benchmark/benchmark.h>
 

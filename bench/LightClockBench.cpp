@@ -2,8 +2,8 @@
 // then the repaint of the 160 x 80 face and its presentation on the headless display.
 #include "lite/LightClock.h"
 #include "platform/display/headless/HeadlessBackend.h"
-#include "platform/kernel/Clock.h"
-#include "platform/user/Desktop.h"
+#include "platform/kernel/internal/Clock.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <benchmark/benchmark.h>
 

@@ -6,7 +6,7 @@
 //
 // Patterns: "checker" keeps every other pixel (one box per pixel, no two rows alike), "bars"
 // keeps vertical bars (every row equal to the one above, so every row coalesces).
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Region.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/gdi/DibSection.h"
 #include "platform/gdi/RegionObject.h"
-#include "platform/kernel/Clock.h"
-#include "platform/user/Desktop.h"
+#include "platform/kernel/internal/Clock.h"
+#include "platform/user/internal/Desktop.h"
 #include "shaped/RgnWnd.h"
 
 #include <benchmark/benchmark.h>

@@ -1,6 +1,6 @@
 // Fuzzes the BMP file reader: any input must be decoded or refused without a bad access, a leak
 // or an allocation beyond the limits, and whatever loads must be a consistent DIB.
-#include "platform/gdi/BmpFile.h"
+#include "platform/gdi/internal/BmpFile.h"
 
 #include <cstddef>
 #include <cstdint>

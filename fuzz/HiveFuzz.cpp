@@ -1,6 +1,6 @@
 // Fuzz target for the hive parser: any input is refused or accepted without a fault, and an
 // accepted hive written out reads back to the very same text.
-#include "platform/kernel/RegistryHive.h"
+#include "platform/kernel/internal/RegistryHive.h"
 
 #include <cstddef>
 #include <cstdint>

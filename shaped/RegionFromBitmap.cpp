@@ -1,8 +1,25 @@
 // MakeRegionFromBitmap: the scan that cuts a window to the shape of a DIB section. It reads the
 // pixel memory directly, row by row from the picture's top (the last stored row of a bottom-up
 // section), and unites one one-pixel-high rectangle per run of kept pixels into the region.
-// Which pixels of a row are kept, and where its runs are, gdi::RowRuns finds.
+// Which pixels of a row are kept, and where its runs are, EnumDibRowRuns finds.
 #include "shaped/RgnWnd.h"
+
+namespace {
+
+// What each run of a row is united into: one one-pixel-high rectangle at row nTop.
+struct RunTarget {
+    CRgn* pRect;
+    CRgn* pAll;
+    int nTop;
+};
+
+void UniteRun(int nLeft, int nRight, LPARAM lParam) {
+    RunTarget* pTarget = reinterpret_cast<RunTarget*>(lParam);
+    pTarget->pRect->SetRectRgn(nLeft, pTarget->nTop, nRight, pTarget->nTop + 1);
+    pTarget->pAll->CombineRgn(pTarget->pAll, pTarget->pRect, RGN_OR);
+}
+
+} // namespace
 
 BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
     if (!pBitmap || !pBitmap->GetSafeHandle())
@@ -22,7 +39,7 @@ BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
     m_nHeight = nHeight;
 
     const int nDepth = ds.dsBmih.biBitCount;
-    if (!gdi::knownDepth(nDepth))
+    if (!IsDibDepth(nDepth))
         return FALSE;
 
     const BYTE* pBits = static_cast<const BYTE*>(ds.dsBm.bmBits);
@@ -33,15 +50,14 @@ BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
         auto storedRow = [&](int k) {
             return pBits + static_cast<std::ptrdiff_t>(nHeight - k) * nStride;
         };
-        const DWORD dwKey = nKey == -1 ? gdi::readPixel(nDepth, storedRow(1), 0) : 0;
+        const DWORD dwKey = nKey == -1 ? GetDibRowPixel(nDepth, storedRow(1), 0) : 0;
         // At one bit per pixel the whole stride takes part, its filler bits included.
         const int nEnd = nDepth == 1 ? 8 * nStride : nWidth;
-        gdi::RowRuns runs(nDepth, nEnd);
+        RunTarget target{&rgnRect, &rgnAll, 0};
         for (int k = 1; k <= nHeight; ++k) {
-            runs.forEachRun(storedRow(k), dwKey, [&](int nLeft, int nRight) {
-                rgnRect.SetRectRgn(nLeft, k - 1, nRight, k);
-                rgnAll.CombineRgn(&rgnAll, &rgnRect, RGN_OR);
-            });
+            target.nTop = k - 1;
+            EnumDibRowRuns(nDepth, storedRow(k), nEnd, dwKey, UniteRun,
+                           reinterpret_cast<LPARAM>(&target));
         }
     }
 

@@ -11,9 +11,9 @@
 // at its saved position without being activated.
 #include "clock/ClockWnd.h"
 #include "platform/display/headless/HeadlessBackend.h"
-#include "platform/kernel/Clock.h"
-#include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
+#include "platform/kernel/internal/Clock.h"
+#include "platform/kernel/internal/Program.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <cstdio>
 #include <cstdlib>

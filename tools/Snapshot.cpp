@@ -4,12 +4,12 @@
 // The time is read in the TZ of the environment; the default is the current time.
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/entry/ProgramMain.h"
-#include "platform/kernel/Clock.h"
-#include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/Timer.h"
+#include "platform/kernel/internal/Clock.h"
+#include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/TimerTable.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "platform/afx/AfxRegisterWndClass.h"
 
 #include "platform/afx/CWnd.h"
-#include "platform/kernel/Program.h"
-#include "platform/user/WindowClass.h"
+#include "platform/kernel/internal/Program.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <cstdio>
 #include <set>

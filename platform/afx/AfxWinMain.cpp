@@ -2,7 +2,7 @@
 
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWnd.h"
-#include "platform/afx/HandleMap.h"
+#include "platform/afx/internal/HandleMap.h"
 
 int AfxWinMain(HINSTANCE instance, HINSTANCE previous, LPSTR commandLine, int showCommand) {
     CWinApp* app = AfxGetApp();

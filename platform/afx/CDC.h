@@ -16,7 +16,6 @@
 #include "platform/afx/CRgn.h"
 #include "platform/afx/CSize.h"
 #include "platform/afx/CString.h"
-#include "platform/afx/HandleMap.h"
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
@@ -24,6 +23,12 @@
 #include "platform/gdi/Path.h"
 #include "platform/gdi/RasterOp.h"
 #include "platform/gdi/Text.h"
+
+// The framework's map from handles to wrappers (internal/HandleMap.h); only its name is needed
+// here.
+namespace afx {
+template <class Handle, class Object> class HandleMap;
+}
 
 class CDC : public CObject {
     DECLARE_DYNAMIC(CDC)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "platform/afx/CObject.h"
-#include "platform/afx/HandleMap.h"
+// fromHandleAs below is a template that uses the whole handle map, so this public header
+// includes the framework's internal one.
+#include "platform/afx/internal/HandleMap.h"
 #include "platform/gdi/GdiObject.h"
 
 class CGdiObject : public CObject {

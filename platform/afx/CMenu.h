@@ -5,8 +5,13 @@
 #pragma once
 
 #include "platform/afx/CObject.h"
-#include "platform/afx/HandleMap.h"
 #include "platform/user/Menu.h"
+
+// The framework's map from handles to wrappers (internal/HandleMap.h); only its name is needed
+// here.
+namespace afx {
+template <class Handle, class Object> class HandleMap;
+}
 
 class CWnd;
 

@@ -1,7 +1,12 @@
 #include "platform/afx/CObject.h"
 
-const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), 0xFFFF,
-                                             nullptr, nullptr};
+namespace {
+// The schema number of a class that is not serialised.
+constexpr UINT kNoSchema = 0xFFFF;
+} // namespace
+
+const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)),
+                                             kNoSchema, nullptr, nullptr};
 
 const CRuntimeClass* CObject::GetRuntimeClass() const {
     return &classCObject;

@@ -1,7 +1,7 @@
 #include "platform/afx/CWinApp.h"
 
-#include "platform/kernel/Program.h"
-#include "platform/kernel/Registry.h"
+#include "platform/kernel/internal/Program.h"
+#include "platform/kernel/internal/Registry.h"
 
 #include <cstring>
 #include <vector>

@@ -2,8 +2,8 @@
 
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWnd.h"
-#include "platform/afx/HandleMap.h"
 #include "platform/afx/ToolTipSupport.h"
+#include "platform/afx/internal/HandleMap.h"
 
 IMPLEMENT_DYNAMIC(CWinThread, CCmdTarget)
 

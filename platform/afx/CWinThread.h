@@ -36,3 +36,6 @@ public:
 CWinThread* AfxGetThread();
 // The user-interface thread's main window, or null.
 CWnd* AfxGetMainWnd();
+// Deletes the temporary wrappers of windows, device contexts and GDI objects. The message loop
+// calls it when the queue is empty; code that dispatches by itself may call it between messages.
+void AfxDeleteTempObjects();

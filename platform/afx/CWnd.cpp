@@ -2,7 +2,7 @@
 
 #include "platform/afx/CWinApp.h"
 #include "platform/afx/CWinThread.h"
-#include "platform/kernel/Program.h"
+#include "platform/kernel/internal/Program.h"
 
 #include <array>
 

@@ -22,7 +22,6 @@
 #include "platform/afx/CPoint.h"
 #include "platform/afx/CRect.h"
 #include "platform/afx/CString.h"
-#include "platform/afx/HandleMap.h"
 #include "platform/shell/DroppedFiles.h"
 #include "platform/user/Capture.h"
 #include "platform/user/Clipboard.h"
@@ -31,6 +30,12 @@
 #include "platform/user/Timer.h"
 #include "platform/user/ToolTip.h"
 #include "platform/user/Window.h"
+
+// The framework's map from handles to wrappers (internal/HandleMap.h); only its name is needed
+// here.
+namespace afx {
+template <class Handle, class Object> class HandleMap;
+}
 
 class CWnd : public CCmdTarget {
     DECLARE_DYNAMIC(CWnd)

@@ -1,4 +1,4 @@
-#include "platform/afx/HandleMap.h"
+#include "platform/afx/internal/HandleMap.h"
 
 #include "platform/afx/CDC.h"
 #include "platform/afx/CGdiObject.h"

@@ -1,6 +1,7 @@
 #include "platform/crt/Locale.h"
 
 #include "platform/crt/Environment.h"
+#include "platform/crt/internal/TimeLocale.h"
 
 #include <array>
 #include <cstring>

@@ -1,8 +1,9 @@
 #include "platform/crt/Strftime.h"
 
-#include "platform/crt/CivilDate.h"
 #include "platform/crt/Locale.h"
-#include "platform/crt/TimeZone.h"
+#include "platform/crt/internal/CivilDate.h"
+#include "platform/crt/internal/TimeLocale.h"
+#include "platform/crt/internal/Zone.h"
 
 #include <cstring>
 #include <optional>

@@ -1,8 +1,8 @@
 #include "platform/crt/Time.h"
 
-#include "platform/crt/CivilDate.h"
-#include "platform/crt/TimeZone.h"
-#include "platform/kernel/Clock.h"
+#include "platform/crt/internal/CivilDate.h"
+#include "platform/crt/internal/Zone.h"
+#include "platform/kernel/internal/Clock.h"
 
 #include <chrono>
 #include <limits>

@@ -1,4 +1,6 @@
-// The run time's time zone: TZ read in its POSIX form, or the system's own zone.
+// The run time's time zone: TZ read in its POSIX form, or the system's own zone. _tzset is the
+// call; the zone itself is crt::PosixTimeZone (internal/PosixTimeZone.h), and the run time's
+// current zone is asked through crt::zone (internal/Zone.h).
 //
 //   std offset [dst [offset] [,start[/time],end[/time]]]
 //
@@ -17,60 +19,9 @@
 // - Only _tzset reads TZ; the process environment, and with it GetLocalTime, never change.
 #pragma once
 
-#include <cstdint>
-#include <optional>
-#include <string>
-#include <string_view>
-
 namespace crt {
 
 // Read TZ from the run time's environment and make it the run time's zone.
 void _tzset();
 
-struct ZoneState {
-    std::int64_t utcOffset; // seconds east of UTC
-    bool daylightSaving;
-};
-
-// A zone given by a POSIX TZ string.
-class PosixTimeZone {
-public:
-    static std::optional<PosixTimeZone> parse(std::string_view tz);
-
-    ZoneState at(std::int64_t utc) const;
-    const std::string& standardName() const { return m_stdName; }
-    const std::string& daylightName() const { return m_dstName; }
-    std::int64_t standardOffset() const { return m_stdOffset; }
-    std::int64_t daylightOffset() const { return m_dstOffset; }
-    bool hasDaylightSaving() const { return m_hasDst; }
-
-    struct Rule {
-        enum class Kind { Julian, ZeroBased, MonthWeekDay } kind;
-        int day;           // Julian 1-365, ZeroBased 0-365, MonthWeekDay 0-6 (weekday)
-        int month;         // MonthWeekDay only
-        int week;          // MonthWeekDay only
-        std::int64_t time; // seconds after local midnight
-        std::int64_t localStart(std::int64_t year) const; // seconds of local time
-    };
-
-private:
-    std::string m_stdName, m_dstName;
-    std::int64_t m_stdOffset = 0, m_dstOffset = 0;
-    bool m_hasDst = false;
-    Rule m_start{}, m_end{};
-};
-
-namespace zone {
-
-// The state of the run time's zone at a UTC instant (reading TZ first if no one has).
-ZoneState at(std::int64_t utc);
-// The instant of a local time (seconds of local wall time since the epoch) under mktime's
-// tm_isdst rules.
-std::int64_t fromLocal(std::int64_t local, int isDst);
-// The name and the UTC offset that %Z and %z show for tm_isdst (standard when 0, daylight when
-// positive); the offset is empty for negative tm_isdst.
-const char* name(int isDst);
-std::optional<std::int64_t> offset(int isDst);
-
-} // namespace zone
 } // namespace crt

@@ -3,9 +3,9 @@
 #include "platform/entry/ProgramMain.h"
 
 #include "platform/display/Backend.h"
-#include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
+#include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <cstdio>
 #include <string>

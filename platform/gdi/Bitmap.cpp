@@ -1,6 +1,6 @@
-#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/internal/Bitmap.h"
 
-#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/internal/DeviceContext.h"
 
 #include <cstring>
 #include <new>

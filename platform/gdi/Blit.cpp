@@ -1,11 +1,11 @@
 #include "platform/gdi/Blit.h"
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
-#include "platform/gdi/Painter.h"
-#include "platform/gdi/PixelFormat.h"
 #include "platform/gdi/RasterOp.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/Painter.h"
+#include "platform/gdi/internal/PixelFormat.h"
 
 #include <algorithm>
 #include <cstring>
@@ -45,13 +45,13 @@ COLORREF combine(DWORD rop, COLORREF s, COLORREF d) {
     case SRCCOPY:
         return s;
     case NOTSRCCOPY:
-        return ~s & 0x00FFFFFF;
+        return ~s & gdi::kColourMask;
     case SRCAND:
         return s & d;
     case SRCPAINT:
         return s | d;
     case SRCINVERT:
-        return (s ^ d) & 0x00FFFFFF;
+        return (s ^ d) & gdi::kColourMask;
     default:
         return s;
     }

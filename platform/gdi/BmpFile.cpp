@@ -1,9 +1,9 @@
 // Reading BMP files: the file header, the bitmap header variants, channel masks, the colour table
 // and the pixel rows, each checked against the real file size before anything is allocated.
 // Start at decodeBmp at the bottom; the rules it applies are listed in docs/bmp-files.md.
-#include "platform/gdi/BmpFile.h"
+#include "platform/gdi/internal/BmpFile.h"
 
-#include "platform/gdi/RleDecoder.h"
+#include "platform/gdi/internal/RleDecoder.h"
 
 #include <algorithm>
 #include <bit>

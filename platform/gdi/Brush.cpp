@@ -1,7 +1,9 @@
-#include "platform/gdi/Brush.h"
+#include "platform/gdi/internal/Brush.h"
 
-#include "platform/gdi/Font.h"
-#include "platform/gdi/Palette.h"
+#include "platform/gdi/internal/Font.h"
+#include "platform/gdi/internal/Palette.h"
+#include "platform/gdi/internal/Pen.h"
+#include "platform/gdi/internal/PixelFormat.h"
 
 #include <array>
 
@@ -30,7 +32,7 @@ HGDIOBJ stockPen(COLORREF colour, int style) {
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
     auto brush = std::make_unique<gdi::Brush>();
-    brush->colour = colour & 0x00FFFFFF;
+    brush->colour = colour & gdi::kColourMask;
     return gdi::addObject<HBRUSH>(std::move(brush));
 }
 
@@ -38,7 +40,7 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
     auto pen = std::make_unique<gdi::Pen>();
     pen->style = style;
     pen->width = width < 1 ? 1 : width;
-    pen->colour = colour & 0x00FFFFFF;
+    pen->colour = colour & gdi::kColourMask;
     return gdi::addObject<HPEN>(std::move(pen));
 }
 

@@ -1,28 +1,8 @@
-// Brushes and pens: solid colours, the hollow kinds, and the stock objects of both.
+// Brushes and pens: solid colours, the hollow kinds, and the stock objects of both. The objects
+// themselves are gdi::Brush and gdi::Pen (internal/Brush.h, internal/Pen.h).
 #pragma once
 
-#include "platform/gdi/GdiObject.h"
-
-namespace gdi {
-
-class Brush final : public Object {
-public:
-    static constexpr ObjectKind Kind = ObjectKind::Brush;
-    Brush() : Object(Kind) {}
-    COLORREF colour = 0;
-    bool hollow = false;
-};
-
-class Pen final : public Object {
-public:
-    static constexpr ObjectKind Kind = ObjectKind::Pen;
-    Pen() : Object(Kind) {}
-    COLORREF colour = 0;
-    int width = 1;
-    int style = 0;
-};
-
-} // namespace gdi
+#include "platform/kernel/Types.h"
 
 struct LOGBRUSH {
     UINT lbStyle;

@@ -1,7 +1,7 @@
 // Curve flattening by uniform subdivision; see Contour.h. The number of segments follows from the
 // curve's second derivative: a segment spanning parameter step h deviates from the curve by at
 // most |B''| h^2 / 8, so n segments meet the tolerance when n >= sqrt(max|B''| / (8 tolerance)).
-#include "platform/gdi/Contour.h"
+#include "platform/gdi/internal/Contour.h"
 
 #include <algorithm>
 #include <cassert>

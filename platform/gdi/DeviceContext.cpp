@@ -1,8 +1,8 @@
-#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/internal/DeviceContext.h"
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/Brush.h"
-#include "platform/gdi/Font.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/Brush.h"
+#include "platform/gdi/internal/Font.h"
 
 namespace gdi {
 
@@ -216,22 +216,22 @@ int GetBkMode(HDC dc) {
     return read(dc, 0, &DeviceContext::bkMode);
 }
 COLORREF SetTextColor(HDC dc, COLORREF c) {
-    return exchange(dc, CLR_INVALID, &DeviceContext::textColour, c & 0x00FFFFFF);
+    return exchange(dc, CLR_INVALID, &DeviceContext::textColour, c & gdi::kColourMask);
 }
 COLORREF GetTextColor(HDC dc) {
     return read(dc, CLR_INVALID, &DeviceContext::textColour);
 }
 COLORREF SetBkColor(HDC dc, COLORREF c) {
-    return exchange(dc, CLR_INVALID, &DeviceContext::bkColour, c & 0x00FFFFFF);
+    return exchange(dc, CLR_INVALID, &DeviceContext::bkColour, c & gdi::kColourMask);
 }
 COLORREF GetBkColor(HDC dc) {
     return read(dc, CLR_INVALID, &DeviceContext::bkColour);
 }
 UINT SetTextAlign(HDC dc, UINT align) {
-    return exchange(dc, 0xFFFFFFFFu, &DeviceContext::textAlign, align);
+    return exchange(dc, GDI_ERROR, &DeviceContext::textAlign, align);
 }
 UINT GetTextAlign(HDC dc) {
-    return read(dc, 0xFFFFFFFFu, &DeviceContext::textAlign);
+    return read(dc, GDI_ERROR, &DeviceContext::textAlign);
 }
 int SetPolyFillMode(HDC dc, int mode) {
     if (mode != ALTERNATE && mode != WINDING)

@@ -1,72 +1,8 @@
-// Device contexts: where drawing goes (a bitmap selected into a memory DC, or a window's part of
-// its top-level backing surface), the objects and modes drawing uses, the clip, and a path being
-// recorded. Drawing itself is done by Painter over the target's pixels.
+// Device contexts: the calls that make them, select objects into them and set the modes drawing
+// uses. The device context itself is gdi::DeviceContext (internal/DeviceContext.h).
 #pragma once
 
-#include "platform/gdi/GdiObject.h"
-#include "platform/gdi/Path.h"
-#include "platform/gdi/Region.h"
-
-#include <optional>
-
-namespace gdi {
-
-class Bitmap;
-class Font;
-
-class DeviceContext final : public Object {
-public:
-    explicit DeviceContext(bool memory)
-        : Object(memory ? ObjectKind::MemoryDC : ObjectKind::DC), m_memory(memory) {}
-    ~DeviceContext() override;
-
-    static DeviceContext* from(HDC dc);
-
-    // A DC drawing into `surface` (owned elsewhere) at `origin`, limited to `visible` (surface
-    // coordinates). The window system makes these for GetDC and BeginPaint.
-    static HDC createForSurface(Bitmap* surface, POINT origin, const Region& visible);
-    void setVisible(const Region& visible);
-
-    // The bitmap drawn into: the selected one, or the surface of a window DC.
-    Bitmap* target();
-    int targetBitCount();
-    POINT origin() const { return m_origin; }
-    // The device-space clip of every drawing operation: visible area, clip region and bounds.
-    const Region& clip();
-    // Device-space bounding box of what was drawn since the last call, for presenting.
-    std::optional<RegionBox> takeDrawn();
-    void noteDrawn(const RegionBox& box);
-
-    HGDIOBJ select(HGDIOBJ object);
-    HGDIOBJ current(ObjectKind kind) const;
-    Font* font();
-
-    COLORREF textColour = 0x000000;
-    COLORREF bkColour = 0xFFFFFF;
-    int bkMode = 2; // OPAQUE
-    UINT textAlign = 0;
-    int polyFillMode = 1; // ALTERNATE
-    int stretchMode = 1;  // BLACKONWHITE
-    Path path;
-
-private:
-    void invalidateClip() { m_clipValid = false; }
-
-    bool m_memory;
-    HGDIOBJ m_bitmap = nullptr;
-    HGDIOBJ m_font = nullptr;
-    HGDIOBJ m_brush = nullptr;
-    HGDIOBJ m_pen = nullptr;
-    HGDIOBJ m_palette = nullptr;
-    Bitmap* m_surface = nullptr;
-    POINT m_origin{0, 0};
-    std::optional<Region> m_visible;
-    Region m_clip;
-    bool m_clipValid = false;
-    std::optional<RegionBox> m_drawn;
-};
-
-} // namespace gdi
+#include "platform/kernel/Types.h"
 
 inline constexpr int TRANSPARENT = 1;
 inline constexpr int OPAQUE = 2;
@@ -83,7 +19,10 @@ inline constexpr int BLACKONWHITE = 1;
 inline constexpr int WHITEONBLACK = 2;
 inline constexpr int COLORONCOLOR = 3;
 inline constexpr int HALFTONE = 4;
+// What a call answers for a device context (or pixel) it cannot use: CLR_INVALID where the
+// answer is a colour, GDI_ERROR where it is a number.
 inline constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
+inline constexpr UINT GDI_ERROR = 0xFFFFFFFF;
 
 HDC CreateCompatibleDC(HDC dc);
 BOOL DeleteDC(HDC dc);

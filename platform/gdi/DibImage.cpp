@@ -1,5 +1,5 @@
 // Reading pixels back from a DibImage: its rows are bottom-up, the rest is the pixel format's.
-#include "platform/gdi/DibImage.h"
+#include "platform/gdi/internal/DibImage.h"
 
 #include <cassert>
 

@@ -1,7 +1,7 @@
 #include "platform/gdi/DibSection.h"
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/PixelFormat.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/PixelFormat.h"
 
 #include <cstdlib>
 

@@ -1,10 +1,10 @@
 #include "platform/gdi/Fill.h"
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/Brush.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Painter.h"
 #include "platform/gdi/RasterOp.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/Brush.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/Painter.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/gdi/Font.h"
+#include "platform/gdi/internal/Font.h"
 
-#include "platform/gdi/RealizedFont.h"
+#include "platform/gdi/internal/RealizedFont.h"
 
 #include <cstring>
 

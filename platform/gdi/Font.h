@@ -1,14 +1,8 @@
-// Font objects: the logical font a program asks for (LOGFONTA), realised on first use through
-// fontconfig and FreeType (FontEngine) into the face and pixel size that text is drawn with.
+// Fonts: the logical font a program asks for (LOGFONTA), its constants and the calls that make
+// font objects. The object itself is gdi::Font (internal/Font.h).
 #pragma once
 
-#include "platform/gdi/GdiObject.h"
-
-#include <memory>
-
-namespace gdi {
-class RealizedFont;
-}
+#include "platform/kernel/Types.h"
 
 inline constexpr int LF_FACESIZE = 32;
 
@@ -57,24 +51,6 @@ inline constexpr DWORD FF_DONTCARE = 0x00;
 inline constexpr DWORD FF_ROMAN = 0x10;
 inline constexpr DWORD FF_SWISS = 0x20;
 inline constexpr DWORD FF_MODERN = 0x30;
-
-namespace gdi {
-
-class Font final : public Object {
-public:
-    static constexpr ObjectKind Kind = ObjectKind::Font;
-    Font() : Object(Kind) {}
-    LOGFONTA logical{};
-    // The face and size this font draws with, found on first use.
-    const RealizedFont& realized();
-
-private:
-    std::shared_ptr<RealizedFont> m_realized;
-};
-
-HGDIOBJ makeStockFont(const char* face, int height, int weight);
-
-} // namespace gdi
 
 HFONT CreateFontA(int height, int width, int escapement, int orientation, int weight, DWORD italic,
                   DWORD underline, DWORD strikeOut, DWORD charSet, DWORD outPrecision,

@@ -1,5 +1,5 @@
 // The font engine's lock; see FontEngineLock.h.
-#include "platform/gdi/FontEngineLock.h"
+#include "platform/gdi/internal/FontEngineLock.h"
 
 namespace gdi {
 

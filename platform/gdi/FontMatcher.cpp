@@ -3,9 +3,9 @@
 // For fallback, fontconfig sorts all faces once per (family, weight, slant) with FcFontSort,
 // trimmed to the faces that add coverage; a code point is then looked up by walking that list and
 // asking each face's character set, and the answer is remembered per code point.
-#include "platform/gdi/FontMatcher.h"
+#include "platform/gdi/internal/FontMatcher.h"
 
-#include "platform/gdi/FontEngineLock.h"
+#include "platform/gdi/internal/FontEngineLock.h"
 
 #include <fontconfig/fontconfig.h>
 

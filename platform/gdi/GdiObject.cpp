@@ -1,4 +1,4 @@
-#include "platform/gdi/GdiObject.h"
+#include "platform/gdi/internal/ObjectTable.h"
 
 #include <vector>
 

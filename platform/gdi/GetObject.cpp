@@ -1,8 +1,10 @@
 // GetObjectA: the description of each kind of GDI object, as far as its buffer allows.
-#include "platform/gdi/Brush.h"
 #include "platform/gdi/DibSection.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/Palette.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/Brush.h"
+#include "platform/gdi/internal/Font.h"
+#include "platform/gdi/internal/Palette.h"
+#include "platform/gdi/internal/Pen.h"
 
 #include <cstring>
 

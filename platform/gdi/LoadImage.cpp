@@ -1,8 +1,8 @@
 #include "platform/gdi/LoadImage.h"
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/BmpFile.h"
-#include "platform/gdi/Painter.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/BmpFile.h"
+#include "platform/gdi/internal/Painter.h"
 
 #include <cstring>
 

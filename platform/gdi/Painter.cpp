@@ -1,6 +1,7 @@
-#include "platform/gdi/Painter.h"
+#include "platform/gdi/internal/Painter.h"
 
-#include "platform/gdi/Bitmap.h"
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/internal/Bitmap.h"
 
 #include <algorithm>
 
@@ -22,7 +23,7 @@ bool standard32(const Bitmap& b) {
     const PixelFormat& f = b.format;
     return f.bitCount == 32 &&
            (!f.redMask ||
-            (f.redMask == 0x00FF0000 && f.greenMask == 0x0000FF00 && f.blueMask == 0x000000FF));
+            (f.redMask == kRedMask32 && f.greenMask == kGreenMask32 && f.blueMask == kBlueMask32));
 }
 
 // The end of the band that starts at `band` (all of whose boxes have y1 == top): a galloping
@@ -52,7 +53,7 @@ void Painter::put(Bitmap& b, int x, int y, COLORREF c) {
 
 COLORREF Painter::get(const Bitmap& b, int x, int y) {
     if (x < 0 || y < 0 || x >= b.width || y >= b.height)
-        return 0xFFFFFFFF;
+        return CLR_INVALID;
     if (!knownDepth(b.format.bitCount))
         return 0;
     const Quad q = colourOf(b.format, readPixel(b.format.bitCount, b.row(y), x));

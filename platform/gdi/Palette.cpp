@@ -1,7 +1,7 @@
-#include "platform/gdi/Palette.h"
+#include "platform/gdi/internal/Palette.h"
 
-#include "platform/gdi/Brush.h"
-#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/internal/Brush.h"
+#include "platform/gdi/internal/DeviceContext.h"
 
 #include <algorithm>
 
@@ -23,7 +23,7 @@ HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL) {
 
 UINT RealizePalette(HDC dc) {
     // True colour: every entry shows as it is, none has to be mapped into a system palette.
-    return gdi::DeviceContext::from(dc) ? 0 : 0xFFFFFFFFu;
+    return gdi::DeviceContext::from(dc) ? 0 : GDI_ERROR;
 }
 
 UINT GetPaletteEntries(HPALETTE palette, UINT start, UINT count, PALETTEENTRY* entries) {

@@ -1,10 +1,9 @@
 // Logical palettes. The displays here are true colour, so a palette only matters to programs
 // that realise it: RealizePalette maps no entries (returns 0) and nothing needs repainting.
+// The object itself is gdi::Palette (internal/Palette.h).
 #pragma once
 
-#include "platform/gdi/GdiObject.h"
-
-#include <vector>
+#include "platform/kernel/Types.h"
 
 struct PALETTEENTRY {
     BYTE peRed;
@@ -18,17 +17,6 @@ struct LOGPALETTE {
     WORD palNumEntries;
     PALETTEENTRY palPalEntry[1];
 };
-
-namespace gdi {
-
-class Palette final : public Object {
-public:
-    static constexpr ObjectKind Kind = ObjectKind::Palette;
-    Palette() : Object(Kind) {}
-    std::vector<PALETTEENTRY> entries;
-};
-
-} // namespace gdi
 
 HPALETTE CreatePalette(const LOGPALETTE* palette);
 HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL forceBackground);

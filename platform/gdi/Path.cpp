@@ -1,8 +1,8 @@
 #include "platform/gdi/Path.h"
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/PolygonScan.h"
 #include "platform/gdi/RegionObject.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/PolygonScan.h"
 
 using gdi::DeviceContext;
 

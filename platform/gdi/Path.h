@@ -1,31 +1,8 @@
-// The path a device context records between BeginPath and EndPath: closed polygons in device
-// coordinates, filled by PathToRegion with the DC's fill mode.
+// Paths: the calls that record a path into a device context between BeginPath and EndPath and
+// turn it into a region. The recorded path is gdi::Path (internal/Path.h).
 #pragma once
 
-#include "platform/gdi/Contour.h"
 #include "platform/kernel/Types.h"
-
-#include <vector>
-
-namespace gdi {
-
-struct Path {
-    enum class State { None, Open, Closed };
-    State state = State::None;
-    std::vector<Contour> contours;
-
-    void begin() {
-        contours.clear();
-        state = State::Open;
-    }
-    void abort() {
-        contours.clear();
-        state = State::None;
-    }
-    bool recording() const { return state == State::Open; }
-};
-
-} // namespace gdi
 
 BOOL BeginPath(HDC dc);
 BOOL EndPath(HDC dc);

@@ -1,5 +1,5 @@
 // Reading and writing stored pixels, and the colours they stand for, at every depth.
-#include "platform/gdi/PixelFormat.h"
+#include "platform/gdi/internal/PixelFormat.h"
 
 #include <bit>
 #include <climits>
@@ -9,7 +9,6 @@ namespace gdi {
 namespace {
 
 constexpr std::uint32_t kRed555 = 0x7C00, kGreen555 = 0x03E0, kBlue555 = 0x001F;
-constexpr std::uint32_t kRed888 = 0x00FF0000, kGreen888 = 0x0000FF00, kBlue888 = 0x000000FF;
 
 // One channel of a 16 or 32-bit format: where its bits are and how many values it holds.
 struct Channel {
@@ -42,14 +41,14 @@ Channels channelsOf(const PixelFormat& f) {
                 Channel(f.alphaMask)};
     if (f.bitCount == 16)
         return {Channel(kBlue555), Channel(kGreen555), Channel(kRed555), Channel(f.alphaMask)};
-    return {Channel(kBlue888), Channel(kGreen888), Channel(kRed888), Channel(f.alphaMask)};
+    return {Channel(kBlueMask32), Channel(kGreenMask32), Channel(kRedMask32), Channel(f.alphaMask)};
 }
 
 // 8-8-8 at 32 bits: a value is its colour's bytes, no arithmetic needed.
 bool plain32(const PixelFormat& f) {
     return f.bitCount == 32 &&
            (!f.redMask || !f.greenMask || !f.blueMask ||
-            (f.redMask == kRed888 && f.greenMask == kGreen888 && f.blueMask == kBlue888));
+            (f.redMask == kRedMask32 && f.greenMask == kGreenMask32 && f.blueMask == kBlueMask32));
 }
 
 Quad fromTable(const PixelFormat& f, std::uint32_t index) {
@@ -110,9 +109,9 @@ PixelFormat PixelFormat::standard(int bitCount) {
         f.greenMask = kGreen555;
         f.blueMask = kBlue555;
     } else if (bitCount == 32) {
-        f.redMask = kRed888;
-        f.greenMask = kGreen888;
-        f.blueMask = kBlue888;
+        f.redMask = kRedMask32;
+        f.greenMask = kGreenMask32;
+        f.blueMask = kBlueMask32;
     }
     return f;
 }
@@ -232,7 +231,7 @@ void convertRowTo32(const PixelFormat& f, const std::uint8_t* row, int x0, int c
     case 32:
         if (plain32(f)) {
             for (int i = 0; i < count; ++i)
-                out[i] = readPixelAt<32>(row, x0 + i) & 0x00FFFFFF;
+                out[i] = readPixelAt<32>(row, x0 + i) & kColourMask;
             return;
         }
         return convertMasked<32>(f, row, x0, count, out);

@@ -5,7 +5,7 @@
 // active edges are kept sorted by that x with an insertion sort (the order barely changes from
 // row to row), and one walk over the crossings with a winding count gives the spans. A crossing
 // at x opens or closes the pixels whose centres lie at or right of x: column ceil(x - 0.5).
-#include "platform/gdi/PolygonScan.h"
+#include "platform/gdi/internal/PolygonScan.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,11 +1,11 @@
 // RealizedFont: sizing, per-character face choice, the glyph cache, and the request cache behind
 // realizeFont; see RealizedFont.h.
-#include "platform/gdi/RealizedFont.h"
+#include "platform/gdi/internal/RealizedFont.h"
 
-#include "platform/gdi/FontEngineLock.h"
-#include "platform/gdi/FontMatcher.h"
-#include "platform/gdi/ScaledFace.h"
-#include "platform/gdi/Utf8Decoder.h"
+#include "platform/gdi/internal/FontEngineLock.h"
+#include "platform/gdi/internal/FontMatcher.h"
+#include "platform/gdi/internal/ScaledFace.h"
+#include "platform/gdi/internal/Utf8Decoder.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 // gdi::Region: the scan-order append path, the band sweep behind the set operations, and the
 // queries. Read append()/appendInOrder() for the fast builder, then sweep() for the general case.
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Region.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,26 +1,13 @@
-// Region objects and their calls: the window shapes of both programs are built with these.
-// The set arithmetic lives in Region; this file gives it handles and the usual results.
+// Regions: the calls the window shapes of both programs are built with, their constants and
+// RGNDATA. The object behind a handle is gdi::RegionObject (internal/RegionObject.h).
 #pragma once
 
-#include "platform/gdi/GdiObject.h"
-#include "platform/gdi/Region.h"
+#include "platform/kernel/Types.h"
+// SetRectRgn and CombineRgn below are inline, for the scan that calls them once per run: they
+// need the region object, so this public header includes its internal one.
+#include "platform/gdi/internal/RegionObject.h"
 
 #include <algorithm>
-
-namespace gdi {
-
-class RegionObject final : public Object {
-public:
-    static constexpr ObjectKind Kind = ObjectKind::Region;
-    RegionObject() : Object(Kind) {}
-    Region region;
-
-    static RegionObject* from(HRGN handle) {
-        return ObjectTable::instance().find<RegionObject>(handle);
-    }
-};
-
-} // namespace gdi
 
 inline constexpr int ERROR = 0;
 inline constexpr int NULLREGION = 1;

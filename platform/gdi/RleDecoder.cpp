@@ -4,7 +4,7 @@
 //   0, 1         end of bitmap
 //   0, 2, dx, dy move right dx and up dy rows (rows are bottom-up)
 //   0, n >= 3    n literal pixels (RLE4: two per byte), padded to an even number of bytes
-#include "platform/gdi/RleDecoder.h"
+#include "platform/gdi/internal/RleDecoder.h"
 
 #include <cassert>
 
@@ -16,42 +16,42 @@ class RleWriter {
 public:
     RleWriter(unsigned bitCount, std::int32_t width, std::int32_t height, std::uint32_t stride,
               std::span<std::uint8_t> bits)
-        : bitCount_(bitCount), width_(width), height_(height), stride_(stride), bits_(bits) {}
+        : m_bitCount(bitCount), m_width(width), m_height(height), m_stride(stride), m_bits(bits) {}
 
     // Whether n pixels fit from the current position on the current row.
-    bool fits(std::uint32_t n) const { return y_ < height_ && std::int64_t(x_) + n <= width_; }
+    bool fits(std::uint32_t n) const { return m_y < m_height && std::int64_t(m_x) + n <= m_width; }
 
     void put(std::uint8_t index) {
-        assert(x_ < width_ && y_ < height_);
-        std::uint8_t* row = bits_.data() + std::size_t(y_) * stride_;
-        if (bitCount_ == 8) {
-            row[x_] = index;
-        } else if (x_ % 2 == 0) {
-            row[x_ / 2] = std::uint8_t((row[x_ / 2] & 0x0F) | (index << 4));
+        assert(m_x < m_width && m_y < m_height);
+        std::uint8_t* row = m_bits.data() + std::size_t(m_y) * m_stride;
+        if (m_bitCount == 8) {
+            row[m_x] = index;
+        } else if (m_x % 2 == 0) {
+            row[m_x / 2] = std::uint8_t((row[m_x / 2] & 0x0F) | (index << 4));
         } else {
-            row[x_ / 2] = std::uint8_t((row[x_ / 2] & 0xF0) | (index & 0x0F));
+            row[m_x / 2] = std::uint8_t((row[m_x / 2] & 0xF0) | (index & 0x0F));
         }
-        ++x_;
+        ++m_x;
     }
 
     bool endOfLine() {
-        x_ = 0;
-        ++y_;
-        return y_ <= height_;
+        m_x = 0;
+        ++m_y;
+        return m_y <= m_height;
     }
 
     bool move(std::uint8_t dx, std::uint8_t dy) {
-        x_ += dx;
-        y_ += dy;
-        return x_ <= width_ && y_ <= height_ && !(y_ == height_ && x_ > 0);
+        m_x += dx;
+        m_y += dy;
+        return m_x <= m_width && m_y <= m_height && !(m_y == m_height && m_x > 0);
     }
 
 private:
-    unsigned bitCount_;
-    std::int32_t width_, height_;
-    std::uint32_t stride_;
-    std::span<std::uint8_t> bits_;
-    std::int32_t x_ = 0, y_ = 0;
+    unsigned m_bitCount;
+    std::int32_t m_width, m_height;
+    std::uint32_t m_stride;
+    std::span<std::uint8_t> m_bits;
+    std::int32_t m_x = 0, m_y = 0;
 };
 
 bool fail(std::string* whyNot, const char* reason) {

@@ -1,6 +1,6 @@
 // Marking the pixels of a stored row that differ from a key value, one loop per depth that the
 // compiler can vectorise.
-#include "platform/gdi/RowRuns.h"
+#include "platform/gdi/internal/RowRuns.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // FreeType behind ScaledFace; see ScaledFace.h.
-#include "platform/gdi/ScaledFace.h"
+#include "platform/gdi/internal/ScaledFace.h"
 
-#include "platform/gdi/FontEngineLock.h"
+#include "platform/gdi/internal/FontEngineLock.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -14,6 +14,10 @@
 namespace gdi {
 
 namespace {
+
+// FreeType's 16.16 fixed-point one, and the version it gives a face without an OS/2 table.
+constexpr FT_Fixed kFixedOne = 0x10000;
+constexpr FT_UShort kNoOs2Version = 0xFFFF;
 
 // The process's FreeType library. It is never released: fonts may be held by objects that are
 // destroyed during exit in any order.
@@ -118,7 +122,7 @@ std::unique_ptr<ScaledFace> ScaledFace::open(const FaceLocation& location) {
     d.cellAscent = d.hheaAscent;
     d.cellDescent = d.hheaDescent;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        os2 && os2->version != 0xFFFF) {
+        os2 && os2->version != kNoOs2Version) {
         if (os2->usWinAscent + os2->usWinDescent > 0) {
             d.cellAscent = os2->usWinAscent;
             d.cellDescent = os2->usWinDescent;
@@ -205,8 +209,8 @@ bool ScaledFace::load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGly
     FT_GlyphSlot slot = face->glyph;
     if (m_style.oblique) {
         // Shear about the baseline: points above it move right, descenders left.
-        const FT_Matrix shear{0x10000, static_cast<FT_Fixed>(std::lround(kObliqueShear * 0x10000)),
-                              0, 0x10000};
+        const FT_Matrix shear{
+            kFixedOne, static_cast<FT_Fixed>(std::lround(kObliqueShear * kFixedOne)), 0, kFixedOne};
         FT_Outline_Transform(&slot->outline, &shear);
     }
     out.advance = static_cast<int>((slot->advance.x + 32) >> 6);

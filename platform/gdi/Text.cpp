@@ -1,10 +1,10 @@
 #include "platform/gdi/Text.h"
 
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/Painter.h"
-#include "platform/gdi/RealizedFont.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/Font.h"
+#include "platform/gdi/internal/Painter.h"
+#include "platform/gdi/internal/RealizedFont.h"
 
 #include <cstring>
 #include <string_view>

@@ -1,5 +1,5 @@
 // UTF-8 decoding with replacement of malformed sequences; see Utf8Decoder.h.
-#include "platform/gdi/Utf8Decoder.h"
+#include "platform/gdi/internal/Utf8Decoder.h"
 
 namespace gdi {
 

@@ -1,4 +1,4 @@
-#include "platform/kernel/Clock.h"
+#include "platform/kernel/internal/Clock.h"
 
 namespace kernel {
 

@@ -1,6 +1,6 @@
 // Reading, locking and atomically replacing the hive file. The order of steps in modify() and
 // write() is what keeps the file whole when a program dies or two programs write at once.
-#include "platform/kernel/HiveFile.h"
+#include "platform/kernel/internal/HiveFile.h"
 
 #include "platform/kernel/ErrorCodes.h"
 

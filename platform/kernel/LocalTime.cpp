@@ -1,6 +1,6 @@
 #include "platform/kernel/LocalTime.h"
 
-#include "platform/kernel/Clock.h"
+#include "platform/kernel/internal/Clock.h"
 
 #include <ctime>
 

@@ -1,4 +1,4 @@
-#include "platform/kernel/Program.h"
+#include "platform/kernel/internal/Program.h"
 
 #include <algorithm>
 #include <cstdint>

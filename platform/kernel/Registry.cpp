@@ -1,6 +1,6 @@
 // The registry calls: each checks its handle and arguments, then reads HiveFile::current() or
 // changes the hive through HiveFile::modify(), which re-reads the file under the lock first.
-#include "platform/kernel/Registry.h"
+#include "platform/kernel/internal/Registry.h"
 
 #include <algorithm>
 #include <cstring>

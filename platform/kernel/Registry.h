@@ -1,5 +1,6 @@
 // The Windows-style registry calls over the per-user hive file (HiveFile.h), and the key handle
-// table behind them. Start at RegCreateKeyExA / RegQueryValueExA / RegSetValueExA.
+// table behind them (kernel::Registry, internal/Registry.h). Start at RegCreateKeyExA /
+// RegQueryValueExA / RegSetValueExA.
 //
 // - HKEY_CURRENT_USER is the hive. HKEY_LOCAL_MACHINE is an empty key that cannot be written:
 //   opening anything below it is ERROR_FILE_NOT_FOUND, creating or setting ERROR_ACCESS_DENIED.
@@ -18,15 +19,9 @@
 #pragma once
 
 #include "platform/kernel/ErrorCodes.h"
-#include "platform/kernel/HiveFile.h"
-#include "platform/kernel/RegistryHive.h"
 #include "platform/kernel/Types.h"
 
 #include <cstdint>
-#include <map>
-#include <memory>
-#include <mutex>
-#include <string>
 
 using REGSAM = DWORD;
 using PHKEY = HKEY*;
@@ -83,41 +78,3 @@ LONG RegEnumValueA(HKEY hKey, DWORD dwIndex, LPSTR lpValueName, LPDWORD lpcchVal
                    LPDWORD lpReserved, LPDWORD lpType, LPBYTE lpData, LPDWORD lpcbData);
 // The dwIndex-th subkey's name into a buffer of cchName bytes.
 LONG RegEnumKeyA(HKEY hKey, DWORD dwIndex, LPSTR lpName, DWORD cchName);
-
-namespace kernel {
-
-// The process's registry: the hive file and the table of open key handles.
-class Registry {
-public:
-    struct OpenKey {
-        bool machine = false; // below HKEY_LOCAL_MACHINE: always empty, never written
-        KeyPath path;
-        REGSAM access = 0;
-    };
-
-    static Registry& instance();
-
-    // Closes every handle and forgets the hive; the next call looks for it again
-    // (XDG_CONFIG_HOME is read anew). For tests.
-    void reset();
-
-    // The hive file, found on first use.
-    HiveFile& hive();
-
-    HKEY open(OpenKey key);
-    // The key behind a handle (predefined ones included), null for an unknown handle.
-    const OpenKey* find(HKEY key) const;
-    bool close(HKEY key);
-
-    std::mutex& mutex() { return m_mutex; }
-
-private:
-    Registry() = default;
-
-    std::mutex m_mutex;
-    std::unique_ptr<HiveFile> m_hive;
-    std::map<std::uintptr_t, OpenKey> m_keys;
-    std::uintptr_t m_next = 0x1000;
-};
-
-} // namespace kernel

@@ -1,6 +1,6 @@
 // The hive tree, its REGEDIT4 writer and its parser. The parser walks the text once with a
 // cursor that knows its line and column, so every refusal says where it happened.
-#include "platform/kernel/RegistryHive.h"
+#include "platform/kernel/internal/RegistryHive.h"
 
 #include <algorithm>
 #include <cstdio>

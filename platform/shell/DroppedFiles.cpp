@@ -2,7 +2,7 @@
 // drops (user::Drops).
 #include "platform/shell/DroppedFiles.h"
 
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "platform/user/Window.h"
 
 #include <cstring>

@@ -1,10 +1,10 @@
 // The active window and the keyboard focus (user::Activation), with the messages that tell
 // windows they gained or lost them, and the Windows-style calls over them.
-#include "platform/user/Activation.h"
+#include "platform/user/internal/Activation.h"
 
-#include "platform/user/Desktop.h"
-#include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MessageQueue.h"
 
 namespace user {
 

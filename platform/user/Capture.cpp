@@ -1,9 +1,9 @@
 // Mouse capture: which window holds it, and SetCapture/ReleaseCapture/GetCapture over it. The
 // input router sends every mouse message to the holder while there is one.
-#include "platform/user/Capture.h"
+#include "platform/user/internal/Capture.h"
 
-#include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
+#include "platform/user/internal/Desktop.h"
 
 namespace user {
 

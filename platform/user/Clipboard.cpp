@@ -4,7 +4,7 @@
 
 #include "platform/display/Backend.h"
 #include "platform/kernel/GlobalMemory.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <cstring>
 

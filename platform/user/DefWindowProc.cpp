@@ -1,12 +1,12 @@
 // The default handling of every message a window procedure passes on, as a table.
-#include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 
-#include "platform/gdi/Brush.h"
 #include "platform/gdi/Fill.h"
+#include "platform/gdi/internal/Brush.h"
 
 #include <algorithm>
 #include <cstring>
@@ -46,8 +46,12 @@ LRESULT onNcLButtonDown(WindowObject& w, WPARAM hit, LPARAM lp) {
     return 0;
 }
 
+// The SC_ command of WM_SYSCOMMAND is in the high twelve bits of wParam; the low four are the
+// system's own.
+constexpr WPARAM kSysCommandMask = 0xFFF0;
+
 LRESULT onSysCommand(WindowObject& w, WPARAM wp, LPARAM lp) {
-    switch (wp & 0xFFF0) {
+    switch (wp & kSysCommandMask) {
     case SC_MOVE:
         Desktop::instance().moveLoop().begin(w.handle, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         break;

@@ -1,9 +1,10 @@
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 
-#include "platform/kernel/Clock.h"
-#include "platform/user/InputRouter.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/InputRouter.h"
 
 #include <algorithm>
 #include <cstdio>

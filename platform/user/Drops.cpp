@@ -2,7 +2,7 @@
 // and keeping the display told which surfaces are drop targets. Start at Drops::deliver.
 #include "platform/user/Drops.h"
 
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"

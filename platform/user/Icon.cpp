@@ -1,8 +1,12 @@
 #include "platform/user/Icon.h"
+#include "platform/user/internal/Icon.h"
 
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/Painter.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/gdi/internal/Painter.h"
 #include "platform/kernel/Resources.h"
 
 #include <algorithm>

@@ -13,9 +13,6 @@
 #include "platform/gdi/LoadImage.h"
 #include "platform/kernel/Types.h"
 
-#include <cstdint>
-#include <vector>
-
 inline constexpr int StandardIconSize = 32;
 inline constexpr int SmallIconSize = 16;
 
@@ -24,24 +21,6 @@ inline constexpr UINT DI_IMAGE = 0x0002;
 inline constexpr UINT DI_NORMAL = 0x0003;
 inline constexpr UINT DI_DEFAULTSIZE = 0x0008;
 inline constexpr DWORD IconResourceVersion = 0x00030000;
-
-namespace user {
-
-class Icon final : public gdi::Object {
-public:
-    static constexpr gdi::ObjectKind Kind = gdi::ObjectKind::Icon;
-    Icon() : gdi::Object(Kind) {}
-
-    int width = 0;
-    int height = 0;
-    std::vector<COLORREF> colour;   // the colour image, top row first
-    std::vector<std::uint8_t> mask; // 1 where the destination shows through, top row first
-
-    // An icon from the bytes of one RT_ICON image; null when they are not a valid image.
-    static std::unique_ptr<Icon> fromImage(const BYTE* bits, std::size_t size);
-};
-
-} // namespace user
 
 // The icon resource `name` of the program, at the standard size; null when there is none.
 HICON LoadIconA(HINSTANCE instance, LPCSTR name);

@@ -1,12 +1,12 @@
 // Pointer events into mouse messages (routePointer) and the pointer's own state (Pointer).
-#include "platform/user/InputRouter.h"
+#include "platform/user/internal/InputRouter.h"
 
 #include "platform/kernel/LocalTime.h"
-#include "platform/user/Capture.h"
-#include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Capture.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <cstdlib>
 

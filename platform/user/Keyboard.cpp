@@ -1,11 +1,11 @@
 // Key events into key messages (routeKey), the record of held keys (user::Keyboard) and
 // GetKeyState/GetAsyncKeyState over it.
-#include "platform/user/Keyboard.h"
+#include "platform/user/internal/Keyboard.h"
 
 #include "platform/kernel/LocalTime.h"
-#include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/VirtualKeys.h"
+#include "platform/user/internal/Desktop.h"
 
 namespace user {
 

@@ -1,5 +1,6 @@
 // The menu calls and user::MenuTable. Handles are never reused, so a stale one is refused.
-#include "platform/user/Menu.h"
+#include "platform/user/internal/MenuLabel.h"
+#include "platform/user/internal/MenuTable.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,14 +1,11 @@
-// Popup menus: the calls that build and read them, TrackPopupMenu that shows one, and
-// user::MenuTable, the record of every menu by handle. A menu is a list of items (strings with
-// an optional '&' mnemonic, separators, submenus), each grayed or checked by its flags.
-// TrackPopupMenu runs the open menu (OpenMenu.cpp); MenuPainter.cpp lays it out and draws it.
+// Popup menus: the calls that build and read them, and TrackPopupMenu that shows one. The
+// record of every menu by handle is user::MenuTable (internal/MenuTable.h). A menu is a list of
+// items (strings with an optional '&' mnemonic, separators, submenus), each grayed or checked by
+// its flags. TrackPopupMenu runs the open menu (OpenMenu.cpp); MenuPainter.cpp lays it out and
+// draws it.
 #pragma once
 
 #include "platform/kernel/Types.h"
-
-#include <map>
-#include <string>
-#include <vector>
 
 inline constexpr UINT MF_BYCOMMAND = 0x0000;
 inline constexpr UINT MF_STRING = 0x0000;
@@ -61,44 +58,3 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int reserved, HWND own
                     const RECT* exclude);
 // Close the open menu, if any, as if the user had cancelled it.
 BOOL EndMenu();
-
-namespace user {
-
-struct MenuItem {
-    UINT flags = 0;      // MF_ flags, MF_POPUP for a submenu
-    UINT id = 0;         // the command, 0 for separators and submenus
-    HMENU sub = nullptr; // the owned submenu
-    std::string text;    // as given, '&' included
-};
-
-struct MenuData {
-    std::vector<MenuItem> items;
-};
-
-class MenuTable {
-public:
-    static MenuTable& instance();
-    HMENU create();
-    // The menu, or null for a handle that is not (or no longer) one.
-    MenuData* find(HMENU menu);
-    // Destroy the menu and its submenus; false when it is not a menu.
-    bool destroy(HMENU menu);
-    // The item meant by `item` under MF_BYPOSITION or MF_BYCOMMAND (searched through submenus).
-    MenuItem* item(HMENU menu, UINT item, UINT flags);
-    std::size_t count() const { return m_menus.size(); }
-
-private:
-    std::map<HMENU, MenuData> m_menus;
-    std::uintptr_t m_next = 0x40000;
-};
-
-// The text of an item as it is shown ('&' marks removed, "&&" made '&'), the position of the
-// mnemonic's byte in it (or npos), and the part after a tab.
-struct MenuLabel {
-    std::string text;
-    std::size_t mnemonic = std::string::npos;
-    std::string accelerator;
-};
-MenuLabel parseMenuLabel(const std::string& text);
-
-} // namespace user

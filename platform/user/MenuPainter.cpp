@@ -1,15 +1,16 @@
 // Metrics, layout and painting of a popup menu. Start at layoutMenu; paintMenu draws one row at
 // a time: background, check mark, label with its mnemonic underlined, accelerator, arrow.
-#include "platform/user/MenuPainter.h"
+#include "platform/user/internal/MenuPainter.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
-#include "platform/gdi/Font.h"
-#include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"
-#include "platform/user/Menu.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/Font.h"
+#include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/MenuLabel.h"
+#include "platform/user/internal/MenuTable.h"
 
 #include <algorithm>
 

@@ -1,12 +1,12 @@
 // The message queue: user::MessageQueue, which keeps posted messages, input and the quit
 // request, and the Windows-style calls over it. Start at MessageQueue::next for the order.
-#include "platform/user/MessageQueue.h"
+#include "platform/user/internal/MessageQueue.h"
 
-#include "platform/kernel/Clock.h"
 #include "platform/kernel/LocalTime.h"
-#include "platform/user/Desktop.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <algorithm>
 #include <cstdio>

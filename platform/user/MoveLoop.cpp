@@ -1,11 +1,11 @@
 // The move of a window by its caption (user::MoveLoop). Start at MoveLoop::begin, reached from
 // WM_SYSCOMMAND SC_MOVE; MoveLoop.h says how each way of moving ends.
-#include "platform/user/MoveLoop.h"
+#include "platform/user/internal/MoveLoop.h"
 
 #include "platform/kernel/LocalTime.h"
-#include "platform/user/Desktop.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 
 namespace user {
 

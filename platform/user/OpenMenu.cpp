@@ -1,16 +1,17 @@
 // The open popup menu (user::OpenMenu): TrackPopupMenu, the menu's own message loop, its
 // reaction to the pointer and the keys, and the "#32768" window class its levels are shown in.
-#include "platform/user/OpenMenu.h"
+#include "platform/user/internal/OpenMenu.h"
 
-#include "platform/gdi/GdiObject.h"
-#include "platform/kernel/Clock.h"
-#include "platform/user/Desktop.h"
-#include "platform/user/Menu.h"
-#include "platform/user/MessageQueue.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MenuLabel.h"
+#include "platform/user/internal/MenuTable.h"
+#include "platform/user/internal/MessageQueue.h"
 
 #include <algorithm>
 #include <cctype>

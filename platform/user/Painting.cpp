@@ -1,10 +1,10 @@
 #include "platform/user/Painting.h"
 
-#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/RegionObject.h"
-#include "platform/user/Desktop.h"
+#include "platform/gdi/internal/DeviceContext.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "platform/user/SystemParameters.h"
 
-#include "platform/gdi/Brush.h"
-#include "platform/user/Desktop.h"
+#include "platform/gdi/internal/Brush.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <array>
 

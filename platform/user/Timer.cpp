@@ -1,14 +1,20 @@
 // The timer table and SetTimer/KillTimer over it. The message queue takes due timers from here
 // (TimerTable::takeDue) after everything else it has.
-#include "platform/user/Timer.h"
+#include "platform/user/internal/TimerTable.h"
 
-#include "platform/kernel/Clock.h"
-#include "platform/user/Desktop.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <algorithm>
 
 namespace user {
+
+namespace {
+// Thread timers (no window) are numbered from just above here, clear of small numbers that
+// programs choose for their own window timers.
+constexpr UINT_PTR kThreadTimerIdBase = 0x7F00;
+} // namespace
 
 UINT_PTR TimerTable::set(HWND window, UINT_PTR id, UINT interval, TIMERPROC proc) {
     interval = std::clamp(interval, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
@@ -17,7 +23,7 @@ UINT_PTR TimerTable::set(HWND window, UINT_PTR id, UINT interval, TIMERPROC proc
         const bool known = std::any_of(m_timers.begin(), m_timers.end(),
                                        [&](const Timer& t) { return !t.window && t.id == id; });
         if (!known) {
-            static UINT_PTR next = 0x7F00;
+            static UINT_PTR next = kThreadTimerIdBase;
             id = ++next;
         }
     }

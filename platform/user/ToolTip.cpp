@@ -11,8 +11,8 @@
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/RegionObject.h"
-#include "platform/user/Desktop.h"
-#include "platform/user/InputRouter.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/InputRouter.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"

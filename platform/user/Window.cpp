@@ -1,14 +1,14 @@
 // Creating and destroying windows, showing, placing and naming them, and their relations.
 #include "platform/user/Window.h"
 
-#include "platform/gdi/GdiObject.h"
-#include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/kernel/internal/Program.h"
 #include "platform/user/Menu.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/OpenMenu.h"
 #include "platform/user/Painting.h"
 #include "platform/user/ToolTip.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/OpenMenu.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "platform/user/WindowClass.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <algorithm>
 #include <memory>
@@ -14,7 +14,9 @@ std::vector<std::shared_ptr<WindowClass>>& classes() {
     return all;
 }
 
-ATOM nextAtom = 0xC000;
+// Atoms of registered classes count up from here, the first atom of a registered name.
+constexpr ATOM kFirstClassAtom = 0xC000;
+ATOM nextAtom = kFirstClassAtom;
 
 } // namespace
 

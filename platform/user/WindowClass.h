@@ -1,11 +1,8 @@
-// Window classes: RegisterClassA and the table of registered classes that CreateWindowExA
-// looks names up in.
+// Window classes: WNDCLASSA and RegisterClassA. The registered classes that CreateWindowExA
+// looks names up in are user::WindowClass records (internal/WindowClass.h).
 #pragma once
 
 #include "platform/kernel/Types.h"
-
-#include <memory>
-#include <string>
 
 using WNDPROC = LRESULT (*)(HWND, UINT, WPARAM, LPARAM);
 
@@ -22,30 +19,6 @@ struct WNDCLASSA {
     LPCSTR lpszClassName;
 };
 using WNDCLASS = WNDCLASSA;
-
-namespace user {
-
-struct WindowClass {
-    std::string name;
-    UINT style = 0;
-    WNDPROC proc = nullptr;
-    int classExtra = 0;
-    int windowExtra = 0;
-    HINSTANCE instance = nullptr;
-    HICON icon = nullptr;
-    HCURSOR cursor = nullptr;
-    HBRUSH background = nullptr; // a brush, or a system colour index + 1
-    std::string menuName;
-    ATOM atom = 0;
-};
-
-// The registered class of that name (compared without regard to case), or null. Windows keep
-// their class alive, so unregistering a class in use does not pull it from under them.
-std::shared_ptr<const WindowClass> findClass(const char* name);
-// Forget every registered class, as a new process would start; for tests.
-void unregisterAllClasses();
-
-} // namespace user
 
 ATOM RegisterClassA(const WNDCLASSA* wc);
 BOOL UnregisterClassA(LPCSTR name, HINSTANCE instance);

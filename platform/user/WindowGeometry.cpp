@@ -1,8 +1,8 @@
 // Where windows and their client areas lie: frame insets from the styles, client origins,
 // window and client rectangles, and conversions between client and screen coordinates.
-#include "platform/user/Desktop.h"
-#include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MessageQueue.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 // The values kept with each window that GetWindowLongPtrA and SetWindowLongPtrA reach: the
 // procedure, styles, identifier, user data and the class's extra bytes; and the class name.
-#include "platform/user/Desktop.h"
-#include "platform/user/MessageQueue.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MessageQueue.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,7 @@
 // object SelectObject hands back, temporary wrappers of foreign handles, FillSolidRect, and a
 // framework window painting through CPaintDC.
 #include "platform/afx/Afx.h"
+#include "platform/gdi/internal/Bitmap.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

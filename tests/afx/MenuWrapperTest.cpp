@@ -1,7 +1,8 @@
 // CMenu: ownership of the menu it holds, temporary wrappers, and a popup tracked through it
 // reaching its owner's message map as a command.
 #include "platform/afx/Afx.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MenuTable.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // values go, keys created by reads, the four-byte limit of integers, the rule for shorter data,
 // strings of any stored type, and what happens without a registry key.
 #include "platform/afx/CWinApp.h"
-#include "platform/kernel/Program.h"
-#include "platform/kernel/Registry.h"
+#include "platform/kernel/internal/Program.h"
+#include "platform/kernel/internal/Registry.h"
 #include "tests/support/TemporaryHive.h"
 
 #include <gtest/gtest.h>

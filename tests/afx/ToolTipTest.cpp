@@ -6,7 +6,7 @@
 #include "platform/afx/Afx.h"
 #include "platform/afx/ToolTipSupport.h"
 #include "platform/gdi/GdiObject.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 // nested dispatches, class registration by attributes, temporary wrappers and the end of a
 // window (PostNcDestroy, quit for the main window, AfxWinMain's loop).
 #include "platform/afx/Afx.h"
-#include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
+#include "platform/kernel/internal/Program.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "clock/ClockWnd.h"
-#include "platform/kernel/Program.h"
+#include "platform/kernel/internal/Program.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 

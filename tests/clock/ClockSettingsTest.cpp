@@ -1,9 +1,9 @@
 // The clock's settings in the per-user registry: defaults, limits, what is written and what is
 // only read, the picture, the program's own key, and the registry's faults seen from the clock.
 #include "clock/ClockWnd.h"
-#include "platform/kernel/Program.h"
-#include "platform/kernel/Registry.h"
-#include "platform/kernel/RegistryHive.h"
+#include "platform/kernel/internal/Program.h"
+#include "platform/kernel/internal/Registry.h"
+#include "platform/kernel/internal/RegistryHive.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 

@@ -2,8 +2,8 @@
 // text with and without the date, sizing to the text, the timer's interval, the mouse (drag,
 // double-click, menu), a time change, and a week of ticks.
 #include "platform/gdi/RegionObject.h"
-#include "platform/user/Desktop.h"
-#include "platform/user/OpenMenu.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/OpenMenu.h"
 #include "tests/clock/ClockHost.h"
 #include "tests/support/RegionBoxes.h"
 

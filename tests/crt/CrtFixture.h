@@ -2,9 +2,9 @@
 // no test sees another's locale, zone or manual clock; and the instant of a UTC date and time.
 #pragma once
 
-#include "platform/crt/CivilDate.h"
 #include "platform/crt/Crt.h"
-#include "platform/kernel/Clock.h"
+#include "platform/crt/internal/CivilDate.h"
+#include "platform/kernel/internal/Clock.h"
 
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // kernel clock, manual or real.
 #include "CrtFixture.h"
 
+#include "platform/crt/internal/PosixTimeZone.h"
 #include "platform/kernel/LocalTime.h"
 
 #include <chrono>

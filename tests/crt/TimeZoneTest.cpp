@@ -2,6 +2,7 @@
 // sides of each clock change, read directly and through _putenv/_tzset/localtime; strings that
 // are not well formed; mktime across the changes.
 #include "CrtFixture.h"
+#include "platform/crt/internal/PosixTimeZone.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // BMP file reading: the public BMP test suite (good files load with the right pixels, questionable
 // files load or are refused as docs/bmp-files.md decides, bad files are refused), then small files
 // built here for the corners the suite leaves out (RLE geometry, header variants, absurd sizes).
-#include "platform/gdi/BmpFile.h"
+#include "platform/gdi/internal/BmpFile.h"
 
 #include <gtest/gtest.h>
 
@@ -868,16 +868,16 @@ protected:
     void SetUp() override {
         char name[] = "/tmp/bmpfiletest-XXXXXX";
         ASSERT_NE(mkdtemp(name), nullptr);
-        dir_ = name;
+        m_dir = name;
     }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
     std::string write(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-        const std::string path = dir_ + "/" + name;
+        const std::string path = m_dir + "/" + name;
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         return path;
     }
-    std::string dir_;
+    std::string m_dir;
 };
 
 TEST_F(BmpFileOnDisk, ReadsRegularFilesWithinTheLimitOnly) {
@@ -894,9 +894,9 @@ TEST_F(BmpFileOnDisk, ReadsRegularFilesWithinTheLimitOnly) {
     limits.maxFileBytes = bytes.size() - 1;
     EXPECT_FALSE(loadBmpFile(path, limits, &why).has_value());
     EXPECT_EQ(why, "file is too large");
-    EXPECT_FALSE(loadBmpFile(dir_ + "/missing.bmp", &why).has_value());
+    EXPECT_FALSE(loadBmpFile(m_dir + "/missing.bmp", &why).has_value());
     EXPECT_EQ(why, "cannot open the file");
-    EXPECT_FALSE(loadBmpFile(dir_, &why).has_value());
+    EXPECT_FALSE(loadBmpFile(m_dir, &why).has_value());
     EXPECT_EQ(why, "not a regular file");
     EXPECT_FALSE(loadBmpFile(write("empty.bmp", {}), &why).has_value());
 }

@@ -1,15 +1,15 @@
 // DIB sections (layouts, GetObjectA), blits between formats, and bitmaps loaded from BMP files.
 #include "platform/gdi/DibSection.h"
-#include "platform/gdi/Bitmap.h"
 #include "platform/gdi/Blit.h"
-#include "platform/gdi/BmpFile.h"
-#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
-#include "platform/gdi/Font.h"
 #include "platform/gdi/LoadImage.h"
-#include "platform/gdi/Painter.h"
 #include "platform/gdi/RasterOp.h"
 #include "platform/gdi/Text.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/BmpFile.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/Font.h"
+#include "platform/gdi/internal/Painter.h"
 
 #include <gtest/gtest.h>
 

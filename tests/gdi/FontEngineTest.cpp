@@ -1,10 +1,10 @@
 // The font engine on the installed fonts (Liberation and IPA): face choice and aliases, cell
 // metrics, extents, mono and anti-aliased drawing, outlines against the rendering, fallback for
 // Japanese, malformed UTF-8, and a system with no fonts at all.
-#include "platform/gdi/FontMatcher.h"
-#include "platform/gdi/PolygonScan.h"
-#include "platform/gdi/RealizedFont.h"
-#include "platform/gdi/Utf8Decoder.h"
+#include "platform/gdi/internal/FontMatcher.h"
+#include "platform/gdi/internal/PolygonScan.h"
+#include "platform/gdi/internal/RealizedFont.h"
+#include "platform/gdi/internal/Utf8Decoder.h"
 #include "tests/support/NoFonts.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,11 @@
 // them in painted text and in paths, extents that hold the drawn ink, and what GetTextMetricsA
 // and GetObjectA say of the font.
 #include "platform/WinApi.h"
-#include "platform/gdi/Painter.h"
-#include "platform/gdi/PolygonScan.h"
-#include "platform/gdi/RealizedFont.h"
-#include "platform/gdi/ScaledFace.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/Painter.h"
+#include "platform/gdi/internal/PolygonScan.h"
+#include "platform/gdi/internal/RealizedFont.h"
+#include "platform/gdi/internal/ScaledFace.h"
 
 #include <gtest/gtest.h>
 

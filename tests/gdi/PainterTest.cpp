@@ -1,9 +1,12 @@
 // The painter on its own: coverage blended into every pixel format a bitmap can have, and fills
 // and masks clipped to complex regions (the per-band bisection of the clip walk) against a
 // point-by-point oracle.
-#include "platform/gdi/Painter.h"
+#include "platform/gdi/internal/Painter.h"
 #include "platform/gdi/Bitmap.h"
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/gdi/internal/PixelFormat.h"
+#include "platform/gdi/internal/Region.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The pixel-format module at every depth, against a reader written here from the layout alone:
 // where pixel x lies in a row, what colour its value stands for (channels widened by rounding),
 // and writing, narrowing and whole-row conversion agreeing with it.
-#include "platform/gdi/PixelFormat.h"
+#include "platform/gdi/internal/PixelFormat.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Scan conversion against a brute-force reference: every pixel centre is tested against every
 // edge, under the same boundary rule, and the bands must also be well formed (rows ascending,
 // spans ordered and separate, equal neighbouring rows merged).
-#include "platform/gdi/PolygonScan.h"
+#include "platform/gdi/internal/PolygonScan.h"
 
 #include <gtest/gtest.h>
 

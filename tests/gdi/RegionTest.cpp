@@ -1,7 +1,7 @@
 // Tests of gdi::Region against a bitmap of booleans as oracle. The oracle also derives the one
 // canonical box list of its point set (rows cut into spans, equal neighbouring rows joined into
 // bands), so every check compares the exact boxes: the point set and the canonical form at once.
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Region.h"
 #include "tests/support/RegionBoxes.h"
 
 #include <gtest/gtest.h>

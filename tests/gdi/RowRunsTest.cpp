@@ -1,6 +1,7 @@
 // Marking the pixels of a row that differ from a key, and the runs of them, at every depth: random
 // rows of every length up to past two 32-pixel blocks, against a plain per-pixel walk.
-#include "platform/gdi/RowRuns.h"
+#include "platform/gdi/internal/RowRuns.h"
+#include "platform/gdi/DibRows.h"
 
 #include <gtest/gtest.h>
 
@@ -116,6 +117,37 @@ TEST(RowRuns, WholeRowsKeyRowsAndKeysNoPixelHolds) {
                       (std::vector<PixelRun>{{0, kCount}}));
         }
     }
+}
+
+// The public call keeps its marks between calls: rows of changing depth and width, one after the
+// other, must each be read with their own.
+TEST(RowRuns, EnumDibRowRunsFollowsEachCallsDepthAndWidth) {
+    std::mt19937 random(9);
+    for (int trial = 0; trial < 200; ++trial) {
+        const int depth = kDepths[random() % std::size(kDepths)];
+        const int count = int(random() % 80);
+        SCOPED_TRACE(testing::Message() << depth << " bits, " << count << " pixels");
+        const std::uint32_t all = depth == 32 ? 0xFFFFFFFF : (1u << depth) - 1;
+        const std::uint32_t key = std::uint32_t(random()) & all;
+        const std::vector<std::uint8_t> row = rowNear(depth, count, key, random);
+        std::vector<PixelRun> found;
+        ASSERT_TRUE(EnumDibRowRuns(
+            depth, row.data(), count, key,
+            [](int left, int right, LPARAM lParam) {
+                reinterpret_cast<std::vector<PixelRun>*>(lParam)->push_back({left, right});
+            },
+            reinterpret_cast<LPARAM>(&found)));
+        EXPECT_EQ(found, referenceRuns(depth, row.data(), count, key));
+        if (count > 0) {
+            EXPECT_EQ(GetDibRowPixel(depth, row.data(), count - 1),
+                      readPixel(depth, row.data(), count - 1));
+        }
+    }
+    const std::uint8_t row[4] = {};
+    EXPECT_FALSE(IsDibDepth(2));
+    EXPECT_FALSE(EnumDibRowRuns(
+        2, row, 4, 0, [](int, int, LPARAM) {}, 0));
+    EXPECT_TRUE(IsDibDepth(24));
 }
 
 } // namespace

@@ -4,8 +4,12 @@
 #include "platform/WinApi.h"
 #include "platform/display/PngFile.h"
 #include "platform/gdi/Font.h"
-#include "platform/gdi/Painter.h"
-#include "platform/gdi/RealizedFont.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/DeviceContext.h"
+#include "platform/gdi/internal/Font.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/gdi/internal/Painter.h"
+#include "platform/gdi/internal/RealizedFont.h"
 
 #include <gtest/gtest.h>
 

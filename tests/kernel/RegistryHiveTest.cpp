@@ -2,7 +2,7 @@
 // refused with its place) and the hive file (changes reach the disk at once, other writers'
 // values are kept, an unparsable file is moved aside, a full disk leaves the old file).
 #include "platform/kernel/ErrorCodes.h"
-#include "platform/kernel/HiveFile.h"
+#include "platform/kernel/internal/HiveFile.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The registry calls over a hive in a temporary XDG_CONFIG_HOME: key creation and handles, the
 // size protocol of queries, persistence of every type, and the hive staying whole when programs
 // write at once, get killed while saving, or find their directory read-only.
-#include "platform/kernel/Registry.h"
+#include "platform/kernel/internal/Registry.h"
 #include "tests/support/TemporaryHive.h"
 
 #include <gtest/gtest.h>

@@ -2,8 +2,8 @@
 // closing, and that a long run leaks nothing.
 #include "lite/LightClock.h"
 #include "platform/gdi/RegionObject.h"
-#include "platform/user/Desktop.h"
-#include "platform/user/Timer.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/TimerTable.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/NoFonts.h"
 

@@ -2,6 +2,7 @@
 // failing cases, and repeated rebuilds.
 #include "platform/gdi/DibSection.h"
 #include "platform/gdi/RegionObject.h"
+#include "platform/gdi/internal/Bitmap.h"
 #include "shaped/RgnWnd.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/ProbeWnd.h"

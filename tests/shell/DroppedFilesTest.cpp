@@ -3,7 +3,7 @@
 // and the drop handle's calls.
 #include "platform/shell/DroppedFiles.h"
 #include "platform/WinApi.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

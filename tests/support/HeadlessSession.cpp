@@ -1,9 +1,9 @@
 #include "tests/support/HeadlessSession.h"
 
-#include "platform/user/Desktop.h"
-#include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
-#include "platform/user/WindowClass.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <ctime>
 

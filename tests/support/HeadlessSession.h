@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/display/headless/HeadlessBackend.h"
-#include "platform/kernel/Clock.h"
 #include "platform/kernel/Types.h"
+#include "platform/kernel/internal/Clock.h"
 #include "platform/user/MessageQueue.h"
 
 #include <chrono>

@@ -2,7 +2,7 @@
 // print them.
 #pragma once
 
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Region.h"
 #include "platform/kernel/Types.h"
 
 #include <ostream>

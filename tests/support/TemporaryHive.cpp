@@ -1,6 +1,6 @@
 #include "tests/support/TemporaryHive.h"
 
-#include "platform/kernel/Registry.h"
+#include "platform/kernel/internal/Registry.h"
 
 #include <cstdlib>
 #include <fstream>

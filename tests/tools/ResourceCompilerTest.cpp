@@ -6,6 +6,7 @@
 #include "platform/user/DialogTemplate.h"
 #include "platform/user/MenuResource.h"
 #include "platform/user/StringResource.h"
+#include "platform/user/internal/MenuTable.h"
 
 #include <gtest/gtest.h>
 

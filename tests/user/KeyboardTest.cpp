@@ -2,8 +2,8 @@
 // and lParam bits, WM_CHAR bytes from the typed UTF-8 text, GetKeyState, and the focus following
 // the activation.
 #include "platform/WinApi.h"
-#include "platform/user/Desktop.h"
 #include "platform/user/VirtualKeys.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,11 @@
 // Popup menus on the headless display: building and reading menus back, the keys and clicks of
 // an open menu (a table of scenarios), placement in the work area, what the menu looks like,
 // and that every way out closes it, releases the grab and leaks nothing.
-#include "platform/user/Menu.h"
 #include "platform/WinApi.h"
-#include "platform/user/Desktop.h"
 #include "platform/user/VirtualKeys.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/MenuLabel.h"
+#include "platform/user/internal/MenuTable.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

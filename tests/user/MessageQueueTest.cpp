@@ -1,6 +1,6 @@
 // The message queue's order, timers on the manual clock, and the quit message.
 #include "platform/WinApi.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // Windows on the headless display: region ownership, the close sequence, hit testing and the
 // mouse messages it leads to.
 #include "platform/WinApi.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

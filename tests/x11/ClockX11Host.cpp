@@ -8,7 +8,7 @@
 // a hive of its own; the display is the one DISPLAY names (platform/entry/ProgramMain.cpp).
 #include "clock/ClockWnd.h"
 #include "platform/entry/ProgramMain.h"
-#include "platform/kernel/Program.h"
+#include "platform/kernel/internal/Program.h"
 
 #include <cstdio>
 

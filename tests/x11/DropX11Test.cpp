@@ -6,7 +6,7 @@
 #include "platform/display/x11/OpenX11Backend.h"
 #include "platform/display/x11/TestHooks.h"
 #include "platform/shell/DroppedFiles.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
 #include "tests/support/x11/VirtualDisplay.h"

@@ -3,7 +3,7 @@
 #include "platform/display/x11/OpenX11Backend.h"
 #include "platform/display/x11/TestHooks.h"
 #include "platform/gdi/DibSection.h"
-#include "platform/user/Desktop.h"
+#include "platform/user/internal/Desktop.h"
 #include "shaped/RgnWnd.h"
 #include "tests/support/RegionBoxes.h"
 #include "tests/support/x11/Inspector.h"

@@ -24,7 +24,7 @@
 // aside (read-only directory), it stays, reads see an empty hive and changes fail.
 #pragma once
 
-#include "platform/kernel/RegistryHive.h"
+#include "platform/kernel/internal/RegistryHive.h"
 
 #include <ctime>
 #include <functional>

@@ -8,17 +8,17 @@
 #pragma once
 
 #include "platform/display/Backend.h"
-#include "platform/user/Activation.h"
-#include "platform/user/Capture.h"
+#include "platform/user/internal/Activation.h"
+#include "platform/user/internal/Capture.h"
 #include "platform/user/Clipboard.h"
 #include "platform/user/Drops.h"
-#include "platform/user/InputRouter.h"
-#include "platform/user/Keyboard.h"
-#include "platform/user/MessageQueue.h"
-#include "platform/user/MoveLoop.h"
-#include "platform/user/OpenMenu.h"
-#include "platform/user/Timer.h"
-#include "platform/user/WindowObject.h"
+#include "platform/user/internal/InputRouter.h"
+#include "platform/user/internal/Keyboard.h"
+#include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/MoveLoop.h"
+#include "platform/user/internal/OpenMenu.h"
+#include "platform/user/internal/TimerTable.h"
+#include "platform/user/internal/WindowObject.h"
 
 #include <chrono>
 #include <map>

@@ -69,7 +69,3 @@ private:
 };
 
 } // namespace afx
-
-// Deletes the temporary wrappers of windows, device contexts and GDI objects. The message loop
-// calls it when the queue is empty; code that dispatches by itself may call it between messages.
-void AfxDeleteTempObjects();

@@ -8,7 +8,7 @@
 
 #include "platform/display/Backend.h"
 #include "platform/kernel/Types.h"
-#include "platform/user/MenuPainter.h"
+#include "platform/user/internal/MenuPainter.h"
 
 #include <functional>
 #include <optional>

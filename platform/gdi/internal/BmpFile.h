@@ -11,7 +11,7 @@
 // checked against the real file size before memory is allocated for it.
 #pragma once
 
-#include "platform/gdi/DibImage.h"
+#include "platform/gdi/internal/DibImage.h"
 
 #include <cstdint>
 #include <optional>

@@ -27,9 +27,9 @@
 // character has width 0, and drawing produces nothing.
 #pragma once
 
-#include "platform/gdi/Contour.h"
-#include "platform/gdi/FontRequest.h"
-#include "platform/gdi/GlyphSink.h"
+#include "platform/gdi/internal/Contour.h"
+#include "platform/gdi/internal/FontRequest.h"
+#include "platform/gdi/internal/GlyphSink.h"
 #include "platform/kernel/Types.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 // target's PixelFormat.
 #pragma once
 
-#include "platform/gdi/Region.h"
+#include "platform/gdi/internal/Region.h"
 #include "platform/kernel/Types.h"
 
 #include <cstdint>

@@ -6,8 +6,8 @@
 // metrics, and the face's own weight and slant, which decide whether a style is synthesised.
 #pragma once
 
-#include "platform/gdi/Contour.h"
-#include "platform/gdi/FontMatcher.h"
+#include "platform/gdi/internal/Contour.h"
+#include "platform/gdi/internal/FontMatcher.h"
 
 #include <cstdint>
 #include <memory>

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "platform/display/Backend.h"
-#include "platform/gdi/Bitmap.h"
-#include "platform/gdi/Region.h"
-#include "platform/user/WindowClass.h"
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/Region.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <memory>
 #include <string>

@@ -15,7 +15,7 @@
 // range of the region code), so nothing overflows.
 #pragma once
 
-#include "platform/gdi/Contour.h"
+#include "platform/gdi/internal/Contour.h"
 #include "platform/kernel/Types.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 // produces it (see BmpFile.h); pixelBgra reads one pixel back as a colour.
 #pragma once
 
-#include "platform/gdi/PixelFormat.h"
+#include "platform/gdi/internal/PixelFormat.h"
 
 #include <cstdint>
 #include <vector>

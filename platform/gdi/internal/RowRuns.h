@@ -3,7 +3,7 @@
 // each depth; RowRuns::forEachRun then finds the runs in its marks, eight at a time.
 #pragma once
 
-#include "platform/gdi/PixelFormat.h"
+#include "platform/gdi/internal/PixelFormat.h"
 
 #include <bit>
 #include <cstdint>
@@ -23,6 +23,9 @@ public:
     RowRuns(int bitCount, int count)
         : m_bitCount(bitCount), m_count(count > 0 ? count : 0),
           m_kept(static_cast<std::size_t>(m_count) + kSentinels, kSentinel) {}
+
+    int bitCount() const { return m_bitCount; }
+    int count() const { return m_count; }
 
     // Calls visit(begin, end) for each run of pixels of `row` that differ from `key`, left to
     // right: pixels begin to end - 1 differ, the ones around them do not.
