@@ -2,6 +2,7 @@
 // handle is a number of its own, odd so that it never equals an address; a fixed block's handle
 // is its address. Both index the same table.
 #include "platform/kernel/GlobalMemory.h"
+#include "platform/kernel/internal/GlobalMemory.h"
 
 #include <cstring>
 #include <memory>

@@ -38,10 +38,3 @@ SIZE_T GlobalSize(HGLOBAL block);
 UINT GlobalFlags(HGLOBAL block);
 // The handle of the block at this address (as GlobalLock returned it), null if none.
 HGLOBAL GlobalHandle(LPCVOID address);
-
-namespace kernel {
-
-// How many blocks are allocated and not yet freed: tests check that nothing leaks.
-std::size_t liveGlobalBlocks();
-
-} // namespace kernel

@@ -1,7 +1,7 @@
 #include "platform/kernel/Resources.h"
 
 #include "platform/kernel/Program.h"
-#include "platform/kernel/ResourceTable.h"
+#include "platform/kernel/internal/ResourceTable.h"
 
 #include <algorithm>
 #include <cctype>

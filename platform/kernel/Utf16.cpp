@@ -1,4 +1,4 @@
-#include "platform/kernel/Utf16.h"
+#include "platform/kernel/internal/Utf16.h"
 
 namespace kernel {
 

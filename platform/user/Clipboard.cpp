@@ -1,6 +1,7 @@
 // The clipboard's state and the Windows-style calls over it. Only CF_TEXT is kept; an empty text
 // is no text, both when it is handed to the display and when the display hands it back.
 #include "platform/user/Clipboard.h"
+#include "platform/user/internal/Clipboard.h"
 
 #include "platform/display/Backend.h"
 #include "platform/kernel/GlobalMemory.h"

@@ -1,6 +1,6 @@
-#include "platform/user/DialogTemplate.h"
+#include "platform/user/internal/DialogTemplate.h"
 
-#include "platform/kernel/Utf16.h"
+#include "platform/kernel/internal/Utf16.h"
 
 namespace user {
 

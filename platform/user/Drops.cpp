@@ -1,11 +1,11 @@
 // Dropped files: routing a display's drop to the window that takes it, the open drop handles,
 // and keeping the display told which surfaces are drop targets. Start at Drops::deliver.
-#include "platform/user/Drops.h"
+#include "platform/user/internal/Drops.h"
 
-#include "platform/user/internal/Desktop.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 
 namespace user {
 

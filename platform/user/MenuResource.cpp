@@ -1,7 +1,8 @@
 #include "platform/user/MenuResource.h"
+#include "platform/user/internal/MenuResource.h"
 
 #include "platform/kernel/Resources.h"
-#include "platform/kernel/Utf16.h"
+#include "platform/kernel/internal/Utf16.h"
 #include "platform/user/Menu.h"
 
 #include <string>

@@ -9,10 +9,3 @@
 
 // The menu, owned by the caller (DestroyMenu); null when there is none or it is malformed.
 HMENU LoadMenuA(HINSTANCE instance, LPCSTR name);
-
-namespace user {
-
-// The menu of a template of `size` bytes; null when it is malformed.
-HMENU menuFromTemplate(const BYTE* data, std::size_t size);
-
-} // namespace user

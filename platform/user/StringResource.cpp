@@ -1,7 +1,7 @@
 #include "platform/user/StringResource.h"
 
 #include "platform/kernel/Resources.h"
-#include "platform/kernel/Utf16.h"
+#include "platform/kernel/internal/Utf16.h"
 
 #include <cstring>
 #include <map>

@@ -8,17 +8,18 @@
 // check timer looks where the pointer is, so that leaving for a place where the program gets no
 // mouse messages (the desktop, a hole of a shaped window) hides the tip too.
 #include "platform/user/ToolTip.h"
+#include "platform/user/internal/ToolTipClass.h"
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/RegionObject.h"
-#include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/InputRouter.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Timer.h"
-#include "platform/user/ToolTipPainter.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/InputRouter.h"
+#include "platform/user/internal/ToolTipPainter.h"
 
 #include <algorithm>
 #include <cstring>

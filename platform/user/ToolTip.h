@@ -80,10 +80,3 @@ struct TOOLTIPTEXTA {
 };
 using TOOLTIPTEXT = TOOLTIPTEXTA;
 using NMTTDISPINFOA = TOOLTIPTEXTA;
-
-namespace user {
-
-// Register the class if it is not; CreateWindowExA calls this for TOOLTIPS_CLASSA.
-bool ensureToolTipClass();
-
-} // namespace user

@@ -1,5 +1,5 @@
 // Metrics, text layout, placement and painting of a tooltip. Start at placeToolTip.
-#include "platform/user/ToolTipPainter.h"
+#include "platform/user/internal/ToolTipPainter.h"
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"

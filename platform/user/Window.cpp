@@ -9,6 +9,7 @@
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
 #include "platform/user/internal/OpenMenu.h"
+#include "platform/user/internal/ToolTipClass.h"
 
 #include <algorithm>
 #include <cstring>

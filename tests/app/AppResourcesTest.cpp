@@ -9,10 +9,10 @@
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/gdi/internal/Painter.h"
 #include "platform/kernel/Resources.h"
-#include "platform/user/DialogTemplate.h"
 #include "platform/user/Icon.h"
 #include "platform/user/MenuResource.h"
 #include "platform/user/StringResource.h"
+#include "platform/user/internal/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,7 @@
 // Global memory blocks: movable and fixed blocks, lock counts, zero filling, and handles that
 // were freed or never allocated being refused rather than followed.
 #include "platform/kernel/GlobalMemory.h"
+#include "platform/kernel/internal/GlobalMemory.h"
 
 #include <gtest/gtest.h>
 

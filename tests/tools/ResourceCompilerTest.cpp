@@ -3,9 +3,9 @@
 // input, each of which must fail with the file and line of the fault.
 #include "platform/WinApi.h"
 #include "platform/kernel/Resources.h"
-#include "platform/user/DialogTemplate.h"
 #include "platform/user/MenuResource.h"
 #include "platform/user/StringResource.h"
+#include "platform/user/internal/DialogTemplate.h"
 #include "platform/user/internal/MenuTable.h"
 
 #include <gtest/gtest.h>

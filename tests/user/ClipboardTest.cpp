@@ -2,6 +2,7 @@
 // accepts and frees them when replaced or emptied, closing hands the text to the display, and
 // GetClipboardData reads the display's text back into a block of the clipboard's.
 #include "platform/WinApi.h"
+#include "platform/kernel/internal/GlobalMemory.h"
 #include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 

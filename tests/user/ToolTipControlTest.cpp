@@ -3,9 +3,9 @@
 // settings, the tip at the pointer, the move from one tip to the next, TTM_ACTIVATE and
 // TTS_ALWAYSTIP, deleting the tool under a shown tip, and the text's '&' prefixes.
 #include "platform/WinApi.h"
-#include "platform/user/internal/Desktop.h"
 #include "platform/user/ToolTip.h"
-#include "platform/user/ToolTipPainter.h"
+#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/ToolTipPainter.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
