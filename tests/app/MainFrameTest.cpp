@@ -84,16 +84,19 @@ protected:
         clock().GetWindowRect(&r);
         return r;
     }
-    // A point on a glyph of the clock: the middle of its shape's largest box, on the screen.
+    // A point on the first glyph of the clock, on the screen: the middle of the leftmost box of
+    // its shape that is a few pixels wide. The first glyph stays when the minute changes.
     POINT glyphPoint() {
         const auto* s = surfaceOf(clock());
-        display::Box best{};
+        constexpr int kWide = 4;
+        std::optional<display::Box> best;
         for (const display::Box& b : s->shape)
-            if ((b.right - b.left) * (b.bottom - b.top) >
-                (best.right - best.left) * (best.bottom - best.top))
+            if (b.right - b.left >= kWide && (!best || b.left < best->left))
                 best = b;
-        return {s->frame.left + (best.left + best.right) / 2,
-                s->frame.top + (best.top + best.bottom) / 2};
+        if (!best)
+            return {-1, -1};
+        return {s->frame.left + (best->left + best->right) / 2,
+                s->frame.top + (best->top + best->bottom) / 2};
     }
     void hover(POINT at) {
         session.screen().movePointer(at.x, at.y);
@@ -231,35 +234,40 @@ INSTANTIATE_TEST_SUITE_P(Settings, MainFrameTipTest, ::testing::ValuesIn(kTipSet
 TEST_P(MainFrameTipTest, HoveringShowsTheJapaneseDateBelowTheClockAndATickAsksForItAgain) {
     if (*GetParam().hive)
         hive.write(GetParam().hive);
-    // A minute before midnight in Japan; the system's zone (UTC) is nine hours behind.
-    session.setTime(utc(2026, 12, 20, 14, 59, 0));
+    // Two seconds before midnight in Japan; the system's zone (UTC) is nine hours behind.
+    session.setTime(utc(2026, 12, 20, 14, 59, 58));
     ASSERT_TRUE(start());
     const std::string sunday = japaneseDate(2026, 12, 20, 0);
     ASSERT_EQ(sunday, "2026年12月20日 日曜日") << "the run time's Japanese long date";
     const POINT at = glyphPoint();
+    ASSERT_EQ(session.screen().surfaceAt(at.x, at.y), session.surfaceOf(clock()));
     hover(at);
     session.advance(600ms);
     const HWND tip = AfxGetToolTipWindow();
     ASSERT_NE(tip, nullptr);
     const auto* s = surfaceOf(tip);
     ASSERT_TRUE(s && s->shown);
-    char text[256] = "";
-    GetWindowTextA(tip, text, sizeof text);
-    EXPECT_EQ(std::string(text), sunday);
+    auto tipText = [&] {
+        char text[256] = "";
+        GetWindowTextA(tip, text, sizeof text);
+        return std::string(text);
+    };
+    EXPECT_EQ(tipText(), sunday);
     const CRect r = clockRect();
     EXPECT_EQ(s->frame.top, r.bottom) << "below the clock";
     EXPECT_LE(std::abs((s->frame.left + s->frame.right) / 2 - r.CenterPoint().x), 1);
     EXPECT_EQ(GetActiveWindow(), nullptr) << "shown while the frame is not active";
 
-    // Past midnight in Japan, still the 20th in UTC: after the clock's ticks the next move
-    // registers the tool anew, and the tip asks for its text again.
-    session.advance(2min);
-    const POINT moved = glyphPoint(); // the new text has a shape of its own
-    hover(moved.x == at.x && moved.y == at.y ? POINT{at.x + 1, at.y} : moved);
+    // The clock ticks past midnight in Japan (still the 20th in UTC) while the tip shows. The
+    // next move registers the tool anew, so the tip asks for its text again.
+    session.advance(2s);
+    ASSERT_TRUE(surfaceOf(tip)->shown);
+    EXPECT_EQ(tipText(), sunday) << "nothing asked before the pointer moves";
+    ASSERT_EQ(session.screen().surfaceAt(at.x + 1, at.y), session.surfaceOf(clock()));
+    hover({at.x + 1, at.y});
     session.advance(600ms);
     ASSERT_TRUE(surfaceOf(tip)->shown);
-    GetWindowTextA(tip, text, sizeof text);
-    EXPECT_EQ(std::string(text), japaneseDate(2026, 12, 21, 1));
+    EXPECT_EQ(tipText(), japaneseDate(2026, 12, 21, 1));
 }
 
 // How the program ends, or is told that the session does not end after all.
