@@ -1,17 +1,21 @@
 #!/usr/bin/env bash
-# Sets up the machine, builds, and starts the clock on your display. Without a display it starts
-# the clock on a virtual X server (Xvfb), takes a screenshot after a few seconds and says where.
-#   scripts/run.sh [HlvryLite|Hlvry]
+# Sets up the machine, builds, and starts the clock on your display: Hlvry, or the light clock
+# when asked for by name. Without a display it starts the clock on a virtual X server (Xvfb),
+# takes a screenshot after a few seconds and says where.
+#   scripts/run.sh [Hlvry|HlvryLite]
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
+program="${1:-Hlvry}"
+case "$program" in
+Hlvry | HlvryLite) ;;
+*)
+    echo "usage: $0 [Hlvry|HlvryLite]" >&2
+    exit 2
+    ;;
+esac
+
 "$here/scripts/setup.sh"
 "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release -DHLVRY_TESTS=OFF
-
-program="${1:-}"
-if [ -z "$program" ]; then
-    program=HlvryLite
-    [ -x "$here/build/bin/Hlvry" ] && program=Hlvry
-fi
 binary="$here/build/bin/$program"
 
 if [ -n "${DISPLAY:-}" ]; then

@@ -1,0 +1,220 @@
+// The program Hlvry itself (build/bin/Hlvry) on a real X server with openbox, its settings in a
+// hive of the test's own (XDG_CONFIG_HOME): what is mapped after the start, real files dragged
+// from a GTK program onto the clock ending up on the clipboard (and staying there, with a
+// clipboard manager, after the program ended), and SIGTERM saving the clock's real position and
+// ending the program cleanly. Seen from outside as a user and other clients see it: the
+// Inspector, xwininfo, xdotool and xclip.
+#include "tests/support/TemporaryHive.h"
+#include "tests/support/x11/ChildProgram.h"
+#include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/Processes.h"
+#include "tests/support/x11/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using display::Box;
+using testing_x11::ChildProgram;
+using testing_x11::Inspector;
+using testing_x11::run;
+using namespace std::chrono_literals;
+namespace fs = std::filesystem;
+
+const std::string kProgram = std::string(HLVRY_BINARY_DIR) + "/bin/Hlvry";
+const std::string kClipboardManager =
+    std::string(HLVRY_BINARY_DIR) + "/bin/HlvryTestClipboardManager";
+constexpr char kPython[] = "/usr/bin/python3";
+constexpr char kDragSource[] = HLVRY_SOURCE_DIR "/tests/x11/DragSource.py";
+
+constexpr int kClockX = 300; // where the settings put the clock
+constexpr int kClockY = 200;
+const std::string kPos = "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Pos]\n";
+const std::string kSettings = "REGEDIT4\n\n" + kPos +
+                              "\"x\"=dword:0000012c\n"
+                              "\"y\"=dword:000000c8\n\n"
+                              "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Font]\n"
+                              "\"height\"=dword:00000050\n"
+                              "\"facename\"=\"DejaVu Sans\"\n";
+
+template <typename Done> bool eventually(Done done, std::chrono::milliseconds limit = 5s) {
+    const auto until = std::chrono::steady_clock::now() + limit;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(10ms);
+    }
+    return true;
+}
+
+std::string paste() {
+    return run("timeout 10 xclip -o -selection clipboard 2>/dev/null");
+}
+
+std::string position(int x, int y) {
+    char text[64];
+    std::snprintf(text, sizeof text, "\"x\"=dword:%08x\n\"y\"=dword:%08x\n", x, y);
+    return kPos + text;
+}
+
+// The program on the display, with a hive of its own that the fixture wrote.
+class HlvryX11 : public ::testing::Test {
+protected:
+    HlvryX11() : server(true, {}, "1280x800x24") { hive.write(kSettings); }
+
+    // Starts the program and waits for the clock: viewable and cut to its text.
+    void startProgram() {
+        program.emplace(std::vector<std::string>{kProgram});
+        eventually([&] {
+            for (std::uint32_t w : inspector.windowsNamed("Halvory"))
+                if (inspector.viewable(w) &&
+                    inspector.shapeRectangles(w, Inspector::ShapeKind::Bounding).size() > 1)
+                    clock = w;
+            return clock != 0;
+        });
+    }
+    // Every window of the program's, by its _NET_WM_PID, among all windows of the screen.
+    std::vector<std::uint32_t> windowsOfTheProgram() {
+        std::vector<std::uint32_t> found;
+        std::istringstream tree(run("xwininfo -root -tree"));
+        for (std::string line; std::getline(tree, line);) {
+            const std::size_t at = line.find("0x");
+            if (at == std::string::npos)
+                continue;
+            const auto w = static_cast<std::uint32_t>(std::stoul(line.substr(at), nullptr, 16));
+            if (inspector.cardinals(w, "_NET_WM_PID") == std::vector<long>{program->pid()})
+                found.push_back(w);
+        }
+        return found;
+    }
+    // A point on a glyph of the clock, on the screen: the middle of its shape's widest box.
+    std::pair<int, int> glyphPoint() {
+        const std::vector<Box> shape =
+            inspector.shapeRectangles(clock, Inspector::ShapeKind::Bounding);
+        const Box at = *inspector.placement(clock);
+        const Box widest = *std::max_element(shape.begin(), shape.end(), [](Box a, Box b) {
+            return a.right - a.left < b.right - b.left;
+        });
+        return {at.left + (widest.left + widest.right) / 2,
+                at.top + (widest.top + widest.bottom) / 2};
+    }
+    // Ends the program as a logout or `kill` does; its exit code.
+    int terminate() {
+        kill(program->pid(), SIGTERM);
+        return program->exitStatus();
+    }
+
+    testing_x11::VirtualDisplay server;
+    testing_support::TemporaryHive hive;
+    Inspector inspector;
+    std::optional<ChildProgram> program;
+    std::uint32_t clock = 0;
+};
+
+TEST_F(HlvryX11, OnlyTheClockIsMappedAtItsSavedPlaceAndOffTheTaskBar) {
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const Box placed = *inspector.placement(clock);
+    EXPECT_EQ(placed.left, kClockX);
+    EXPECT_EQ(placed.top, kClockY);
+    const std::vector<std::string> state = inspector.atomList(clock, "_NET_WM_STATE");
+    for (const char* atom : {"_NET_WM_STATE_SKIP_TASKBAR", "_NET_WM_STATE_ABOVE"})
+        EXPECT_NE(std::find(state.begin(), state.end(), atom), state.end()) << atom;
+
+    // The hidden frame is a window of the program too, never mapped.
+    std::this_thread::sleep_for(500ms);
+    const std::vector<std::uint32_t> windows = windowsOfTheProgram();
+    EXPECT_GE(windows.size(), 2u) << "the clock and the frame";
+    for (std::uint32_t w : windows)
+        if (w != clock) {
+            EXPECT_FALSE(inspector.viewable(w)) << std::hex << w;
+        }
+}
+
+TEST_F(HlvryX11, FilesDraggedOntoTheClockStayOnTheClipboardAfterTheEnd) {
+    ASSERT_EQ(run(std::string(kPython) +
+                  " -c 'import gi; gi.require_version(\"Gtk\", \"3.0\")' 2>/dev/null && echo yes"),
+              "yes\n")
+        << "no GTK 3 for Python (python3-gi, gir1.2-gtk-3.0)";
+    ChildProgram keeper({kClipboardManager});
+    ASSERT_TRUE(keeper.waitForLine("ready"));
+    startProgram();
+    ASSERT_NE(clock, 0u);
+
+    // Two real files, the second with a space in its name (percent-encoded in the URI).
+    const fs::path dir = hive.directory() / "dropped";
+    fs::create_directories(dir);
+    const std::string first = (dir / "a.b").string(), second = (dir / "c d.e").string();
+    std::ofstream(first) << "a";
+    std::ofstream(second) << "c";
+    const std::string dirUri = "file://" + dir.string();
+    ChildProgram source(
+        {kPython, kDragSource, "40", "40", "--uris", dirUri + "/a.b", dirUri + "/c%20d.e"});
+    std::string ready;
+    ASSERT_TRUE(eventually(
+        [&] {
+            for (const std::string& l : source.lines())
+                if (l.rfind("ready ", 0) == 0)
+                    ready = l;
+            return !ready.empty();
+        },
+        10s))
+        << "the drag source did not show up";
+    int left = 0, top = 0, width = 0, height = 0;
+    std::istringstream(ready.substr(6)) >> left >> top >> width >> height;
+
+    // Press on the source, move in steps onto a glyph of the clock, let go.
+    const auto [toX, toY] = glyphPoint();
+    const int fromX = left + width / 2, fromY = top + height / 2;
+    std::string input = "xdotool mousemove " + std::to_string(fromX) + " " + std::to_string(fromY) +
+                        " sleep 0.2 mousedown 1 sleep 0.1";
+    constexpr int kSteps = 12;
+    for (int i = 1; i <= kSteps; ++i)
+        input += " mousemove " + std::to_string(fromX + (toX - fromX) * i / kSteps) + " " +
+                 std::to_string(fromY + (toY - fromY) * i / kSteps) + " sleep 0.05";
+    run(input + " sleep 0.3 mouseup 1");
+    ASSERT_TRUE(source.waitForLine("end 2", 10000)) << "the drop was not taken as a copy";
+
+    const std::string expected = first + " " + second;
+    EXPECT_TRUE(eventually([&] { return paste() == expected; })) << paste();
+
+    // The program ends; the manager took the text over and serves it.
+    EXPECT_EQ(terminate(), 0);
+    EXPECT_EQ(paste(), expected) << "served by the clipboard manager";
+}
+
+TEST_F(HlvryX11, SigtermSavesTheClocksRealPositionAndExitsCleanly) {
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    ASSERT_FALSE(hive.has("\"interval\"")) << "nothing saved at the start";
+
+    // The user drags the clock by a glyph 60 pixels right and 40 down.
+    const auto [x, y] = glyphPoint();
+    run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+        " sleep 0.1 mousedown 1 sleep 0.1 mousemove " + std::to_string(x + 30) + " " +
+        std::to_string(y + 20) + " sleep 0.1 mousemove " + std::to_string(x + 60) + " " +
+        std::to_string(y + 40) + " sleep 0.2 mouseup 1");
+    ASSERT_TRUE(eventually([&] {
+        const Box at = *inspector.placement(clock);
+        return at.left == kClockX + 60 && at.top == kClockY + 40;
+    })) << "the clock did not move";
+
+    EXPECT_EQ(terminate(), 0);
+    EXPECT_TRUE(hive.has(position(kClockX + 60, kClockY + 40))) << hive.text();
+    EXPECT_TRUE(hive.has("\"interval\"=dword:00000002"));
+}
+
+} // namespace
