@@ -7,9 +7,10 @@
 #include "app/MainFrm.h"
 #include "platform/afx/AfxWinMain.h"
 #include "platform/afx/ToolTipSupport.h"
-#include "platform/gdi/GdiObject.h"
-#include "platform/kernel/Program.h"
-#include "platform/user/Desktop.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/kernel/internal/GlobalMemory.h"
+#include "platform/kernel/internal/Program.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 
