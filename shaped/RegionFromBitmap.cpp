@@ -1,25 +1,8 @@
 // MakeRegionFromBitmap: the scan that cuts a window to the shape of a DIB section. It reads the
 // pixel memory directly, row by row from the picture's top (the last stored row of a bottom-up
 // section), and unites one one-pixel-high rectangle per run of kept pixels into the region.
-// Which pixels of a row are kept, and where its runs are, EnumDibRowRuns finds.
+// Which pixels of a row are kept, and where its runs are, ForEachDibRowRun finds.
 #include "shaped/RgnWnd.h"
-
-namespace {
-
-// What each run of a row is united into: one one-pixel-high rectangle at row nTop.
-struct RunTarget {
-    CRgn* pRect;
-    CRgn* pAll;
-    int nTop;
-};
-
-void UniteRun(int nLeft, int nRight, LPARAM lParam) {
-    RunTarget* pTarget = reinterpret_cast<RunTarget*>(lParam);
-    pTarget->pRect->SetRectRgn(nLeft, pTarget->nTop, nRight, pTarget->nTop + 1);
-    pTarget->pAll->CombineRgn(pTarget->pAll, pTarget->pRect, RGN_OR);
-}
-
-} // namespace
 
 BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
     if (!pBitmap || !pBitmap->GetSafeHandle())
@@ -53,11 +36,12 @@ BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
         const DWORD dwKey = nKey == -1 ? GetDibRowPixel(nDepth, storedRow(1), 0) : 0;
         // At one bit per pixel the whole stride takes part, its filler bits included.
         const int nEnd = nDepth == 1 ? 8 * nStride : nWidth;
-        RunTarget target{&rgnRect, &rgnAll, 0};
         for (int k = 1; k <= nHeight; ++k) {
-            target.nTop = k - 1;
-            EnumDibRowRuns(nDepth, storedRow(k), nEnd, dwKey, UniteRun,
-                           reinterpret_cast<LPARAM>(&target));
+            // Each run of kept pixels becomes one one-pixel-high rectangle of row k - 1.
+            ForEachDibRowRun(nDepth, storedRow(k), nEnd, dwKey, [&](int nLeft, int nRight) {
+                rgnRect.SetRectRgn(nLeft, k - 1, nRight, k);
+                rgnAll.CombineRgn(&rgnAll, &rgnRect, RGN_OR);
+            });
         }
     }
 

@@ -14,15 +14,22 @@ DWORD GetDibRowPixel(int bitCount, const BYTE* row, int x) {
     return gdi::readPixel(bitCount, row, x);
 }
 
-BOOL EnumDibRowRuns(int bitCount, const BYTE* row, int count, DWORD key, DIBRUNPROC proc,
-                    LPARAM lParam) {
-    if (!gdi::knownDepth(bitCount) || !row || !proc)
-        return FALSE;
-    // A scan calls this once per row with the same depth and width: the marks are kept for the
-    // thread and made again only when those change.
-    thread_local std::optional<gdi::RowRuns> runs;
+namespace gdi {
+
+RowRuns& rowRunsFor(int bitCount, int count) {
+    // A scan asks once per row with the same depth and width.
+    thread_local std::optional<RowRuns> runs;
     if (!runs || runs->bitCount() != bitCount || runs->count() != count)
         runs.emplace(bitCount, count);
-    runs->forEachRun(row, key, [&](int left, int right) { proc(left, right, lParam); });
-    return TRUE;
+    return *runs;
+}
+
+} // namespace gdi
+
+BOOL EnumDibRowRuns(int bitCount, const BYTE* row, int count, DWORD key, DIBRUNPROC proc,
+                    LPARAM lParam) {
+    if (!proc)
+        return FALSE;
+    return ForEachDibRowRun(bitCount, row, count, key,
+                            [&](int left, int right) { proc(left, right, lParam); });
 }

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "platform/kernel/Types.h"
+// ForEachDibRowRun below runs once per row of a scan and calls its visitor once per run, up to a
+// million times a picture: it is a template over the row marker, so it needs the class itself.
+#include "platform/gdi/internal/RowRuns.h"
 
 // Whether a DIB can have this depth: 1, 4, 8, 16, 24 or 32 bits per pixel.
 BOOL IsDibDepth(int bitCount);
@@ -20,3 +23,20 @@ using DIBRUNPROC = void (*)(int left, int right, LPARAM lParam);
 // `key`, left to right, with lParam passed through. FALSE for a depth a DIB cannot have.
 BOOL EnumDibRowRuns(int bitCount, const BYTE* row, int count, DWORD key, DIBRUNPROC proc,
                     LPARAM lParam);
+
+namespace gdi {
+// The marks of a row of `count` pixels of `bitCount` bits, kept for the thread and made again
+// only when the depth or the width changes.
+RowRuns& rowRunsFor(int bitCount, int count);
+} // namespace gdi
+
+// Calls run(left, right) for each run of the first `count` pixels of `row` whose stored values
+// differ from `key`, left to right: pixels left to right - 1 differ. FALSE for a depth a DIB
+// cannot have.
+template <class Run>
+BOOL ForEachDibRowRun(int bitCount, const BYTE* row, int count, DWORD key, Run&& run) {
+    if (!IsDibDepth(bitCount) || !row)
+        return FALSE;
+    gdi::rowRunsFor(bitCount, count).forEachRun(row, key, run);
+    return TRUE;
+}
