@@ -6,10 +6,9 @@
 // with the clock's settings under HKEY_CURRENT_USER\Software\Korvessa Lab\Hlvry; the tool works
 // on a copy in a temporary directory, so the user's own settings are never read or written.
 //
-// Until the application object exists, a small host stands in for it here: the registry key,
-// the run time's locale and zone, a hidden main window that owns the clock, and the clock shown
-// at its saved position without being activated.
-#include "clock/ClockWnd.h"
+// The program itself runs: its application object, its resources and its hidden main frame,
+// which shows the clock at its saved position.
+#include "platform/afx/Afx.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/internal/Clock.h"
 #include "platform/kernel/internal/Program.h"
@@ -110,37 +109,10 @@ int main(int argc, char** argv) {
     display::HeadlessBackend* screen = backend.get();
     user::Desktop::instance().attach(std::move(backend));
 
-    bool ok = false;
-    {
-        CWinApp app;
-        app.SetRegistryKey("Korvessa Lab");
-        crt::setlocale(LC_ALL, "Japanese");
-        crt::_putenv("TZ=JST-9");
-        crt::_tzset();
-
-        CWnd frame;
-        frame.CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr, nullptr), "", WS_POPUP, 0, 0, 0,
-                       0, nullptr, nullptr);
-        app.m_pMainWnd = &frame;
-        CClockWnd clock;
-        clock.LoadSettings();
-        if (clock.Create(CRect(0, 0, 100, 100), &frame, TRUE)) {
-            clock.ShowWindow(SW_SHOWNOACTIVATE);
-            clock.SetWindowPos(nullptr, clock.m_nPosX, clock.m_nPosY, 0, 0,
-                               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            SetTimer(nullptr, 0, kRunMilliseconds,
-                     [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
-            MSG msg;
-            while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
-                TranslateMessage(&msg);
-                DispatchMessageA(&msg);
-            }
-            ok = screen->writePng(options.out);
-        }
-        app.m_pMainWnd = nullptr;
-        clock.DestroyWindow();
-        frame.DestroyWindow();
-    }
+    // The program's loop ends once the simulated moment has passed.
+    SetTimer(nullptr, 0, kRunMilliseconds, [](HWND, UINT, UINT_PTR, DWORD) { PostQuitMessage(0); });
+    const int code = AfxWinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL);
+    const bool ok = code == 0 && screen->writePng(options.out);
     user::Desktop::instance().detach();
     if (!ok) {
         std::fprintf(stderr, "%s: cannot write %s\n", argv[0], options.out);
