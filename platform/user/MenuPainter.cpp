@@ -11,21 +11,13 @@
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/MenuLabel.h"
 #include "platform/user/internal/MenuTable.h"
+#include "platform/user/internal/UiFont.h"
 
 #include <algorithm>
 
 namespace user {
 
 namespace {
-
-constexpr int BaseDpi = 96;
-constexpr int FontPoints = 9;
-constexpr int PointsPerInch = 72;
-constexpr char UiFontFamily[] = "sans-serif";
-
-int scaled(int pixels, int dpi) {
-    return std::max(1, (pixels * dpi + BaseDpi / 2) / BaseDpi);
-}
 
 int textWidth(HDC dc, const std::string& text) {
     SIZE size{0, 0};
@@ -66,21 +58,19 @@ MenuMetrics MenuMetrics::forDpi(int dpi) {
     const MenuMetrics base;
     MenuMetrics m;
     m.dpi = dpi;
-    m.border = scaled(base.border, dpi);
-    m.fontEm = std::max(1, (FontPoints * dpi + PointsPerInch / 2) / PointsPerInch);
-    m.rowHeight = scaled(base.rowHeight, dpi);
-    m.separatorHeight = scaled(base.separatorHeight, dpi);
-    m.checkColumn = scaled(base.checkColumn, dpi);
-    m.arrowColumn = scaled(base.arrowColumn, dpi);
-    m.acceleratorGap = scaled(base.acceleratorGap, dpi);
-    m.minimumWidth = scaled(base.minimumWidth, dpi);
+    m.border = scaledToDpi(base.border, dpi);
+    m.fontEm = uiFontEm(dpi);
+    m.rowHeight = scaledToDpi(base.rowHeight, dpi);
+    m.separatorHeight = scaledToDpi(base.separatorHeight, dpi);
+    m.checkColumn = scaledToDpi(base.checkColumn, dpi);
+    m.arrowColumn = scaledToDpi(base.arrowColumn, dpi);
+    m.acceleratorGap = scaledToDpi(base.acceleratorGap, dpi);
+    m.minimumWidth = scaledToDpi(base.minimumWidth, dpi);
     return m;
 }
 
 HFONT createMenuFont(const MenuMetrics& metrics) {
-    return CreateFontA(-metrics.fontEm, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                       VARIABLE_PITCH | FF_SWISS, UiFontFamily);
+    return createUiFont(metrics.fontEm);
 }
 
 MenuLayout layoutMenu(HMENU menu, const MenuMetrics& m, HFONT font) {

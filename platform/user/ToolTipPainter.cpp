@@ -8,21 +8,13 @@
 #include "platform/gdi/Text.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/UiFont.h"
 
 #include <algorithm>
 
 namespace user {
 
 namespace {
-
-constexpr int BaseDpi = 96;
-constexpr int FontPoints = 9;
-constexpr int PointsPerInch = 72;
-constexpr char UiFontFamily[] = "sans-serif";
-
-int scaled(int pixels, int dpi) {
-    return std::max(1, (pixels * dpi + BaseDpi / 2) / BaseDpi);
-}
 
 void fill(HDC dc, int left, int top, int right, int bottom, int colour) {
     const RECT r{left, top, right, bottom};
@@ -45,18 +37,16 @@ ToolTipMetrics ToolTipMetrics::forDpi(int dpi) {
     const ToolTipMetrics base;
     ToolTipMetrics m;
     m.dpi = dpi;
-    m.border = scaled(base.border, dpi);
-    m.paddingX = scaled(base.paddingX, dpi);
-    m.paddingY = scaled(base.paddingY, dpi);
-    m.fontEm = std::max(1, (FontPoints * dpi + PointsPerInch / 2) / PointsPerInch);
-    m.cursorHeight = scaled(base.cursorHeight, dpi);
+    m.border = scaledToDpi(base.border, dpi);
+    m.paddingX = scaledToDpi(base.paddingX, dpi);
+    m.paddingY = scaledToDpi(base.paddingY, dpi);
+    m.fontEm = uiFontEm(dpi);
+    m.cursorHeight = scaledToDpi(base.cursorHeight, dpi);
     return m;
 }
 
 HFONT createToolTipFont(const ToolTipMetrics& metrics) {
-    return CreateFontA(-metrics.fontEm, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET,
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY,
-                       VARIABLE_PITCH | FF_SWISS, UiFontFamily);
+    return createUiFont(metrics.fontEm);
 }
 
 std::vector<std::string> toolTipLines(const std::string& text, bool noPrefix) {

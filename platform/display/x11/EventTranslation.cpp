@@ -81,17 +81,7 @@ void X11Backend::onButton(XEvent& event) {
 
 void X11Backend::onMotion(XEvent& event) {
     const XMotionEvent& e = event.xmotion;
-    m_lastTime = e.time;
-    SurfaceId id = surfaceOf(e.window);
-    if (!id)
-        return;
-    Event out = makeEvent(EventKind::PointerMove, id);
-    out.x = e.x_root;
-    out.y = e.y_root;
-    out.buttons = buttonsOf(e.state);
-    out.modifiers = modifiersOf(e.state);
-    out.time = static_cast<std::uint32_t>(e.time);
-    push(out);
+    pushPointerMove(e.window, e.x_root, e.y_root, e.state, e.time);
 }
 
 // The pointer coming into a surface, also when a grab elsewhere ends (a window manager's move):
@@ -99,16 +89,20 @@ void X11Backend::onMotion(XEvent& event) {
 // end of a move it did not follow.
 void X11Backend::onEnter(XEvent& event) {
     const XCrossingEvent& e = event.xcrossing;
-    m_lastTime = e.time;
-    SurfaceId id = surfaceOf(e.window);
+    pushPointerMove(e.window, e.x_root, e.y_root, e.state, e.time);
+}
+
+void X11Backend::pushPointerMove(Window window, int x, int y, unsigned state, Time time) {
+    m_lastTime = time;
+    SurfaceId id = surfaceOf(window);
     if (!id)
         return;
     Event out = makeEvent(EventKind::PointerMove, id);
-    out.x = e.x_root;
-    out.y = e.y_root;
-    out.buttons = buttonsOf(e.state);
-    out.modifiers = modifiersOf(e.state);
-    out.time = static_cast<std::uint32_t>(e.time);
+    out.x = x;
+    out.y = y;
+    out.buttons = buttonsOf(state);
+    out.modifiers = modifiersOf(state);
+    out.time = static_cast<std::uint32_t>(time);
     push(out);
 }
 

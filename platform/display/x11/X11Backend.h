@@ -92,6 +92,8 @@ private:
     void onButton(XEvent& event);
     void onMotion(XEvent& event);
     void onEnter(XEvent& event);
+    // A pointer move to (x, y) on the screen over `window`, with the buttons and keys of `state`.
+    void pushPointerMove(Window window, int x, int y, unsigned state, Time time);
     void onLeave(XEvent& event);
     void onExpose(XEvent& event);
     void onConfigure(XEvent& event);
