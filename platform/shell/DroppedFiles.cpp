@@ -2,8 +2,8 @@
 // drops (user::Drops).
 #include "platform/shell/DroppedFiles.h"
 
-#include "platform/user/internal/Desktop.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <cstring>
 
