@@ -217,4 +217,38 @@ TEST_F(HlvryX11, SigtermSavesTheClocksRealPositionAndExitsCleanly) {
     EXPECT_TRUE(hive.has("\"interval\"=dword:00000002"));
 }
 
+// Two copies share one set of settings: the last to save wins, and neither loses or breaks the
+// file, also when both save at the same moment.
+TEST_F(HlvryX11, TwoCopiesEndingAtOnceLeaveOneWholeFile) {
+    const std::string other = "[HKEY_CURRENT_USER\\Software\\Other]\n\"kept\"=\"yes\"\n";
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        hive.write(kSettings + "\n" + other);
+        ChildProgram first({kProgram}), second({kProgram});
+        ASSERT_TRUE(eventually([&] {
+            int shaped = 0;
+            for (std::uint32_t w : inspector.windowsNamed("Halvory"))
+                if (inspector.viewable(w) &&
+                    inspector.shapeRectangles(w, Inspector::ShapeKind::Bounding).size() > 1)
+                    ++shaped;
+            return shaped == 2;
+        })) << "both clocks show";
+        kill(first.pid(), SIGTERM);
+        kill(second.pid(), SIGTERM);
+        EXPECT_EQ(first.exitStatus(), 0);
+        EXPECT_EQ(second.exitStatus(), 0);
+
+        const std::string text = hive.text();
+        EXPECT_TRUE(hive.has(position(kClockX, kClockY))) << text;
+        EXPECT_TRUE(hive.has("\"interval\"=dword:00000002")) << text;
+        EXPECT_TRUE(hive.has("\"facename\"=\"DejaVu Sans\"")) << text;
+        EXPECT_TRUE(hive.has(other)) << "another program's key survives both saves";
+        // The file and its lock file, and nothing set aside or half written.
+        for (const auto& entry : fs::directory_iterator(hive.file().parent_path())) {
+            const std::string name = entry.path().filename();
+            EXPECT_TRUE(name == "registry.reg" || name == "registry.reg.lock") << name;
+        }
+    }
+}
+
 } // namespace
