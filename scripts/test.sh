@@ -2,8 +2,8 @@
 # Sets up the machine, checks the formatting and the shell scripts, builds, and runs the whole test
 # suite with CTest. The suite runs in a GCC build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the programs and benchmarks are also built as users get them, and
-# everything (tests and benchmarks included) once more with clang, both with warnings as errors;
-# then each fuzz target runs for a short while.
+# the platform, the programs, the tools and the benchmarks once more with clang, both with
+# warnings as errors; then each fuzz target runs for a short while.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -34,10 +34,12 @@ stage "programs and benchmarks"
     -DHLVRY_TESTS=OFF
 
 stage "clang build"
-# Only for clang's warnings: no optimisation and no debug information, the quickest build.
+# Only for clang's warnings: no optimisation and no debug information, the quickest build. The
+# tests are left to the sanitized build, whose warnings are errors too: linking some ninety test
+# programs once more would take longer than all of clang's compiling.
 CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build-clang" -DCMAKE_BUILD_TYPE=Debug \
-    -DHLVRY_WERROR=ON -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0
+    -DHLVRY_WERROR=ON -DHLVRY_TESTS=OFF -DCMAKE_CXX_FLAGS_DEBUG=-O0 -DCMAKE_C_FLAGS_DEBUG=-O0
 
 stage "fuzz targets"
-"$here/scripts/fuzz-smoke.sh"
+FUZZ_SECONDS="${FUZZ_SECONDS:-10}" "$here/scripts/fuzz-smoke.sh"
 stage "done"
