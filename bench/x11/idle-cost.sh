@@ -145,3 +145,13 @@ for i in "${!names[@]}"; do
 done
 printf '%-10s %10s\n' "server" "$(per_minute $((server_after - server_before)))"
 echo "(server: its whole CPU during the joint run, idle baseline included)"
+
+# Hlvry's goals against xclock: a quarter of its total CPU, less memory, a quicker start.
+hlvry_total=$((own[0] + alone[0] - baseline))
+xclock_total=$((own[2] + alone[2] - baseline))
+read -r hlvry_rss _ <<<"${memory[0]}"
+read -r xclock_rss _ <<<"${memory[2]}"
+verdict() { if [ "$1" -lt "$2" ]; then echo met; else echo missed; fi; }
+echo "Hlvry: total CPU below a quarter of xclock's: $(verdict "$hlvry_total" $((xclock_total / 4)));" \
+    "Rss below xclock's: $(verdict "$hlvry_rss" "$xclock_rss");" \
+    "start-up quicker than xclock's: $(verdict "${startup[0]}" "${startup[2]}")"
