@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
-# What a desktop clock costs while it just runs: HlvryLite against `xclock -digital -update 1`
-# and `oclock`, all on one private Xvfb (from scripts/with-xvfb.sh). Run by hand from the repository (not by CTest):
+# What a desktop clock costs while it just runs: Hlvry (with its default settings) and HlvryLite
+# against `xclock -digital -update 1` and `oclock`, all on one private Xvfb (from
+# scripts/with-xvfb.sh). Run by hand from the repository (not by CTest):
 #
-#   bench/x11/idle-cost.sh [path/to/HlvryLite]      (default build/bin/HlvryLite)
+#   bench/x11/idle-cost.sh [path/to/bin]      (default build/bin, holding Hlvry and HlvryLite)
 #   DURATION=60 STARTS=5 bench/x11/idle-cost.sh
+#
+# Hlvry reads and writes its settings under $XDG_CONFIG_HOME: the script points that at an empty
+# directory of its own, so the defaults are measured and the user's settings are never touched.
 #
 # It measures, in this order:
 #   1. start-up: from exec to the program's window being mapped (a MapNotify on the root seen by
 #      `xev -root -event substructure`, time-stamped as it arrives), the median of STARTS runs;
 #   2. the server alone for DURATION seconds (its idle baseline), then each program alone for
 #      DURATION seconds: the server's CPU above the baseline is what the program costs it;
-#   3. all three together for DURATION seconds: each program's own CPU, the server's, and each
+#   3. all four together for DURATION seconds: each program's own CPU, the server's, and each
 #      program's resident and proportional memory (smaps_rollup Rss and Pss) at the end.
 # CPU times come from /proc/PID/task/*/schedstat (time on CPU, all threads).
 set -euo pipefail
@@ -21,21 +25,26 @@ if [ -z "${HLVRY_XVFB_PID:-}" ]; then
     exec scripts/with-xvfb.sh --size 1280x800x24 -- "bench/x11/$(basename "$0")" "$@"
 fi
 server=$HLVRY_XVFB_PID
-lite=${1:-build/bin/HlvryLite}
+bin=${1:-build/bin}
 duration=${DURATION:-60}
 starts=${STARTS:-5}
 for tool in xev xclock oclock; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
-[ -x "$lite" ] || { echo "$0: $lite is not built" >&2; exit 2; }
+for program in Hlvry HlvryLite; do
+    [ -x "$bin/$program" ] || { echo "$0: $bin/$program is not built" >&2; exit 2; }
+done
 
+config=$(mktemp -d)
+export XDG_CONFIG_HOME=$config
 xevpid=
 pids=()
-cleanup() { # the programs; the server is with-xvfb.sh's
+cleanup() { # the programs and the settings; the server is with-xvfb.sh's
     for p in "${pids[@]}" $xevpid; do
         kill "$p" 2>/dev/null || true
         wait "$p" 2>/dev/null || true
     done
+    rm -rf "$config"
 }
 trap cleanup EXIT
 
@@ -53,15 +62,15 @@ memory_kb() { # Rss and Pss
 }
 now_us() { echo $((${EPOCHREALTIME/./})); }
 
-names=(HlvryLite xclock oclock)
-commands=("$lite" "xclock -digital -update 1" "oclock")
+names=(Hlvry HlvryLite xclock oclock)
+commands=("$bin/Hlvry" "$bin/HlvryLite" "xclock -digital -update 1" "oclock")
 
 # 1. Start-up times.
 coproc XEV { stdbuf -oL xev -root -event substructure; }
 xevpid=$XEV_PID
 sleep 0.5
 declare -A startup
-for i in 0 1 2; do
+for i in "${!names[@]}"; do
     times=()
     for ((run = 0; run < starts; run++)); do
         t0=$(now_us)
@@ -93,7 +102,7 @@ measure_server() { # prints the server's CPU ns over `duration` seconds
 echo "measuring: idle server ${duration}s, each program alone ${duration}s, all together ${duration}s" >&2
 baseline=$(measure_server)
 declare -A alone
-for i in 0 1 2; do
+for i in "${!names[@]}"; do
     ${commands[$i]} >/dev/null 2>&1 &
     pid=$!
     sleep 2 # past start-up
@@ -103,18 +112,18 @@ for i in 0 1 2; do
 done
 
 # 3. All together.
-for i in 0 1 2; do
+for i in "${!names[@]}"; do
     ${commands[$i]} >/dev/null 2>&1 &
     pids+=($!)
 done
 sleep 2
 declare -A before
-for i in 0 1 2; do before[$i]=$(cpu_ns "${pids[$i]}"); done
+for i in "${!names[@]}"; do before[$i]=$(cpu_ns "${pids[$i]}"); done
 server_before=$(cpu_ns "$server")
 sleep "$duration"
 server_after=$(cpu_ns "$server")
 declare -A own memory
-for i in 0 1 2; do
+for i in "${!names[@]}"; do
     own[$i]=$(($(cpu_ns "${pids[$i]}") - before[$i]))
     memory[$i]=$(memory_kb "${pids[$i]}")
 done
@@ -127,7 +136,7 @@ echo "CPU in ms per minute of running; server share = server CPU with the progra
 echo "the idle server ($(per_minute "$baseline") ms/min); memory at the end of the joint run."
 printf '%-10s %10s %12s %10s %9s %9s %12s\n' program "own CPU" "server share" total \
     "Rss kB" "Pss kB" "start-up ms"
-for i in 0 1 2; do
+for i in "${!names[@]}"; do
     share=$((alone[$i] - baseline))
     read -r rss pss <<<"${memory[$i]}"
     printf '%-10s %10s %12s %10s %9s %9s %12s\n' "${names[$i]}" "$(per_minute "${own[$i]}")" \
@@ -136,3 +145,13 @@ for i in 0 1 2; do
 done
 printf '%-10s %10s\n' "server" "$(per_minute $((server_after - server_before)))"
 echo "(server: its whole CPU during the joint run, idle baseline included)"
+
+# Hlvry's goals against xclock: a quarter of its total CPU, less memory, a quicker start.
+hlvry_total=$((own[0] + alone[0] - baseline))
+xclock_total=$((own[2] + alone[2] - baseline))
+read -r hlvry_rss _ <<<"${memory[0]}"
+read -r xclock_rss _ <<<"${memory[2]}"
+verdict() { if [ "$1" -lt "$2" ]; then echo met; else echo missed; fi; }
+echo "Hlvry: total CPU below a quarter of xclock's: $(verdict "$hlvry_total" $((xclock_total / 4)));" \
+    "Rss below xclock's: $(verdict "$hlvry_rss" "$xclock_rss");" \
+    "start-up quicker than xclock's: $(verdict "${startup[0]}" "${startup[2]}")"

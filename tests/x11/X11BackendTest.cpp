@@ -199,6 +199,59 @@ TEST(X11Backend, PresentShowsPixelsWithAndWithoutExtensions) {
     }
 }
 
+// A present sends only what differs from what the window shows: large parts through MIT-SHM,
+// small ones in the request. What a window lost (here: pixels of another window left in it
+// when that one goes) is sent again even where the caller's pixels did not change.
+TEST(X11Backend, PresentSendsChangesAndWhatTheWindowLost) {
+    for (bool shm : {true, false}) {
+        SCOPED_TRACE(shm ? "MIT-SHM" : "no MIT-SHM");
+        VirtualDisplay server(false, shm ? std::vector<std::string>{}
+                                         : std::vector<std::string>{"MIT-SHM"});
+        Inspector inspector;
+        auto backend = open();
+        Events events(*backend);
+        const int w = 200; // 80 kB: a whole present goes through the segment
+        const int h = 100;
+        const Box frame{100, 50, 100 + w, 50 + h};
+        const Box all{0, 0, w, h};
+        SurfaceId id = showSurface(*backend, inspector, popupHints("changes"), frame);
+        std::vector<std::uint32_t> pixels(w * h, 0x0000ff);
+        auto row = [&](int y) { return inspector.pixels(Box{100, 50 + y, 100 + w, 51 + y}); };
+        auto present = [&] {
+            backend->present(id, PixelView{pixels.data(), w, h, w}, std::span(&all, 1));
+            x11::sync(*backend);
+        };
+        present();
+        EXPECT_EQ(row(10), std::vector<std::uint32_t>(w, 0x0000ff));
+
+        // A stripe and a single pixel change; the dirty box is the whole window.
+        for (int y = 0; y < h; ++y)
+            std::fill_n(pixels.begin() + y * w + 50, 4, 0x00ff00);
+        pixels[60 * w + 150] = 0xff0000;
+        present();
+        std::vector<std::uint32_t> expected(w, 0x0000ff);
+        std::fill_n(expected.begin() + 50, 4, 0x00ff00);
+        EXPECT_EQ(row(10), expected);
+        expected[150] = 0xff0000;
+        EXPECT_EQ(row(60), expected);
+
+        // Another window's pixels stay in ours when it goes (no background to clear them).
+        SurfaceId cover =
+            showSurface(*backend, inspector, popupHints("cover"), Box{120, 60, 180, 90});
+        std::vector<std::uint32_t> red(60 * 30, 0xff0000);
+        const Box coverAll{0, 0, 60, 30};
+        backend->present(cover, PixelView{red.data(), 60, 30, 60}, std::span(&coverAll, 1));
+        backend->destroySurface(cover);
+        ASSERT_TRUE(events.waitFor(
+            [id](const Event& e) { return e.kind == EventKind::Expose && e.surface == id; }));
+        present(); // the same pixels as before
+        expected[150] = 0x0000ff;
+        EXPECT_EQ(row(20), expected);
+        EXPECT_EQ(x11::usesShm(*backend, id), shm);
+        EXPECT_EQ(x11::unexpectedErrorCount(), 0u);
+    }
+}
+
 TEST(X11Backend, ExposeAsksForPixelsAgain) {
     VirtualDisplay server;
     Inspector inspector;

@@ -125,8 +125,11 @@ void X11Backend::onLeave(XEvent& event) {
 void X11Backend::onExpose(XEvent& event) {
     const XExposeEvent& e = event.xexpose;
     SurfaceId id = surfaceOf(e.window);
-    if (!id)
+    Surface* surface = find(id);
+    if (!surface)
         return;
+    // What the window showed there is gone: the presents that follow send their pixels whole.
+    surface->presenter->forget();
     Event out = makeEvent(KindExpose, id);
     out.area = Box{e.x, e.y, e.x + e.width, e.y + e.height};
     push(out);

@@ -1,6 +1,7 @@
-// Pixel transfer for one window. Start at present(): SHM when possible, else XPutImage; pixels
-// are copied as they are when the visual is 24-bit TrueColor in host byte order, converted
-// pixel by pixel otherwise.
+// Pixel transfer for one window. Start at present(): each dirty rectangle is narrowed to the
+// pixels that differ from the copy of what was sent last, that part is copied into the copy and
+// sent from there. Pixels are sent as they are when the visual is 24-bit TrueColor in host byte
+// order, converted pixel by pixel otherwise.
 #include "platform/display/x11/Presenter.h"
 
 #include "platform/display/x11/ErrorHandler.h"
@@ -18,9 +19,19 @@ namespace display::x11 {
 
 namespace {
 
+// From this size on a rectangle goes through the segment: below it, copying it into the request
+// costs less than the wake-up that the completion event of a segment put brings.
+constexpr std::size_t kShmPutMinBytes = 64 * 1024;
+
 Box clip(const Box& box, int width, int height) {
     return Box{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width),
                std::min(box.bottom, height)};
+}
+
+// Whether `outer` holds all of `inner`; every box holds an empty one.
+bool contains(const Box& outer, const Box& inner) {
+    return inner.empty() || (outer.left <= inner.left && outer.top <= inner.top &&
+                             outer.right >= inner.right && outer.bottom >= inner.bottom);
 }
 
 } // namespace
@@ -48,6 +59,7 @@ Presenter::Presenter(Display* display, Window window, Visual* visual, int depth,
 
 Presenter::~Presenter() {
     releaseShmImage();
+    releaseHeapImage();
     XFreeGC(m_display, m_gc);
 }
 
@@ -61,9 +73,15 @@ void Presenter::releaseShmImage() {
     m_segment = {};
 }
 
+void Presenter::releaseHeapImage() {
+    if (!m_heapImage)
+        return;
+    m_heapImage->data = nullptr; // the vector's
+    XDestroyImage(m_heapImage);
+    m_heapImage = nullptr;
+}
+
 bool Presenter::ensureShmImage(int width, int height) {
-    if (m_shmImage && m_shmImage->width >= width && m_shmImage->height >= height)
-        return true;
     releaseShmImage();
     if (!m_shmUsable || !m_directFormat)
         return false;
@@ -105,60 +123,121 @@ bool Presenter::ensureShmImage(int width, int height) {
     return true;
 }
 
+bool Presenter::ensureBuffer(int width, int height) {
+    if (m_shown && m_bufferWidth >= width && m_bufferHeight >= height)
+        return true;
+    m_shown = nullptr;
+    m_shownKnown = {};
+    releaseHeapImage();
+    if (ensureShmImage(width, height)) {
+        m_heapShown = {};
+        m_shown = reinterpret_cast<std::uint32_t*>(m_shmImage->data);
+        m_shownStride = m_shmImage->bytes_per_line / 4;
+    } else {
+        m_heapShown.assign(std::size_t(width) * std::size_t(height), 0);
+        m_shown = m_heapShown.data();
+        m_shownStride = width;
+        if (m_directFormat) {
+            m_heapImage =
+                XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
+                             reinterpret_cast<char*>(m_shown), static_cast<unsigned>(width),
+                             static_cast<unsigned>(height), 32, width * 4);
+            if (!m_heapImage) {
+                m_shown = nullptr;
+                return false;
+            }
+        }
+    }
+    m_bufferWidth = width;
+    m_bufferHeight = height;
+    return true;
+}
+
+Box Presenter::changedPart(const PixelView& pixels, const Box& box) const {
+    Box changed{box.right, box.bottom, box.left, box.top};
+    const std::size_t width = std::size_t(box.width());
+    for (int y = box.top; y < box.bottom; ++y) {
+        const std::uint32_t* now = pixels.pixels + std::size_t(y) * pixels.stride + box.left;
+        const std::uint32_t* shown = m_shown + std::size_t(y) * m_shownStride + box.left;
+        if (std::memcmp(now, shown, width * 4) == 0)
+            continue;
+        // The row differs somewhere: look for its first and last difference only outside the
+        // columns known to change already (the first changed row is searched whole).
+        const std::size_t leftLimit = std::size_t(changed.left - box.left);
+        std::size_t first = 0;
+        while (first < leftLimit && now[first] == shown[first])
+            ++first;
+        const std::size_t rightLimit = std::size_t(std::max(changed.right - box.left, 0));
+        std::size_t end = width;
+        while (end > rightLimit && now[end - 1] == shown[end - 1])
+            --end;
+        changed.left = std::min(changed.left, box.left + int(first));
+        changed.right = std::max(changed.right, box.left + int(end));
+        changed.top = std::min(changed.top, y);
+        changed.bottom = y + 1;
+    }
+    return changed;
+}
+
+void Presenter::copyIn(const PixelView& pixels, const Box& box) {
+    for (int y = box.top; y < box.bottom; ++y)
+        std::memcpy(m_shown + std::size_t(y) * m_shownStride + box.left,
+                    pixels.pixels + std::size_t(y) * pixels.stride + box.left,
+                    std::size_t(box.width()) * 4);
+}
+
 void Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
     if (!pixels.pixels || pixels.width <= 0 || pixels.height <= 0)
         return;
-    if (ensureShmImage(pixels.width, pixels.height)) {
-        // The server reads the segment while it processes the put: wait for the last one before
-        // writing over it. Each put asks for a completion event, which tells Xlib that the put
-        // was processed when the event is read with the others; a clock that presents every
-        // second or two so never waits for a round trip.
-        if (LastKnownRequestProcessed(m_display) < m_lastPutSerial)
-            XSync(m_display, False);
-        for (const Box& raw : dirty) {
-            Box box = clip(raw, pixels.width, pixels.height);
-            if (box.empty())
-                continue;
-            for (int y = box.top; y < box.bottom; ++y) {
-                const std::uint32_t* from = pixels.pixels + std::size_t(y) * pixels.stride;
-                char* to = m_shmImage->data + std::size_t(y) * m_shmImage->bytes_per_line;
-                std::memcpy(to + box.left * 4, from + box.left, std::size_t(box.width()) * 4);
-            }
-            m_lastPutSerial = NextRequest(m_display);
-            XShmPutImage(m_display, m_window, m_gc, m_shmImage, box.left, box.top, box.left,
-                         box.top, static_cast<unsigned>(box.width()),
-                         static_cast<unsigned>(box.height()), True);
-        }
-        XFlush(m_display);
+    if (!ensureBuffer(pixels.width, pixels.height))
         return;
+    if (pixels.width != m_shownWidth || pixels.height != m_shownHeight) {
+        m_shownWidth = pixels.width;
+        m_shownHeight = pixels.height;
+        m_shownKnown = {};
     }
+    // The server reads the segment while it processes a segment put: wait for the last one
+    // before writing over it. Each such put asks for a completion event, which tells Xlib that
+    // the put was processed when the event is read with the others.
+    if (m_shmImage && LastKnownRequestProcessed(m_display) < m_lastShmPutSerial)
+        XSync(m_display, False);
+    bool sent = false;
     for (const Box& raw : dirty) {
-        Box box = clip(raw, pixels.width, pixels.height);
+        const Box box = clip(raw, pixels.width, pixels.height);
         if (box.empty())
             continue;
-        if (m_directFormat)
-            putDirect(pixels, box);
-        else
-            putConverted(pixels, box);
+        // Within the known part only what changed is sent; a box reaching out of it goes whole
+        // and, if it holds all of it, becomes the known part.
+        const Box part = contains(m_shownKnown, box) ? changedPart(pixels, box) : box;
+        if (contains(box, m_shownKnown))
+            m_shownKnown = box;
+        if (part.empty())
+            continue;
+        copyIn(pixels, part);
+        put(part);
+        sent = true;
     }
-    XFlush(m_display);
+    if (sent)
+        XFlush(m_display);
 }
 
-void Presenter::putDirect(const PixelView& pixels, const Box& box) {
-    // An image header over the caller's memory: XPutImage copies the rectangle into the request.
-    XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
-                                 const_cast<char*>(reinterpret_cast<const char*>(pixels.pixels)),
-                                 static_cast<unsigned>(pixels.width),
-                                 static_cast<unsigned>(pixels.height), 32, pixels.stride * 4);
-    if (!image)
-        return;
-    XPutImage(m_display, m_window, m_gc, image, box.left, box.top, box.left, box.top,
-              static_cast<unsigned>(box.width()), static_cast<unsigned>(box.height()));
-    image->data = nullptr;
-    XDestroyImage(image);
+void Presenter::put(const Box& box) {
+    const auto width = static_cast<unsigned>(box.width());
+    const auto height = static_cast<unsigned>(box.height());
+    if (m_shmImage && std::size_t(width) * height * 4 >= kShmPutMinBytes) {
+        m_lastShmPutSerial = NextRequest(m_display);
+        XShmPutImage(m_display, m_window, m_gc, m_shmImage, box.left, box.top, box.left, box.top,
+                     width, height, True);
+    } else if (XImage* image = m_shmImage ? m_shmImage : m_heapImage) {
+        // Xlib copies the rectangle into the request.
+        XPutImage(m_display, m_window, m_gc, image, box.left, box.top, box.left, box.top, width,
+                  height);
+    } else {
+        putConverted(box);
+    }
 }
 
-void Presenter::putConverted(const PixelView& pixels, const Box& box) {
+void Presenter::putConverted(const Box& box) {
     XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0,
                                  nullptr, static_cast<unsigned>(box.width()),
                                  static_cast<unsigned>(box.height()), 32, 0);
@@ -178,7 +257,7 @@ void Presenter::putConverted(const PixelView& pixels, const Box& box) {
         return (v << shift) & mask;
     };
     for (int y = 0; y < box.height(); ++y) {
-        const std::uint32_t* row = pixels.pixels + std::size_t(box.top + y) * pixels.stride;
+        const std::uint32_t* row = m_shown + std::size_t(box.top + y) * m_shownStride;
         for (int x = 0; x < box.width(); ++x) {
             std::uint32_t p = row[box.left + x];
             unsigned long pixel = scale((p >> 16) & 0xff, m_visual->red_mask) |

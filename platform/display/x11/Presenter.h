@@ -1,6 +1,9 @@
-// Puts a surface's finished pixels into its X window, only within the dirty rectangles: through a
-// MIT-SHM segment when the server offers one that it can attach (a local connection), otherwise
-// with XPutImage straight from the caller's pixels. Owns the window's GC, image and segment.
+// Puts a surface's finished pixels into its X window, only within the dirty rectangles and there
+// only the part that differs from what the window already shows. The presenter keeps a copy of
+// the pixels it sent: in a MIT-SHM segment when the server offers one that it can attach (a local
+// connection), otherwise in memory of its own. Large rectangles go through the segment, small
+// ones (a clock's moving hand) with XPutImage, which needs no completion event and so no second
+// wake-up of the program. Owns the window's GC, images and segment.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -8,7 +11,9 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
 
+#include <cstdint>
 #include <span>
+#include <vector>
 
 namespace display::x11 {
 
@@ -21,13 +26,20 @@ public:
     Presenter& operator=(const Presenter&) = delete;
 
     void present(const PixelView& pixels, std::span<const Box> dirty);
+    // The window lost what it showed (exposed, reshaped): the following presents send their
+    // rectangles whole until one has covered what the window showed before.
+    void forget() { m_shownKnown = {}; }
     bool usesShm() const { return m_shmImage != nullptr; }
 
 private:
+    bool ensureBuffer(int width, int height);
     bool ensureShmImage(int width, int height);
     void releaseShmImage();
-    void putDirect(const PixelView& pixels, const Box& box);
-    void putConverted(const PixelView& pixels, const Box& box);
+    void releaseHeapImage();
+    Box changedPart(const PixelView& pixels, const Box& box) const;
+    void copyIn(const PixelView& pixels, const Box& box);
+    void put(const Box& box);
+    void putConverted(const Box& box);
 
     Display* m_display;
     Window m_window;
@@ -36,9 +48,19 @@ private:
     bool& m_shmUsable;
     GC m_gc;
     bool m_directFormat = false; // 0x00RRGGBB words are the server's pixel format
+    // The pixels sent last, in 0x00RRGGBB words: the segment's memory or m_heapShown.
+    std::uint32_t* m_shown = nullptr;
+    int m_shownStride = 0; // in pixels
+    int m_bufferWidth = 0; // what the buffer holds at most
+    int m_bufferHeight = 0;
+    int m_shownWidth = 0; // the surface's size when they were sent
+    int m_shownHeight = 0;
+    Box m_shownKnown; // where the window is known to show m_shown
+    std::vector<std::uint32_t> m_heapShown;
+    XImage* m_heapImage = nullptr; // a header over m_heapShown for XPutImage (direct format)
     XImage* m_shmImage = nullptr;
     XShmSegmentInfo m_segment{};
-    unsigned long m_lastPutSerial = 0;
+    unsigned long m_lastShmPutSerial = 0;
 };
 
 } // namespace display::x11

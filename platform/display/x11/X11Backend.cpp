@@ -185,6 +185,7 @@ void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
         setWmState(*surface);
         XMapWindow(m_display, surface->window);
         surface->mapped = true;
+        surface->presenter->forget(); // a window shows nothing of its own before it is mapped
     } else if (!shown && surface->mapped) {
         XWithdrawWindow(m_display, surface->window, m_screen);
         surface->mapped = false;
@@ -215,6 +216,7 @@ void X11Backend::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
         return;
     applyShape(m_display, surface->window, m_shape, shaped, shape, surface->frame.width(),
                surface->frame.height(), m_shapeTransfer);
+    surface->presenter->forget(); // the area a grown shape adds shows nothing yet
     XFlush(m_display);
 }
 
