@@ -6,6 +6,7 @@
 #include "platform/display/x11/OpenX11Backend.h"
 #include "platform/display/x11/TestHooks.h"
 #include "tests/support/TemporaryHive.h"
+#include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/GrabProbe.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
@@ -30,6 +31,7 @@ extern char** environ;
 namespace {
 
 using display::Box;
+using testing_x11::eventually;
 using testing_x11::Inspector;
 using testing_x11::run;
 using ShapeKind = Inspector::ShapeKind;
@@ -52,17 +54,6 @@ const std::string kSettings = "REGEDIT4\n\n"
                               "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Sec]\n"
                               "\"color\"=dword:00ffff00\n"
                               "\"interval\"=dword:00000001\n";
-
-// Polls `done` every 10 ms until it holds or `limit` has passed.
-template <typename Done> bool eventually(Done done, std::chrono::milliseconds limit = 5s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 std::string readFile(const std::string& path) {
     std::ifstream in(path);

@@ -6,6 +6,7 @@
 // Inspector, xwininfo, xdotool and xclip.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
+#include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
 #include "tests/support/x11/VirtualDisplay.h"
@@ -29,6 +30,7 @@ namespace {
 
 using display::Box;
 using testing_x11::ChildProgram;
+using testing_x11::eventually;
 using testing_x11::Inspector;
 using testing_x11::run;
 using namespace std::chrono_literals;
@@ -49,16 +51,6 @@ const std::string kSettings = "REGEDIT4\n\n" + kPos +
                               "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Font]\n"
                               "\"height\"=dword:00000050\n"
                               "\"facename\"=\"DejaVu Sans\"\n";
-
-template <typename Done> bool eventually(Done done, std::chrono::milliseconds limit = 5s) {
-    const auto until = std::chrono::steady_clock::now() + limit;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > until)
-            return false;
-        std::this_thread::sleep_for(10ms);
-    }
-    return true;
-}
 
 std::string paste() {
     return run("timeout 10 xclip -o -selection clipboard 2>/dev/null");
