@@ -9,6 +9,7 @@
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/ControlLook.h"
 #include "platform/user/internal/MenuLabel.h"
 #include "platform/user/internal/MenuTable.h"
 #include "platform/user/internal/UiFont.h"
@@ -29,25 +30,6 @@ int textWidth(HDC dc, const std::string& text) {
 void fill(HDC dc, int left, int top, int right, int bottom, int colour) {
     const RECT r{left, top, right, bottom};
     FillRect(dc, &r, GetSysColorBrush(colour));
-}
-
-// A tick in a box of `size` pixels with its top left at (x, y), `thickness` pixels thick.
-void drawCheck(HDC dc, int x, int y, int size, int thickness, int colour) {
-    const int knee = size / 3;
-    for (int i = 0; i <= size; ++i) {
-        // Down from the left edge to the knee, then up to the top right.
-        const int dy =
-            i <= knee ? size / 2 + i
-                      : size / 2 + knee - (i - knee) * (size / 2 + knee) / std::max(1, size - knee);
-        fill(dc, x + i, y + dy, x + i + 1, y + dy + thickness, colour);
-    }
-}
-
-// A triangle pointing right, `height` pixels tall, its left edge at x, centred on cy.
-void drawArrow(HDC dc, int x, int cy, int height, int colour) {
-    const int half = height / 2;
-    for (int i = 0; i <= half; ++i)
-        fill(dc, x + i, cy - (half - i), x + i + 1, cy + (half - i) + 1, colour);
 }
 
 } // namespace
@@ -143,8 +125,8 @@ void paintMenu(HDC dc, HMENU menu, const MenuLayout& layout, const MenuMetrics& 
         const int cy = (r.top + r.bottom) / 2;
         if (item.flags & MF_CHECKED) {
             const int size = std::max(4, m.rowHeight * 4 / 11);
-            drawCheck(dc, r.left + (m.checkColumn - size) / 2, cy - size / 2 - 1, size,
-                      std::max(2, m.border * 2), ink);
+            look::tick(dc, r.left + (m.checkColumn - size) / 2, cy - size / 2 - 1, size,
+                       std::max(2, m.border * 2), GetSysColor(ink));
         }
         const MenuLabel label = parseMenuLabel(item.text);
         const int textTop = cy - tm.tmHeight / 2;
@@ -168,7 +150,8 @@ void paintMenu(HDC dc, HMENU menu, const MenuLayout& layout, const MenuMetrics& 
         }
         if (item.sub) {
             const int height = std::max(5, (m.rowHeight * 7 / 22) | 1);
-            drawArrow(dc, r.right - m.arrowColumn / 2 - height / 4, cy, height, ink);
+            look::arrow(dc, r.right - m.arrowColumn / 2 - height / 4, cy, height,
+                        look::Direction::Right, GetSysColor(ink));
         }
     }
     SelectObject(dc, oldFont);

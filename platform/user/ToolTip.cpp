@@ -8,7 +8,7 @@
 // check timer looks where the pointer is, so that leaving for a place where the program gets no
 // mouse messages (the desktop, a hole of a shaped window) hides the tip too.
 #include "platform/user/ToolTip.h"
-#include "platform/user/internal/ToolTipClass.h"
+#include "platform/user/internal/SystemClasses.h"
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/RegionObject.h"

@@ -9,7 +9,7 @@
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
 #include "platform/user/internal/OpenMenu.h"
-#include "platform/user/internal/ToolTipClass.h"
+#include "platform/user/internal/SystemClasses.h"
 
 #include <algorithm>
 #include <cstring>
@@ -107,8 +107,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
                      LPVOID param) {
     Desktop& desktop = Desktop::instance();
     // The system's own classes exist without being registered by the program.
-    if (className && strcasecmp(className, TOOLTIPS_CLASSA) == 0)
-        user::ensureToolTipClass();
+    user::ensureSystemClass(className);
     auto cls = user::findClass(className);
     if (!cls)
         return nullptr;

@@ -1,0 +1,6 @@
+// Placeholder for the Color dialog.
+#include "platform/comdlg/ColorDialog.h"
+
+BOOL ChooseColorA(LPCHOOSECOLORA) {
+    return FALSE;
+}
