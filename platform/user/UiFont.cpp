@@ -1,8 +1,10 @@
 #include "platform/user/internal/UiFont.h"
 
 #include "platform/gdi/Font.h"
+#include "platform/user/internal/Desktop.h"
 
 #include <algorithm>
+#include <map>
 
 namespace user {
 
@@ -26,6 +28,21 @@ HFONT createUiFont(int em) {
     return CreateFontA(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                        CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, VARIABLE_PITCH | FF_SWISS,
                        UiFontFamily);
+}
+
+int displayDpi() {
+    display::Backend* backend = Desktop::instance().backend();
+    const int dpi = backend ? backend->screen().dpi : BaseDpi;
+    return dpi > 0 ? dpi : BaseDpi;
+}
+
+HFONT defaultControlFont() {
+    static std::map<int, HFONT> fonts;
+    const int dpi = displayDpi();
+    HFONT& font = fonts[dpi];
+    if (!font)
+        font = createUiFont(uiFontEm(dpi));
+    return font;
 }
 
 } // namespace user

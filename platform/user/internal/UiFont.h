@@ -17,4 +17,10 @@ int uiFontEm(int dpi);
 // anti-aliased; the caller deletes it.
 HFONT createUiFont(int em);
 
+// The DPI of the attached display (BaseDpi without one).
+int displayDpi();
+// The UI font at the display's DPI, made once per DPI and kept for the process: what controls
+// draw with until WM_SETFONT gives them another. Nobody deletes it.
+HFONT defaultControlFont();
+
 } // namespace user
