@@ -78,12 +78,15 @@ Panel makePanel(HeadlessSession& session, int dpi) {
 
     add(WC_BUTTONA, "OK", BS_DEFPUSHBUTTON, 150, 230, 90, 26, IDOK);
     add(WC_BUTTONA, "Cancel", BS_PUSHBUTTON, 250, 230, 90, 26, IDCANCEL);
-    HWND focused = add(WC_BUTTONA, "&Apply", BS_PUSHBUTTON, 350, 230, 90, 26, 3);
+    add(WC_BUTTONA, "&Apply", BS_PUSHBUTTON, 350, 230, 90, 26, 3);
     add(WC_BUTTONA, "Disabled", BS_PUSHBUTTON | WS_DISABLED, 40, 230, 90, 26, 4);
     add(WC_BUTTONA, "Pushed", BS_PUSHBUTTON, 40, 264, 90, 26, 5);
+    add(WC_BUTTONA, "A check box whose label wraps onto a second line",
+        BS_AUTOCHECKBOX | BS_MULTILINE | BS_TOP, 150, 262, 190, 34, 6);
+    add(WC_BUTTONA, "Two\nlines", BS_PUSHBUTTON | BS_MULTILINE, 350, 262, 90, 34, 7);
     SendMessageA(GetDlgItem(p.window, 5), BM_SETSTATE, TRUE, 0);
     ShowWindow(p.window, SW_SHOW);
-    SetFocus(focused);
+    SetFocus(p.checked);
     session.pump();
     return p;
 }
