@@ -4,6 +4,8 @@
 // arrows, Enter, Escape and the close box, mnemonics, and the modal loop (owner chain, timers,
 // posted messages, nesting, every way out).
 #include "platform/WinApi.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/DialogTemplateBuilder.h"
 #include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
@@ -197,7 +199,8 @@ std::vector<WORD> classicTemplate() {
 
 class DialogTest : public ::testing::Test {
 protected:
-    explicit DialogTest(int dpi = 96) : session(start(), facts(dpi)) {
+    explicit DialogTest(int dpi = 96, SIZE screen = {1920, 1080})
+        : session(start(), facts(dpi, screen)) {
         seen = Seen{};
         probes::registerProbes();
     }
@@ -207,10 +210,12 @@ protected:
                 DestroyWindow(w);
     }
     static kernel::Clock::WallTime start() { return testing_support::utc(2026, 12, 20, 12, 0, 0); }
-    static display::ScreenFacts facts(int dpi) {
+    static display::ScreenFacts facts(int dpi, SIZE screen) {
         display::ScreenFacts f;
         f.dpi = dpi;
-        f.workArea = {0, 0, 1920, 1040};
+        f.width = screen.cx;
+        f.height = screen.cy;
+        f.workArea = {0, 0, screen.cx, screen.cy - 40};
         return f;
     }
 
@@ -696,6 +701,82 @@ TEST_F(DialogTest, AMissingFaceFallsBackToTheDesktopSansSerif) {
         DestroyWindow(dialog);
     }
     DeleteObject(sans);
+}
+
+// The standard buttons and statics in a dialog: the keyboard of the dialog manager working
+// through them, and what it looks like (a PNG snapshot at each DPI, in the build folder).
+class RealControlsTest : public DialogTest, public ::testing::WithParamInterface<int> {
+protected:
+    // A screen little larger than the dialog, so that the snapshot shows it well.
+    RealControlsTest() : DialogTest(GetParam(), {300 * GetParam() / 96, 200 * GetParam() / 96}) {}
+};
+
+TEST_P(RealControlsTest, KeysWorkThroughTheStandardButtons) {
+    const int dpi = GetParam();
+    DialogTemplateBuilder b(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0,
+                            0, 150, 80, "Buttons");
+    b.font(8, "MS Sans Serif");
+    b.item("BUTTON", "Mode", -1, BS_GROUPBOX, 5, 3, 80, 40);
+    b.item("BUTTON", "&Alpha", 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 14, 60, 10);
+    b.item("BUTTON", "&Beta", 11, BS_AUTORADIOBUTTON, 10, 27, 60, 10);
+    b.item("BUTTON", "&Check", 12, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 10, 50, 70, 10);
+    b.item("STATIC", "&Label", -1, SS_LEFT | WS_GROUP, 10, 64, 40, 8);
+    b.item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 95, 8, 50, 14);
+    b.item("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 95, 26, 50, 14);
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    seen.endOnCommand = false;
+    CheckRadioButton(dialog, 10, 11, 10);
+    EXPECT_EQ(focusedId(), 10);
+
+    key(VK_DOWN); // the next radio is focused and, clicked, takes the check
+    EXPECT_EQ(focusedId(), 11);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 11), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 10), BST_UNCHECKED);
+    withKey(VK_MENU, 'C', "c");
+    EXPECT_EQ(focusedId(), 12);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 12), BST_CHECKED);
+    key(VK_SPACE, " "); // the check box's own key
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 12), BST_UNCHECKED);
+    withKey(VK_MENU, 'L', "l"); // the label sends the focus on to OK
+    EXPECT_EQ(focusedId(), IDOK);
+    key(VK_TAB);
+    EXPECT_EQ(focusedId(), IDCANCEL);
+    // The focused Cancel looks default, OK plain; Enter presses Cancel.
+    EXPECT_TRUE(SendDlgItemMessageA(dialog, IDCANCEL, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    EXPECT_TRUE(SendDlgItemMessageA(dialog, IDOK, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
+    key(VK_RETURN);
+    withKey(VK_SHIFT, VK_TAB);
+    key(VK_RETURN);
+    EXPECT_EQ(seen.commands, (std::vector<int>{11, 12, 12, IDCANCEL, IDOK}));
+
+    session.pump();
+    EXPECT_TRUE(session.screen().writePng(std::string(HLVRY_BINARY_DIR) + "/dialog-buttons-" +
+                                          std::to_string(dpi) + ".png"));
+    // The dialog's background is the button face.
+    RECT r = windowRect(GetDlgItem(dialog, IDCANCEL));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(session.screen().pixelAt(r.right + 2, r.bottom + 2),
+              static_cast<std::uint32_t>((GetRValue(face) << 16) | (GetGValue(face) << 8) |
+                                         GetBValue(face)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, RealControlsTest, ::testing::Values(96, 192));
+
+TEST_F(DialogTest, DialogsLeaveNoWindowOrGdiObjectBehind) {
+    user::defaultControlFont(); // made once for the process
+    const std::size_t objects = gdi::ObjectTable::instance().liveCount();
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    DestroyWindow(dialog);
+    // A control whose class does not exist fails the whole dialog, and cleans up.
+    DialogTemplateBuilder broken = optionsTemplate();
+    broken.item("NoSuchClass", "", 5, 0, 0, 0, 10, 10);
+    EXPECT_EQ(CreateDialogIndirectParamA(nullptr, broken.get(), nullptr, recordingProc, 0),
+              nullptr);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, broken.get(), nullptr, recordingProc, 0), -1);
+    EXPECT_EQ(gdi::ObjectTable::instance().liveCount(), objects);
+    EXPECT_TRUE(user::Desktop::instance().topLevels().empty());
 }
 
 // The modal loop with an owner chain: the frame, a window it owns, and the dialog owned by that.
