@@ -44,6 +44,7 @@ void updateDefaultLook(HWND dialog, HWND focus) {
     DialogState* state = dialogState(dialog);
     if (!state)
         return;
+    state->lookFocus = focus;
     HWND target = nullptr;
     if (focus && dialogChildOf(dialog, focus) == focus && (dialogCode(focus) & PushButtonCodes))
         target = focus;
@@ -56,6 +57,12 @@ void updateDefaultLook(HWND dialog, HWND focus) {
         else if ((code & DLGC_UNDEFPUSHBUTTON) && control == target)
             setPushButtonLook(control, true);
     }
+}
+
+void followFocus(HWND dialog) {
+    DialogState* state = dialogState(dialog);
+    if (state && state->lookFocus != GetFocus())
+        updateDefaultLook(dialog, GetFocus());
 }
 
 int enterId(HWND dialog) {

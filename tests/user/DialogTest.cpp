@@ -750,6 +750,25 @@ TEST_P(RealControlsTest, KeysWorkThroughTheStandardButtons) {
     key(VK_RETURN);
     EXPECT_EQ(seen.commands, (std::vector<int>{11, 12, 12, IDCANCEL, IDOK}));
 
+    // A click moves the default look as the keys do.
+    auto clickOn = [&](int id) {
+        const RECT c = windowRect(GetDlgItem(dialog, id));
+        session.screen().click(1, (c.left + c.right) / 2, (c.top + c.bottom) / 2);
+        session.pump();
+    };
+    auto looksDefault = [&](int id) {
+        return (SendDlgItemMessageA(dialog, id, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+    };
+    clickOn(IDCANCEL);
+    EXPECT_EQ(focusedId(), IDCANCEL);
+    EXPECT_TRUE(looksDefault(IDCANCEL));
+    EXPECT_FALSE(looksDefault(IDOK));
+    clickOn(12);
+    EXPECT_FALSE(looksDefault(IDCANCEL));
+    EXPECT_TRUE(looksDefault(IDOK));
+    SetFocus(GetDlgItem(dialog, IDOK));
+    session.pump();
+
     session.pump();
     EXPECT_TRUE(session.screen().writePng(std::string(HLVRY_BINARY_DIR) + "/dialog-buttons-" +
                                           std::to_string(dpi) + ".png"));
@@ -949,6 +968,12 @@ TEST_F(ModalDialogTest, ADialogCentresOnItsOwnerInsideTheWorkArea) {
     r = windowRect(dialog);
     EXPECT_NEAR((r.left + r.right) / 2, 960, 1);
     EXPECT_NEAR((r.top + r.bottom) / 2, 520, 1);
+    // Moved out, DM_REPOSITION brings it back.
+    SetWindowPos(dialog, nullptr, -50, 1030, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(dialog, DM_REPOSITION, 0, 0);
+    r = windowRect(dialog);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.bottom, 1040);
 }
 
 } // namespace

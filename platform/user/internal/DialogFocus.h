@@ -14,6 +14,9 @@ void focusDialogControl(HWND dialog, HWND control);
 // Give the default look to the button Enter would press now, the plain look to the others.
 void updateDefaultLook(HWND dialog, HWND focus);
 
+// The same when the focus moved since, by a click say.
+void followFocus(HWND dialog);
+
 // The push button Enter presses now: the focused push button, else the default identifier.
 int enterId(HWND dialog);
 
