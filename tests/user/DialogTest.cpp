@@ -569,6 +569,10 @@ TEST_F(DialogTest, TabArrowsEscapeAndTheCloseBoxDriveTheOptionsDialog) {
     SetFocus(GetDlgItem(dialog, IdPicturePath));
     key(VK_DOWN);
     EXPECT_EQ(focusedId(), IdPicturePath);
+    // Tab into the radio group lands on its checked radio, "Scroll", not on the tab stop.
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    key(VK_TAB);
+    EXPECT_EQ(focusedId(), IdScroll);
 
     key(VK_ESCAPE);
     session.screen().requestClose(session.surfaceOf(dialog));
