@@ -168,7 +168,7 @@ int EditControl::origin() const {
         return area.left - m_scroll;
     switch (style() & (ES_CENTER | ES_RIGHT)) {
     case ES_CENTER:
-        return area.left + (room - width) / 2;
+        return area.left + (room - m_layout.width()) / 2;
     case ES_RIGHT:
         return area.left + room - width;
     default:

@@ -501,4 +501,72 @@ TEST_F(EditTest, ColoursComeFromTheParentAsAnEditOrAsAStatic) {
     answerBrush = nullptr;
 }
 
+// Four edits as a dialog shows them, at 96 and at 192 DPI, written as a PNG into the build
+// directory for a look: plain, focused with its text selected, disabled, centred.
+class EditLookTest : public EditTest, public ::testing::WithParamInterface<int> {
+protected:
+    EditLookTest() : EditTest(GetParam()) {}
+    int scaled(int pixels) const { return pixels * GetParam() / 96; }
+    // The screen pixel at client (x, y) of an edit made at (left, top) with WS_BORDER.
+    std::uint32_t at(int left, int top, int x, int y) {
+        return session.screen().pixelAt(ParentX + left + 1 + x, ParentY + top + 1 + y);
+    }
+};
+
+TEST_P(EditLookTest, FrameSelectionDisabledAndCentredText) {
+    const int width = scaled(160);
+    const int height = scaled(24);
+    const int step = scaled(32);
+    const int left = scaled(20);
+    auto top = [&](int row) { return scaled(20) + row * step; };
+    make(WS_BORDER | ES_AUTOHSCROLL, "12:34 時計", width, height, left, top(0), 11);
+    HWND selected = make(WS_BORDER | ES_AUTOHSCROLL, "選択 selected", width, height, left, top(1), 12);
+    HWND disabled = make(WS_BORDER | ES_AUTOHSCROLL, "disabled", width, height, left, top(2), 13);
+    make(WS_BORDER | ES_CENTER | ES_AUTOHSCROLL, "30", width, height, left, top(3), 14);
+    EnableWindow(disabled, FALSE);
+    SetFocus(selected);
+    SendMessageA(selected, EM_SETSEL, 0, -1);
+    session.pump();
+    const std::string png = std::string(HLVRY_BINARY_DIR) + "/edit-look-" +
+                            std::to_string(GetParam()) + ".png";
+    EXPECT_TRUE(session.screen().writePng(png));
+
+    const int border = scaled(1);
+    const int middle = (height - 2) / 2;
+    const std::uint32_t white = onScreen(COLOR_WINDOW);
+    // The frame: its line, doubled while focused.
+    EXPECT_NE(at(left, top(0), 0, middle), white);
+    EXPECT_EQ(at(left, top(0), border, middle), white);
+    EXPECT_NE(at(left, top(1), border, middle), white) << "focused";
+    EXPECT_EQ(at(left, top(1), 2 * border, middle), onScreen(COLOR_WINDOW));
+    // The selection's highlight under the text.
+    int highlighted = 0;
+    for (int x = 0; x < width - 2; ++x)
+        highlighted += at(left, top(1), x, middle) == onScreen(COLOR_HIGHLIGHT);
+    EXPECT_GT(highlighted, scaled(20));
+    // The disabled field on the face colour, its text grey.
+    EXPECT_EQ(at(left, top(2), width - scaled(12), middle), onScreen(COLOR_BTNFACE));
+    bool grey = false;
+    for (int x = 0; x < width / 2; ++x)
+        for (int y = 0; y < height - 2; ++y)
+            grey = grey || at(left, top(2), x, y) == onScreen(COLOR_GRAYTEXT);
+    EXPECT_TRUE(grey);
+    // The centred text: as much room on its left as on its right, but for the glyphs' bearings.
+    int first = -1, last = -1;
+    for (int x = 2 * border + 1; x < width - 2 - 2 * border - 1; ++x)
+        for (int y = 2 * border; y < height - 2 - 2 * border; ++y)
+            if (at(left, top(3), x, y) != white) {
+                first = first < 0 ? x : first;
+                last = x;
+            }
+    ASSERT_GE(first, 0);
+    const int inner = width - 2;
+    EXPECT_NEAR(first, inner - 1 - last, scaled(3));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, EditLookTest, ::testing::Values(96, 192),
+                         [](const ::testing::TestParamInfo<int>& dpi) {
+                             return "At" + std::to_string(dpi.param);
+                         });
+
 } // namespace
