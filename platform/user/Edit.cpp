@@ -47,6 +47,8 @@ namespace {
 constexpr UINT_PTR CaretTimer = 1;
 constexpr UINT CaretBlinkMs = 530;
 constexpr UINT SimpleBeep = 0xFFFFFFFF;
+// What each character of an ES_PASSWORD edit shows as.
+constexpr char PasswordMask[] = "\u25CF";
 
 using Move = EditBuffer::Move;
 using Extend = EditBuffer::Extend;
@@ -169,6 +171,7 @@ private:
     HWND m_window;
     EditBuffer m_buffer;
     EditLayout m_layout;
+    std::string m_shown;    // what a password edit shows instead of its text
     HFONT m_font = nullptr; // WM_SETFONT's, not ours
     int m_scroll = 0;       // pixels of the text scrolled off to the left
     bool m_focused = false;
@@ -237,7 +240,16 @@ void EditControl::syncWindowText() {
 }
 
 void EditControl::relayout() {
-    m_layout.measure(font(), m_buffer.text());
+    const std::string& text = m_buffer.text();
+    if (style() & ES_PASSWORD) {
+        m_shown.clear();
+        for (std::size_t at = 0; at < text.size(); at = EditBuffer::nextBoundary(text, at))
+            m_shown += PasswordMask;
+        m_layout.measure(font(), text, PasswordMask);
+    } else {
+        m_shown.clear();
+        m_layout.measure(font(), text);
+    }
     scrollToCaret();
     InvalidateRect(m_window, nullptr, FALSE);
 }
@@ -294,7 +306,8 @@ bool EditControl::insert(const std::string& given, EditBuffer::Kind kind, bool u
         const int kept = m_layout.width() - (m_layout.x(m_buffer.selectionEnd()) -
                                              m_layout.x(m_buffer.selectionStart()));
         EditLayout added;
-        added.measure(font(), std::string(fits));
+        added.measure(font(), std::string(fits),
+                      style() & ES_PASSWORD ? std::string(PasswordMask) : std::string());
         std::size_t end = fits.size();
         while (end > 0 && kept + added.x(end) > room)
             end = EditBuffer::previousBoundary(fits, end);
@@ -529,7 +542,7 @@ void EditControl::paint() {
     GetClientRect(m_window, &look.client);
     look.textArea = textArea();
     look.font = font();
-    look.text = &m_buffer.text();
+    look.text = (style() & ES_PASSWORD) ? &m_shown : &m_buffer.text();
     look.layout = &m_layout;
     look.origin = origin();
     look.selectionStart = m_buffer.selectionStart();

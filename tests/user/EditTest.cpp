@@ -394,6 +394,30 @@ TEST_F(EditTest, StylesFilterWhatIsTyped) {
     EXPECT_EQ(textOf(edit), "!fixed");
 }
 
+TEST_F(EditTest, APasswordKeepsItsTextButShowsDotsAndGivesNothingToTheClipboard) {
+    HWND edit = focused(WS_BORDER | ES_AUTOHSCROLL | ES_PASSWORD);
+    HWND plain = make(WS_BORDER | ES_AUTOHSCROLL, "secret", 200, 24, EditX, 60, 2002);
+    type("secret");
+    EXPECT_EQ(textOf(edit), "secret");
+    session.screen().setClipboardText("before");
+    key('A', Ctrl);
+    key('C', Ctrl);
+    key('X', Ctrl);
+    EXPECT_EQ(session.screen().clipboardText(), "before");
+    EXPECT_EQ(textOf(edit), "secret");
+    // Six dots of one width: not the letters the plain edit shows.
+    SendMessageA(edit, EM_SETSEL, WPARAM(-1), 0);
+    SetFocus(plain);
+    session.pump();
+    auto row = [&](int top) {
+        std::vector<std::uint32_t> pixels;
+        for (int x = 0; x < 120; ++x)
+            pixels.push_back(session.screen().pixelAt(ParentX + EditX + 1 + x, ParentY + top + 12));
+        return pixels;
+    };
+    EXPECT_NE(row(EditY), row(60));
+}
+
 TEST_F(EditTest, TheLimitRefusesWhatDoesNotFitWithMaxText) {
     HWND edit = focused();
     EXPECT_EQ(SendMessageA(edit, EM_GETLIMITTEXT, 0, 0), 32767);
@@ -525,7 +549,7 @@ TEST_F(EditTest, ColoursComeFromTheParentAsAnEditOrAsAStatic) {
 }
 
 // Four edits as a dialog shows them, at 96 and at 192 DPI, written as a PNG into the build
-// directory for a look: plain, focused with its text selected, disabled, centred.
+// directory for a look: plain, focused with its text selected, disabled, centred, a password.
 class EditLookTest : public EditTest, public ::testing::WithParamInterface<int> {
 protected:
     EditLookTest() : EditTest(GetParam()) {}
@@ -547,6 +571,7 @@ TEST_P(EditLookTest, FrameSelectionDisabledAndCentredText) {
         make(WS_BORDER | ES_AUTOHSCROLL, "選択 selected", width, height, left, top(1), 12);
     HWND disabled = make(WS_BORDER | ES_AUTOHSCROLL, "disabled", width, height, left, top(2), 13);
     make(WS_BORDER | ES_CENTER | ES_AUTOHSCROLL, "30", width, height, left, top(3), 14);
+    make(WS_BORDER | ES_PASSWORD | ES_AUTOHSCROLL, "hidden", width, height, left, top(4), 15);
     EnableWindow(disabled, FALSE);
     SetFocus(selected);
     SendMessageA(selected, EM_SETSEL, 0, -1);
