@@ -3,6 +3,8 @@
 // buddy's text read back before a step, arrow keys in the buddy, the repeat while an arrow is
 // held, UDN_DELTAPOS refusing a step, and the buddy's procedure given back.
 #include "platform/WinApi.h"
+#include "platform/user/internal/ControlLook.h"
+#include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
@@ -349,5 +351,90 @@ TEST_F(UpDownTest, ADisabledControlDoesNotStep) {
     EXPECT_EQ(text(buddy), "10");
     EXPECT_TRUE(deltas.empty());
 }
+
+} // namespace
+
+namespace {
+
+// The look at 96 and 192 DPI, written out to be looked at: a vertical pair beside its buddy, the
+// same with the upper arrow held, a disabled one and a horizontal one. The held half is darker
+// than the free one, and at 192 DPI the arrow is about twice as large.
+// The rows of black (the arrows' ink) in a part of the screen.
+int inkRows(HeadlessSession& session, RECT screenRect) {
+    int rows = 0;
+    for (int y = screenRect.top; y < screenRect.bottom; ++y) {
+        bool ink = false;
+        for (int x = screenRect.left + 3; x < screenRect.right - 3; ++x)
+            ink = ink || session.screen().pixelAt(x, y) == 0;
+        rows += ink;
+    }
+    return rows;
+}
+
+// A stand-in for the edit: white inside a one-pixel (at 96 DPI) field frame.
+LRESULT fieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT)
+        return DefWindowProcA(window, message, wParam, lParam);
+    PAINTSTRUCT ps{};
+    HDC dc = BeginPaint(window, &ps);
+    RECT r{};
+    GetClientRect(window, &r);
+    user::look::fillSystem(dc, r, COLOR_WINDOW);
+    user::look::fieldFrame(dc, r, {}, user::scaledToDpi(1, user::displayDpi()));
+    EndPaint(window, &ps);
+    return 0;
+}
+
+class UpDownLookTest : public ::testing::TestWithParam<int> {};
+
+TEST_P(UpDownLookTest, ArrowsPressedAndDisabled) {
+    const int dpi = GetParam();
+    display::ScreenFacts facts;
+    facts.dpi = dpi;
+    HeadlessSession session(testing_support::utc(2026, 12, 20, 12, 0, 0), facts);
+    const int s = dpi / 96;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "UpDownLook";
+    RegisterClassA(&wc);
+    wc.lpfnWndProc = fieldProc;
+    wc.lpszClassName = "UpDownLookField";
+    RegisterClassA(&wc);
+    HWND parent = CreateWindowExA(0, "UpDownLook", "", WS_POPUP | WS_VISIBLE, 0, 0, 200 * s, 60 * s,
+                                  nullptr, nullptr, nullptr, nullptr);
+    HWND updowns[4] = {};
+    const DWORD styles[4] = {0, 0, 0, UDS_HORZ};
+    for (int i = 0; i < 4; ++i) {
+        CreateWindowExA(0, "UpDownLookField", "", WS_CHILD | WS_VISIBLE, (10 + 45 * i) * s, 10 * s,
+                        36 * s, 22 * s, parent, nullptr, nullptr, nullptr);
+        updowns[i] =
+            CreateWindowExA(0, UPDOWN_CLASSA, "",
+                            WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | styles[i], 0,
+                            0, (i == 3 ? 28 : 16) * s, 10, parent, nullptr, nullptr, nullptr);
+        SendMessageA(updowns[i], UDM_SETRANGE32, 0, 100);
+    }
+    EnableWindow(updowns[2], FALSE);
+    session.pump();
+    RECT held{};
+    GetWindowRect(updowns[1], &held);
+    session.screen().pressButton(1, held.left + 4 * s, held.top + 4 * s);
+    session.pump();
+    session.screen().writePng(std::string(HLVRY_BINARY_DIR "/updown-") + std::to_string(dpi) +
+                              ".png");
+    RECT free{};
+    GetWindowRect(updowns[0], &free);
+    const std::uint32_t pressedFace = session.screen().pixelAt(held.left + 3 * s, held.top + 3 * s);
+    const std::uint32_t freeFace = session.screen().pixelAt(free.left + 3 * s, free.top + 3 * s);
+    EXPECT_NE(pressedFace, freeFace);
+    const RECT upperHalf{free.left, free.top, free.right, (free.top + free.bottom) / 2};
+    const int rows = inkRows(session, upperHalf);
+    EXPECT_GE(rows, 3 * s);
+    session.screen().releaseButton(1, held.left + 4 * s, held.top + 4 * s);
+    session.pump();
+    DestroyWindow(parent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, UpDownLookTest, ::testing::Values(96, 192));
 
 } // namespace
