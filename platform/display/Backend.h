@@ -141,6 +141,9 @@ public:
     // Offer `utf8` to other programs as the clipboard's text; an empty text empties it.
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
+
+    // Ring the display's bell (MessageBeep); a display without one stays silent.
+    virtual void bell() {}
 };
 
 // The back end for this process: X11 when DISPLAY is set, else none (nullptr, with the reason).
