@@ -144,6 +144,11 @@ public:
 
     // Ring the display's bell (MessageBeep); a display without one stays silent.
     virtual void bell() {}
+
+    // The X primary selection: text the user selected, offered until someone else selects;
+    // a middle click pastes it. An empty text gives it up. Displays without one keep nothing.
+    virtual void setPrimaryText(const std::string& utf8) { (void)utf8; }
+    virtual std::optional<std::string> primaryText() { return std::nullopt; }
 };
 
 // The back end for this process: X11 when DISPLAY is set, else none (nullptr, with the reason).
