@@ -4,6 +4,7 @@
 // held, UDN_DELTAPOS refusing a step, and the buddy's procedure given back.
 #include "platform/WinApi.h"
 #include "platform/user/internal/ControlLook.h"
+#include "platform/user/internal/DialogTemplateBuilder.h"
 #include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
 
@@ -337,6 +338,68 @@ TEST_F(UpDownTest, TheParentIsAskedBeforeEachStepAndMayRefuse) {
     SendMessageA(h, UDM_SETPOS32, 0, 60);
     click(h, true);
     EXPECT_EQ(deltas.size(), 2u);
+}
+
+// The options dialog's pair: an edit, then the control with the range set as the dialog does.
+TEST_F(UpDownTest, WithTheEditAsBuddyTypedTextIsTakenBackIntoTheRange) {
+    HWND edit =
+        CreateWindowExA(0, WC_EDITA, "10",
+                        WS_CHILD | WS_VISIBLE | WS_BORDER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP,
+                        BuddyRect.left, BuddyRect.top, 60, 24, parent, nullptr, nullptr, nullptr);
+    HWND h = makeUpDown(Dialog, 0, 0);
+    SendMessageA(h, UDM_SETRANGE, 0, 0x0001003C);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(h, UDM_GETBUDDY, 0, 0)), edit);
+    EXPECT_EQ(rectInParent(edit).right, rectInParent(h).left + 1);
+    SetFocus(edit);
+    const auto key = [&](int vk) {
+        session.screen().pressKey(vk);
+        session.screen().releaseKey(vk);
+        session.pump();
+    };
+    key(VK_UP);
+    EXPECT_EQ(text(edit), "11");
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    session.screen().typeText("90");
+    session.pump();
+    ASSERT_EQ(text(edit), "90");
+    key(VK_UP);
+    EXPECT_EQ(text(edit), "60");
+    key(VK_DOWN);
+    EXPECT_EQ(text(edit), "59");
+    click(h, true);
+    EXPECT_EQ(text(edit), "60");
+    EXPECT_EQ(GetFocus(), edit);
+}
+
+// From a dialog template, as the options dialog has them: the edit's rectangle is shared, the
+// control's own rectangle (which overlaps the edit's middle) counts only for its width.
+TEST_F(UpDownTest, InADialogTheEditBeforeIsTheBuddy) {
+    user::DialogTemplateBuilder b(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 236, 224,
+                                  "Options");
+    b.font(8, "MS Sans Serif");
+    b.item(WC_EDITA, "", 1001, WS_BORDER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, 176, 122, 25,
+           12);
+    b.item(UPDOWN_CLASSA, "Spin1", 1000, Dialog, 179, 122, 11, 11);
+    HWND dialog = CreateDialogIndirectParamA(nullptr, b.get(), parent, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = GetDlgItem(dialog, 1001), spin = GetDlgItem(dialog, 1000);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), edit);
+    RECT e{}, u{}, original{176, 122, 176 + 25, 122 + 12}, width{179, 0, 179 + 11, 0};
+    MapDialogRect(dialog, &original);
+    MapDialogRect(dialog, &width);
+    GetWindowRect(edit, &e);
+    GetWindowRect(spin, &u);
+    EXPECT_EQ(u.right - u.left, width.right - width.left);
+    EXPECT_EQ(u.right, e.left + (original.right - original.left));
+    EXPECT_EQ(e.right, u.left + 1);
+    EXPECT_EQ(u.top, e.top);
+    EXPECT_EQ(u.bottom, e.bottom);
+    SendMessageA(spin, UDM_SETRANGE, 0, 0x0001003C);
+    SetDlgItemInt(dialog, 1001, 5, FALSE);
+    SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(GetDlgItemInt(dialog, 1001, nullptr, FALSE), 4u);
+    DestroyWindow(dialog);
+    EXPECT_TRUE(IsWindow(parent));
 }
 
 TEST_F(UpDownTest, ADisabledControlDoesNotStep) {
