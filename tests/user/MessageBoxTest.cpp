@@ -3,6 +3,8 @@
 // is open; the bell; the caption; the layout growing and wrapping with the text; and snapshots
 // of the four icon kinds with a Japanese text at 96 and 192 DPI.
 #include "platform/WinApi.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
@@ -188,6 +190,24 @@ TEST_F(MessageBoxTest, CaptionTextAndRefusals) {
                                 nullptr, nullptr);
     DestroyWindow(gone);
     EXPECT_EQ(MessageBoxA(gone, "Text", "Caption", MB_OK), 0);
+}
+
+TEST_F(MessageBoxTest, BoxesLeaveNoWindowOrDrawingObjectBehind) {
+    const auto run = [&](UINT type) {
+        runBox(owner, "Text", "Caption", type, [&](HWND box) {
+            InvalidateRect(box, nullptr, TRUE);
+            UpdateWindow(box);
+            key(VK_RETURN);
+        });
+    };
+    run(MB_ICONHAND); // the fonts made once for the process come now
+    const std::size_t objects = gdi::liveObjectCount();
+    const std::size_t windows = user::Desktop::instance().windowCount();
+    for (UINT type : {MB_ICONHAND, MB_ICONQUESTION | MB_YESNO, MB_ICONEXCLAMATION | MB_OKCANCEL,
+                      MB_ICONASTERISK | MB_RETRYCANCEL})
+        run(type);
+    EXPECT_EQ(gdi::liveObjectCount(), objects);
+    EXPECT_EQ(user::Desktop::instance().windowCount(), windows);
 }
 
 struct Layout {
