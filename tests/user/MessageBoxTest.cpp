@@ -232,6 +232,10 @@ TEST_F(MessageBoxTest, TheBoxGrowsWithItsTextWrapsItAndSitsOnItsOwner) {
     const Layout small = layoutOf("Short.", MB_OK | MB_ICONEXCLAMATION);
     const Layout medium = layoutOf("A somewhat longer message, still on one line.", MB_OK);
     const Layout large = layoutOf(paragraph, MB_OK | MB_ICONEXCLAMATION);
+    std::string japanese; // no spaces to break at
+    for (int i = 0; i < 12; ++i)
+        japanese += "正の整数を入力してください。";
+    const Layout wrapped = layoutOf(japanese, MB_OK);
     const auto width = [](const RECT& r) { return r.right - r.left; };
     const auto height = [](const RECT& r) { return r.bottom - r.top; };
     EXPECT_GT(width(medium.box), width(small.box));
@@ -241,6 +245,8 @@ TEST_F(MessageBoxTest, TheBoxGrowsWithItsTextWrapsItAndSitsOnItsOwner) {
     // Wrapped at about sixty average characters: far narrower than the work area.
     EXPECT_LT(width(large.box), 1920 / 2);
     EXPECT_GT(width(large.text), 300);
+    EXPECT_GT(height(wrapped.text), 2 * height(small.text));
+    EXPECT_LE(width(wrapped.text), width(large.text) + 16);
     // Inside the box: the icon left of the text, the button below both.
     for (const Layout* l : {&small, &large}) {
         EXPECT_LE(l->icon.right, l->text.left);

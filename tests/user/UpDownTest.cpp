@@ -307,6 +307,14 @@ TEST_F(UpDownTest, AHeldArrowRepeatsAfterADelayUntilReleased) {
     for (std::size_t i = 0; i + 1 < seen; ++i)
         EXPECT_EQ(scrolls[i].code, SB_THUMBPOSITION);
     EXPECT_EQ(scrolls[seen - 2].pos, 9);
+
+    // Held for longer, the repeat takes bigger steps: three seconds bring more than one a tick.
+    SetWindowTextA(buddy, "0");
+    session.screen().pressButton(1, x, y);
+    session.advance(3s);
+    session.screen().releaseButton(1, x, y);
+    session.pump();
+    EXPECT_GT(std::stoi(text(buddy)), 1 + 26);
 }
 
 TEST_F(UpDownTest, TheParentIsAskedBeforeEachStepAndMayRefuse) {
