@@ -134,9 +134,9 @@ void layOut(HWND dialog, const Box& box) {
     const int buttonsTop = px(Margin) + contentHeight + px(ButtonsAbove);
     const int clientHeight = buttonsTop + buttonHeight + px(Margin);
 
-    // A short text stands beside the middle of the icon; a long one starts at its top.
+    // The icon at the top; a text shorter than the icon stands beside its middle.
     if (hasIcon)
-        place(dialog, IconId, px(Margin), px(Margin) + (contentHeight - icon) / 2, icon, icon);
+        place(dialog, IconId, px(Margin), px(Margin), icon, icon);
     place(dialog, TextId, px(Margin) + (hasIcon ? icon + px(IconGap) : 0),
           px(Margin) + (contentHeight - text.cy) / 2, text.cx, text.cy);
     int x = clientWidth - px(Margin) - rowWidth;

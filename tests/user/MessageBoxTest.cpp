@@ -261,7 +261,7 @@ TEST_F(MessageBoxTest, TheBoxGrowsWithItsTextWrapsItAndSitsOnItsOwner) {
     EXPECT_NEAR(c.y, 350, 1);
 }
 
-// Written out to be looked at: the four kinds, each over the owner.
+// Written out to be looked at: the four kinds, and a long text that wraps.
 class MessageBoxLookTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(MessageBoxLookTest, TheFourIconsWithAJapaneseText) {
@@ -288,6 +288,17 @@ TEST_P(MessageBoxLookTest, TheFourIconsWithAJapaneseText) {
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(icon.right - icon.left, 32 * dpi / 96);
     }
+    std::string paragraph;
+    for (int i = 0; i < 6; ++i)
+        paragraph += "The interval is a whole number of seconds from 1 to 60. ";
+    paragraph +=
+        "\n\n正の整数を入力してください。正の整数を入力してください。正の整数を入力してください。"
+        "正の整数を入力してください。";
+    runBox(nullptr, paragraph.c_str(), "Hlvry", MB_ICONEXCLAMATION | MB_YESNO, [&](HWND box) {
+        session.screen().writePng(std::string(HLVRY_BINARY_DIR "/messagebox-long-") +
+                                  std::to_string(dpi) + ".png");
+        EndDialog(box, IDYES);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, MessageBoxLookTest, ::testing::Values(96, 192));
