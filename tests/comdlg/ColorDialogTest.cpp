@@ -262,8 +262,9 @@ TEST_F(ColorDialogTest, TheFieldsTheSpectrumAndTheBarStayInStep) {
 }
 
 TEST_F(ColorDialogTest, EveryWayOfCancellingLeavesTheColourAndTheCustomColoursAlone) {
-    const std::size_t windows = user::Desktop::instance().windowCount();
-    const std::size_t objects = gdi::liveObjectCount();
+    // Counted after the first run, which makes what is kept for the process (the UI font).
+    std::size_t windows = 0;
+    std::size_t objects = 0;
     struct Way {
         const char* name;
         Step step;
@@ -282,6 +283,11 @@ TEST_F(ColorDialogTest, EveryWayOfCancellingLeavesTheColourAndTheCustomColoursAl
         EXPECT_EQ(cc.rgbResult, RGB(1, 2, 3));
         for (COLORREF c : custom)
             EXPECT_EQ(c, RGB(255, 255, 255));
+        session.pump();
+        if (objects == 0) {
+            windows = user::Desktop::instance().windowCount();
+            objects = gdi::liveObjectCount();
+        }
     }
     // Nor are they kept for the next run.
     cc.lpCustColors = nullptr;
