@@ -179,6 +179,8 @@ void ColourDialog::command(int id, WORD code) {
         if (f.id == id) {
             if (code == EN_CHANGE)
                 fieldChanged(f);
+            else if (code == EN_KILLFOCUS)
+                showColour(From::Start); // a field left empty shows the colour again
             return;
         }
     switch (id) {

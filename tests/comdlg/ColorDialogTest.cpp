@@ -227,6 +227,18 @@ TEST_F(ColorDialogTest, TheFieldsTheSpectrumAndTheBarStayInStep) {
             EXPECT_EQ(sample(dialog), RGB(255, 255, 0));
             EXPECT_EQ(field(dialog, HueEdit), 40);
         }),
+        // A field emptied changes nothing, and shows its value again once left.
+        [](HWND dialog) {
+            SetFocus(GetDlgItem(dialog, BlueEdit));
+            SendMessageA(GetDlgItem(dialog, BlueEdit), EM_SETSEL, 0, -1);
+        },
+        key(VK_BACK),
+        check([](HWND dialog) {
+            EXPECT_EQ(text(dialog, BlueEdit), "");
+            EXPECT_EQ(sample(dialog), RGB(255, 255, 0));
+        }),
+        [](HWND dialog) { SetFocus(GetDlgItem(dialog, HueEdit)); },
+        check([](HWND dialog) { EXPECT_EQ(text(dialog, BlueEdit), "0"); }),
         type(LumEdit, "60"),
         check([](HWND dialog) {
             EXPECT_EQ(field(dialog, RedEdit), 128);
@@ -384,9 +396,9 @@ protected:
 TEST_P(ColorDialogDpiTest, ScalesWithTheDpiAndShowsItsParts) {
     const int dpi = GetParam();
     cc.Flags = CC_RGBINIT;
-    cc.rgbResult = RGB(0, 128, 255);
     custom[0] = RGB(200, 40, 90);
     custom[1] = RGB(30, 160, 70);
+    cc.rgbResult = custom[1]; // a custom swatch chosen
     const char* dir = std::getenv("HLVRY_SNAPSHOT_DIR");
     // The screen around the dialog.
     const auto snapshot = [&](HWND dialog, const char* name) {
