@@ -4,7 +4,6 @@
 // modeless calls are here; DialogBox... (ModalLoop.cpp) makes its dialog here too.
 #include "platform/user/internal/DialogCreation.h"
 
-#include "platform/kernel/StringFunctions.h"
 #include "platform/user/Button.h"
 #include "platform/user/Menu.h"
 #include "platform/user/MenuResource.h"
@@ -54,14 +53,6 @@ std::string itemText(const TemplateName& title) {
     return title.isNumber ? "#" + std::to_string(title.number) : title.text;
 }
 
-bool sameName(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) && lstrcmpiA(a.c_str(), b) == 0;
-}
-
-bool isDefaultPushButton(const std::string& className, DWORD style) {
-    return sameName(className, WC_BUTTONA) && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-}
-
 RECT workArea() {
     RECT area{0, 0, 0, 0};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
@@ -98,11 +89,7 @@ bool createControls(HINSTANCE instance, HWND dialog, const DialogTemplate& t, Di
         const std::string text = itemText(item.title);
         const RECT r = dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy},
                                            state.baseUnits);
-        DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
-        const bool isDefault = isDefaultPushButton(className, style);
-        // Only the first default push button is the default; the others look plain.
-        if (isDefault && defaultFound)
-            style = (style & ~BS_TYPEMASK) | BS_PUSHBUTTON;
+        const DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
         HWND control = CreateWindowExA(
             item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text.c_str(), style, r.left,
             r.top, r.right - r.left, r.bottom - r.top, dialog,
@@ -111,9 +98,14 @@ bool createControls(HINSTANCE instance, HWND dialog, const DialogTemplate& t, Di
         if (!control)
             return false;
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (isDefault && !defaultFound) {
-            state.defaultId = static_cast<int>(item.id);
-            defaultFound = true;
+        // The first default push button is the default; any later one takes the plain look.
+        if (dialogCode(control) & DLGC_DEFPUSHBUTTON) {
+            if (defaultFound) {
+                setPushButtonLook(control, false);
+            } else {
+                state.defaultId = static_cast<int>(item.id);
+                defaultFound = true;
+            }
         }
     }
     return true;

@@ -5,6 +5,7 @@
 // posted messages, nesting, every way out).
 #include "platform/WinApi.h"
 #include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/user/DialogProbes.h"
 
@@ -69,6 +70,7 @@ struct Seen {
     HWND initFocus = nullptr;
     LPARAM initParam = 0;
     INT_PTR initAnswer = TRUE;
+    int initFocusTo = 0;      // a control WM_INITDIALOG focuses itself
     bool endOnCommand = true; // IDOK and IDCANCEL end the dialog with their id
 };
 Seen seen;
@@ -78,6 +80,8 @@ INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
         seen.initFocus = reinterpret_cast<HWND>(wParam);
         seen.initParam = lParam;
+        if (seen.initFocusTo)
+            SetFocus(GetDlgItem(dialog, seen.initFocusTo));
         return seen.initAnswer;
     case WM_COMMAND:
         seen.commands.push_back(LOWORD(wParam));
@@ -110,6 +114,38 @@ RECT childRect(HWND child) {
     return {a.x, a.y, b.x, b.y};
 }
 
+// A plain (not extended) template, written out by hand: caption "Classic", no font, an OK
+// probe button and a probe static with the 16-bit id 65535.
+std::vector<WORD> classicTemplate() {
+    std::vector<WORD> t;
+    auto dword = [&](DWORD v) {
+        t.push_back(static_cast<WORD>(v & 0xFFFF));
+        t.push_back(static_cast<WORD>(v >> 16));
+    };
+    auto text = [&](const std::string& s) {
+        for (char c : s)
+            t.push_back(static_cast<WORD>(c));
+        t.push_back(0);
+    };
+    dword(WS_POPUP | WS_CAPTION);
+    dword(0);
+    t.insert(t.end(), {2, 0, 0, 80, 40, 0, 0}); // count, x, y, cx, cy, no menu, no class
+    text("Classic");
+    auto item = [&](DWORD style, WORD id, const char* cls, const char* title) {
+        if (t.size() % 2)
+            t.push_back(0);
+        dword(WS_CHILD | WS_VISIBLE | style);
+        dword(0);
+        t.insert(t.end(), {10, 10, 40, 14, id});
+        text(cls);
+        text(title);
+        t.push_back(0);
+    };
+    item(WS_TABSTOP, IDOK, probes::ButtonClass, "OK");
+    item(0, 65535, probes::StaticClass, "");
+    return t;
+}
+
 class DialogTest : public ::testing::Test {
 protected:
     explicit DialogTest(int dpi = 96) : session(start(), facts(dpi)) {
@@ -132,6 +168,26 @@ protected:
     HWND makeModeless(DialogTemplateBuilder& b, HWND ownerWindow = nullptr, LPARAM init = 0) {
         dialog = CreateDialogIndirectParamA(nullptr, b.get(), ownerWindow, recordingProc, init);
         return dialog;
+    }
+
+    // A modeless dialog's keys go through IsDialogMessageA, as a program's loop does.
+    void routeKeysToDialog() {
+        session.setPreTranslate([this](MSG* m) { return IsDialogMessageA(dialog, m) != FALSE; });
+    }
+    void key(int vk, const std::string& text = {}) {
+        session.screen().pressKey(vk, text);
+        session.screen().releaseKey(vk);
+        session.pump();
+    }
+    void withKey(int modifier, int vk, const std::string& text = {}) {
+        session.screen().pressKey(modifier);
+        key(vk, text);
+        session.screen().releaseKey(modifier);
+        session.pump();
+    }
+    int focusedId() { return GetDlgCtrlID(GetFocus()); }
+    DWORD buttonKind(int id) {
+        return static_cast<DWORD>(GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE)) & BS_TYPEMASK;
     }
 
     HeadlessSession session;
@@ -368,6 +424,229 @@ TEST_F(DialogTest, ModalDialogReturnsTheEndDialogValue) {
     KillTimer(nullptr, timer);
     EXPECT_EQ(seen.commands, std::vector<int>{IDCANCEL});
     EXPECT_FALSE(FindWindowA("#32770", nullptr));
+}
+
+TEST_F(DialogTest, InitDialogFocusesTheFirstTabStopOnlyWhenAskedTo) {
+    // TRUE: the focus goes to the control in wParam, the first tab stop.
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    EXPECT_EQ(seen.initFocus, GetDlgItem(dialog, IdFontRef));
+    EXPECT_EQ(focusedId(), IdFontRef);
+    DestroyWindow(dialog);
+
+    // An edit first has its whole text selected.
+    DialogTemplateBuilder editFirst(WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 40, "");
+    editFirst.item(probes::EditClass, "12", IdInterval, WS_TABSTOP, 5, 5, 40, 12);
+    ASSERT_TRUE(makeModeless(editFirst));
+    EXPECT_EQ(focusedId(), IdInterval);
+    EXPECT_EQ(probes::records()[GetFocus()].selection, MAKELPARAM(0, -1));
+    DestroyWindow(dialog);
+
+    // FALSE: the dialog procedure placed the focus itself; it stays there.
+    seen.initAnswer = FALSE;
+    seen.initFocusTo = IdPicturePath;
+    ASSERT_TRUE(makeModeless(b));
+    EXPECT_EQ(focusedId(), IdPicturePath);
+}
+
+TEST_F(DialogTest, TheFirstDefaultPushButtonIsTheDefaultAndTheFocusedButtonLooksIt) {
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELPARAM(IDOK, DC_HASDEFID));
+    // The focus is on a push button: that one looks default, OK and Cancel plain.
+    EXPECT_EQ(buttonKind(IdFontRef), BS_DEFPUSHBUTTON);
+    EXPECT_EQ(buttonKind(IDOK), BS_PUSHBUTTON);
+    EXPECT_EQ(buttonKind(IDCANCEL), BS_PUSHBUTTON);
+    key(VK_RETURN);
+    EXPECT_EQ(seen.commands, std::vector<int>{IdFontRef});
+
+    // Off the buttons the default button looks default again, and Enter presses it.
+    key(VK_TAB);
+    key(VK_TAB);
+    EXPECT_EQ(focusedId(), IdInterval);
+    EXPECT_EQ(buttonKind(IdFontRef), BS_PUSHBUTTON);
+    EXPECT_EQ(buttonKind(IDOK), BS_DEFPUSHBUTTON);
+    seen.endOnCommand = false;
+    seen.commands.clear();
+    key(VK_RETURN);
+    EXPECT_EQ(seen.commands, std::vector<int>{IDOK});
+
+    // DM_SETDEFID moves the default and its look.
+    SendMessageA(dialog, DM_SETDEFID, IDCANCEL, 0);
+    EXPECT_EQ(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), IDCANCEL);
+    EXPECT_EQ(buttonKind(IDOK), BS_PUSHBUTTON);
+    EXPECT_EQ(buttonKind(IDCANCEL), BS_DEFPUSHBUTTON);
+    key(VK_RETURN);
+    EXPECT_EQ(seen.commands, (std::vector<int>{IDOK, IDCANCEL}));
+}
+
+TEST_F(DialogTest, TabArrowsEscapeAndTheCloseBoxDriveTheOptionsDialog) {
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    seen.endOnCommand = false;
+    std::vector<int> visited;
+    for (int i = 0; i < 10; ++i) {
+        key(VK_TAB);
+        visited.push_back(focusedId());
+    }
+    EXPECT_EQ(visited,
+              (std::vector<int>{IdSecColorRef, IdInterval, IDOK, IDCANCEL, IdShape, IdPicturePath,
+                                IdPictureRef, IdUseBitmap, IdShowDate, IdFontRef}));
+    // Moving into an edit selected its text.
+    EXPECT_EQ(probes::records()[GetDlgItem(dialog, IdPicturePath)].selection, MAKELPARAM(0, -1));
+    withKey(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(focusedId(), IdShowDate);
+
+    // Arrows go round the group; a radio button reached is clicked, others only focused.
+    SetFocus(GetDlgItem(dialog, IdScroll));
+    key(VK_DOWN);
+    EXPECT_EQ(focusedId(), IdShape);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdShape), BST_CHECKED);
+    key(VK_UP);
+    EXPECT_EQ(focusedId(), IdScroll);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdScroll), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdShape), BST_UNCHECKED);
+    key(VK_LEFT);
+    EXPECT_EQ(focusedId(), IdPictureRef);
+    EXPECT_EQ(probes::records()[GetDlgItem(dialog, IdPictureRef)].clicks, 0);
+    // An edit keeps its arrows.
+    SetFocus(GetDlgItem(dialog, IdPicturePath));
+    key(VK_DOWN);
+    EXPECT_EQ(focusedId(), IdPicturePath);
+
+    key(VK_ESCAPE);
+    session.screen().requestClose(session.surfaceOf(dialog));
+    session.pump();
+    EXPECT_EQ(seen.commands, (std::vector<int>{IdShape, IdScroll, IDCANCEL, IDCANCEL}));
+    EXPECT_TRUE(IsWindow(dialog)); // closing is the dialog procedure's business
+
+    // With Cancel disabled, neither Escape nor the close box cancels.
+    EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
+    seen.commands.clear();
+    key(VK_ESCAPE);
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(seen.commands.empty());
+}
+
+TEST_F(DialogTest, AControlThatWantsTabKeepsIt) {
+    DialogTemplateBuilder b(WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 60, "");
+    b.item(probes::TabEaterClass, "", 10, WS_TABSTOP, 5, 5, 40, 12);
+    b.item(probes::ButtonClass, "OK", IDOK, WS_TABSTOP, 5, 20, 40, 12);
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    EXPECT_EQ(focusedId(), 10);
+    key(VK_TAB);
+    EXPECT_EQ(focusedId(), 10);
+    SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
+    EXPECT_EQ(focusedId(), IDOK);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, 10)), TRUE);
+    EXPECT_EQ(focusedId(), 10);
+}
+
+TEST_F(DialogTest, MnemonicsClickButtonsAndLabelsFocusWhatFollowsThem) {
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    seen.endOnCommand = false;
+    // Alt+C: "S&croll" is focused and clicked.
+    withKey(VK_MENU, 'C', "c");
+    EXPECT_EQ(focusedId(), IdScroll);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdScroll), BST_CHECKED);
+    // The letter alone works where the focused control takes no characters.
+    key('U', "u");
+    EXPECT_EQ(focusedId(), IdUseBitmap);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdUseBitmap), BST_CHECKED);
+    // The label "&Point :" focuses the next tab stop after it: "Shape".
+    withKey(VK_MENU, 'P', "p");
+    EXPECT_EQ(focusedId(), IdShape);
+    // In an edit the letter is typing, not a mnemonic.
+    SetFocus(GetDlgItem(dialog, IdInterval));
+    key('U', "u");
+    EXPECT_EQ(focusedId(), IdInterval);
+    EXPECT_EQ(seen.commands, (std::vector<int>{IdScroll, IdUseBitmap}));
+}
+
+TEST_F(DialogTest, TheFocusedControlComesBackWithTheActivation) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "DialogOther";
+    RegisterClassA(&wc);
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    SetFocus(GetDlgItem(dialog, IdPicturePath));
+    owner = CreateWindowExA(0, "DialogOther", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                            nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_NE(focusedId(), IdPicturePath);
+    SetActiveWindow(dialog);
+    EXPECT_EQ(focusedId(), IdPicturePath);
+}
+
+TEST_F(DialogTest, CompiledTemplatesOfBothLayoutsRun) {
+    ASSERT_TRUE(dialog =
+                    CreateDialogParamA(nullptr, MAKEINTRESOURCEA(401), nullptr, recordingProc, 0));
+    auto font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    LOGFONTA lf{};
+    GetObjectA(font, sizeof lf, &lf);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_TRUE(lf.lfItalic);
+    EXPECT_EQ(focusedId(), 10);
+    EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELPARAM(11, DC_HASDEFID));
+    DestroyWindow(dialog);
+
+    // The same resource run modally.
+    const UINT_PTR closer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        EndDialog(FindWindowA("#32770", "Compiled"), 4);
+    });
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(401), nullptr, recordingProc, 0), 4);
+    KillTimer(nullptr, closer);
+
+    // A plain template without a font lays out in the UI font's units.
+    const std::vector<WORD> classic = classicTemplate();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND d = FindWindowA("#32770", "Classic");
+        RECT unit{0, 0, 4, 8};
+        MapDialogRect(d, &unit);
+        const LONG base = GetDialogBaseUnits();
+        EXPECT_EQ(unit.right, LOWORD(base));
+        EXPECT_EQ(unit.bottom, HIWORD(base));
+        EXPECT_EQ(SendMessageA(d, WM_GETFONT, 0, 0),
+                  reinterpret_cast<LRESULT>(user::defaultControlFont()));
+        EXPECT_EQ(GetDlgCtrlID(GetDlgItem(d, 65535)), 65535);
+        EndDialog(d, 9);
+    });
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(classic.data()),
+                                      nullptr, recordingProc, 0),
+              9);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(DialogBoxParamA(nullptr, "NoSuchDialog", nullptr, recordingProc, 0), -1);
+}
+
+TEST_F(DialogTest, AMissingFaceFallsBackToTheDesktopSansSerif) {
+    // The dialog font of a face that is not installed measures as the UI font's family does.
+    auto measure = [](HFONT font) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE s{};
+        GetTextExtentPoint32A(dc, "Version Info. & Clock Option", 28, &s);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return s.cx;
+    };
+    HFONT sans = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                             ANTIALIASED_QUALITY, 0, "sans-serif");
+    for (const char* face : {"MS Sans Serif", "No Such Face At All"}) {
+        DialogTemplateBuilder b(WS_POPUP, 0, 0, 0, 50, 20, "");
+        b.font(8, face);
+        ASSERT_TRUE(makeModeless(b));
+        EXPECT_EQ(measure(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0))),
+                  measure(sans))
+            << face;
+        DestroyWindow(dialog);
+    }
+    DeleteObject(sans);
 }
 
 } // namespace

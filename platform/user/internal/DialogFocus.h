@@ -17,6 +17,9 @@ void updateDefaultLook(HWND dialog, HWND focus);
 // The push button Enter presses now: the focused push button, else the default identifier.
 int enterId(HWND dialog);
 
+// Switch a push button between the default and the plain look (BM_SETSTYLE).
+void setPushButtonLook(HWND button, bool isDefault);
+
 // Make `id` the dialog's default button.
 void setDefaultId(HWND dialog, int id);
 
