@@ -168,7 +168,7 @@ int EditControl::origin() const {
         return area.left - m_scroll;
     switch (style() & (ES_CENTER | ES_RIGHT)) {
     case ES_CENTER:
-        return area.left + (room - width) / 2;
+        return area.left + (room - m_layout.width()) / 2;
     case ES_RIGHT:
         return area.left + room - width;
     default:
@@ -311,8 +311,8 @@ void EditControl::typeByte(unsigned char byte) {
         beep();
         return;
     }
-    if ((style() & ES_NUMBER) && !(character.size() == 1 && character[0] >= '0' &&
-                                   character[0] <= '9')) {
+    if ((style() & ES_NUMBER) &&
+        !(character.size() == 1 && character[0] >= '0' && character[0] <= '9')) {
         beep();
         return;
     }
@@ -523,7 +523,8 @@ LRESULT EditControl::getText(WPARAM size, LPARAM out) const {
         return 0;
     // As much as fits with the terminating NUL, never part of a character.
     const std::string& text = m_buffer.text();
-    const std::size_t n = EditBuffer::floorBoundary(text, std::min<std::size_t>(text.size(), size - 1));
+    const std::size_t n =
+        EditBuffer::floorBoundary(text, std::min<std::size_t>(text.size(), size - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<LRESULT>(n);

@@ -106,8 +106,7 @@ RECT intersect(const RECT& a, const RECT& b) {
 } // namespace
 
 void paintEdit(HDC dc, const EditLook& look) {
-    FillRect(dc, &look.client,
-             look.background ? look.background : GetSysColorBrush(COLOR_WINDOW));
+    FillRect(dc, &look.client, look.background ? look.background : GetSysColorBrush(COLOR_WINDOW));
     if (look.framed) {
         look::ControlState state;
         state.enabled = look.enabled;

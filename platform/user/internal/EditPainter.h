@@ -59,8 +59,8 @@ struct EditLook {
     bool focused = false;
     bool framed = false;
     EditMetrics metrics;
-    HBRUSH background = nullptr;     // what the parent answered to WM_CTLCOLOR...
-    COLORREF textColour = 0;         // the DC's colours after that answer
+    HBRUSH background = nullptr; // what the parent answered to WM_CTLCOLOR...
+    COLORREF textColour = 0;     // the DC's colours after that answer
     COLORREF backgroundColour = 0;
 };
 
