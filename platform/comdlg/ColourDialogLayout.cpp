@@ -17,7 +17,7 @@ namespace comdlg::colourdlg {
 namespace {
 
 constexpr DWORD Tab = WS_TABSTOP | WS_GROUP;
-constexpr DWORD Number = ES_NUMBER | ES_AUTOHSCROLL | Tab;
+constexpr DWORD Number = ES_NUMBER | ES_AUTOHSCROLL | WS_BORDER | Tab;
 constexpr DWORD Label = SS_LEFT | WS_GROUP;
 constexpr DWORD LabelRight = SS_RIGHT | WS_GROUP;
 
