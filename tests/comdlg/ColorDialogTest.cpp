@@ -134,7 +134,20 @@ protected:
             theSession->screen().releaseKey(vk);
         };
     }
+    static Step altKey(int vk, std::string text) {
+        return [vk, text](HWND) {
+            theSession->screen().pressKey(VK_MENU);
+            theSession->screen().pressKey(vk, text);
+            theSession->screen().releaseKey(vk);
+            theSession->screen().releaseKey(VK_MENU);
+        };
+    }
     static Step check(std::function<void(HWND)> f) { return f; }
+    static Step focusIs(int id) {
+        return [id](HWND dialog) {
+            EXPECT_EQ(GetDlgCtrlID(GetFocus()), id) << "focus expected on " << id;
+        };
+    }
 
     static int field(HWND dialog, int id) {
         BOOL ok = FALSE;
@@ -207,10 +220,50 @@ TEST_F(ColorDialogTest, ASwatchClickedThenOkIsTheResult) {
     EXPECT_EQ(cc.rgbResult, expected);
 }
 
+// Tab goes over the grids and the buttons (the hidden editor is no stop), the labels' mnemonics
+// reach the grids, the arrows and Space pick in a grid and Enter accepts.
+TEST_F(ColorDialogTest, TheKeyboardReachesAndPicksTheSwatches) {
+    EXPECT_TRUE(run({
+        focusIs(BasicGrid),
+        check([](HWND dialog) {
+            EXPECT_EQ(grid(dialog, BasicGrid)->selected(), comdlg::BasicColourCount - 1)
+                << "black, the colour without CC_RGBINIT";
+        }),
+        key(VK_TAB),
+        focusIs(CustomGrid),
+        key(VK_TAB),
+        focusIs(DefineButton),
+        key(VK_TAB),
+        focusIs(IDOK),
+        altKey('C', "c"),
+        focusIs(CustomGrid),
+        key(VK_RIGHT),
+        check([](HWND dialog) { EXPECT_EQ(grid(dialog, CustomGrid)->selected(), 1); }),
+        altKey('B', "b"),
+        focusIs(BasicGrid),
+        check(
+            [](HWND dialog) { EXPECT_EQ(grid(dialog, BasicGrid)->selected(), SwatchGrid::None); }),
+        key(VK_HOME),
+        key(VK_DOWN),
+        key(VK_RIGHT),
+        key(VK_RIGHT),
+        check([](HWND dialog) {
+            EXPECT_EQ(grid(dialog, BasicGrid)->selected(), 10);
+            EXPECT_EQ(grid(dialog, CustomGrid)->selected(), SwatchGrid::None);
+        }),
+        key(VK_RETURN),
+    }));
+    EXPECT_EQ(cc.rgbResult, comdlg::basicColours()[10]);
+}
+
 TEST_F(ColorDialogTest, TheFieldsTheSpectrumAndTheBarStayInStep) {
     cc.Flags = CC_FULLOPEN;
     COLORREF chosen = 0;
     EXPECT_TRUE(run({
+        check([](HWND dialog) {
+            EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, Spectrum))) << "open from the start";
+            EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, DefineButton)));
+        }),
         type(RedEdit, "255"),
         type(GreenEdit, "0"),
         type(BlueEdit, "0"),
