@@ -213,6 +213,46 @@ TEST_F(ButtonTest, TheParentsBrushesPaintTheBackgrounds) {
     DeleteObject(green);
 }
 
+TEST_F(ButtonTest, DefaultColoursAreTheFaceAndForAnEditTheWindow) {
+    HWND child = button("x", BS_PUSHBUTTON, 1);
+    HDC dc = CreateCompatibleDC(nullptr);
+    struct Case {
+        UINT message;
+        int background;
+    };
+    const Case cases[] = {{WM_CTLCOLORSTATIC, COLOR_BTNFACE},
+                          {WM_CTLCOLORBTN, COLOR_BTNFACE},
+                          {WM_CTLCOLORDLG, COLOR_BTNFACE},
+                          {WM_CTLCOLOREDIT, COLOR_WINDOW}};
+    for (const Case& c : cases) {
+        SetTextColor(dc, RGB(1, 2, 3));
+        SetBkColor(dc, RGB(4, 5, 6));
+        const LRESULT brush =
+            DefWindowProcA(parent.window(), c.message, reinterpret_cast<WPARAM>(dc),
+                           reinterpret_cast<LPARAM>(child));
+        EXPECT_EQ(brush, reinterpret_cast<LRESULT>(GetSysColorBrush(c.background))) << c.message;
+        EXPECT_EQ(GetTextColor(dc), GetSysColor(COLOR_WINDOWTEXT));
+        EXPECT_EQ(GetBkColor(dc), GetSysColor(c.background));
+    }
+    DeleteDC(dc);
+}
+
+TEST_F(ButtonTest, TheFocusIsShownAroundTheLabel) {
+    HWND box = button("Focus me", BS_AUTOCHECKBOX, 1);
+    auto accentPixels = [&] {
+        int n = 0;
+        for (int y = 0; y < H; ++y)
+            for (int x = 20; x < W; ++x)
+                n += parent.pixel(box, x, y) == GetSysColor(COLOR_HIGHLIGHT);
+        return n;
+    };
+    EXPECT_EQ(accentPixels(), 0);
+    SetFocus(box);
+    EXPECT_GT(accentPixels(), 20);
+    SetFocus(parent.window());
+    EXPECT_EQ(accentPixels(), 0);
+}
+
 TEST_F(ButtonTest, KeepsTheFontItIsGiven) {
     HWND b = button("Font", BS_PUSHBUTTON, 1);
     EXPECT_EQ(SendMessageA(b, WM_GETFONT, 0, 0), 0);

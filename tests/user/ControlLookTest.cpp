@@ -3,6 +3,7 @@
 // must hold at any DPI: the marks grow with it, and their round edges are smoothed.
 #include "platform/user/internal/ControlLook.h"
 #include "platform/WinApi.h"
+#include "platform/user/internal/DialogTemplateBuilder.h"
 #include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
 
@@ -143,6 +144,89 @@ TEST_P(ControlLookTest, MarksGrowWithTheDpiAndHaveSmoothEdges) {
                 shades.insert(p);
     EXPECT_GE(shades.size(), 2u);
     DestroyWindow(panel.window);
+}
+
+// The dialog the program shows for its settings, made of buttons and statics only (its edit
+// and up-down control are other classes): a snapshot of the controls at the sizes it gives
+// them, and the swatches filled with the colours its procedure answers with.
+INT_PTR swatchDialogProc(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+    static HBRUSH red = CreateSolidBrush(RGB(220, 40, 40));  // kept for the process
+    static HBRUSH blue = CreateSolidBrush(RGB(40, 80, 220)); // kept for the process
+    if (message == WM_CTLCOLORSTATIC) {
+        const int id = GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        if (id == 1006 || id == 1007)
+            return reinterpret_cast<INT_PTR>(id == 1006 ? red : blue);
+    }
+    (void)dialog;
+    return FALSE;
+}
+
+TEST_P(ControlLookTest, TheSettingsDialogsControlsAtItsSizes) {
+    const int dpi = GetParam();
+    display::ScreenFacts facts;
+    facts.dpi = dpi;
+    facts.width = 400 * dpi / user::BaseDpi;
+    facts.height = 420 * dpi / user::BaseDpi;
+    facts.workArea = {0, 0, facts.width, facts.height};
+    HeadlessSession session(utc(2026, 12, 20, 12, 0, 0), facts);
+    user::DialogTemplateBuilder b(WS_POPUP | WS_VISIBLE | DS_MODALFRAME, 0, 0, 0, 236, 224,
+                                  "Options");
+    b.font(8, "MS Sans Serif");
+    const DWORD sunken = SS_LEFT | SS_SUNKEN | WS_GROUP;
+    b.item("BUTTON", "Ref...", 1003, BS_PUSHBUTTON | WS_TABSTOP, 194, 88, 28, 11);
+    b.item("BUTTON", "Ref...", 1004, BS_PUSHBUTTON | WS_TABSTOP, 95, 122, 28, 11);
+    b.item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP, 175, 29, 50, 14);
+    b.item("BUTTON", "Cancel", IDCANCEL, BS_DEFPUSHBUTTON | WS_TABSTOP, 175, 50, 50, 14);
+    b.item("STATIC", "DejaVu Sans", 1005, sunken, 36, 81, 151, 11);
+    b.item("STATIC", "", 1006, sunken, 61, 122, 31, 11);
+    b.item("STATIC", "", 1007, sunken, 36, 95, 31, 11);
+    b.item("STATIC", "Point :", 0xFFFF, SS_LEFT | WS_GROUP, 72, 97, 18, 8);
+    b.item("STATIC", "12", 1008, SS_CENTER | SS_SUNKEN | WS_GROUP, 96, 95, 26, 11);
+    b.item("STATIC", "Sec. Interval :", 0xFFFF, SS_LEFT | WS_GROUP, 129, 124, 46, 8);
+    b.item("STATIC", "Copyright line", 0xFFFF, SS_CENTER | WS_GROUP, 41, 29, 129, 9);
+    b.item("STATIC", "Korvessa Lab.", 0xFFFF, SS_CENTER | WS_GROUP, 41, 41, 129, 9);
+    b.item("STATIC", "Halvory Version 1.5", 0xFFFF, SS_CENTER | WS_GROUP, 41, 53, 129, 9);
+    user::DialogItem icon;
+    icon.windowClass = user::DialogTemplateBuilder::name("STATIC");
+    icon.title = user::DialogTemplateBuilder::number(128);
+    icon.id = 0xFFFF;
+    icon.style = WS_CHILD | WS_VISIBLE | SS_ICON;
+    icon.x = 14;
+    icon.y = 36;
+    icon.cx = 21;
+    icon.cy = 23;
+    b.item(icon);
+    b.item("BUTTON", "Time :", 0xFFFF, BS_GROUPBOX, 7, 112, 220, 46);
+    b.item("STATIC", "[sec]", 0xFFFF, SS_LEFT | WS_GROUP, 206, 124, 16, 8);
+    b.item("BUTTON", "Font :", 0xFFFF, BS_GROUPBOX, 7, 73, 219, 38);
+    b.item("BUTTON", "Picture", 0xFFFF, BS_GROUPBOX, 7, 159, 220, 59);
+    b.item("BUTTON", "Shape", 1002, BS_AUTORADIOBUTTON | WS_GROUP, 13, 202, 35, 10);
+    b.item("BUTTON", "Ref...", 1011, BS_PUSHBUTTON | WS_TABSTOP, 193, 183, 28, 11);
+    b.item("BUTTON", "Scroll", 1012, BS_AUTORADIOBUTTON, 55, 202, 34, 10);
+    b.item("STATIC", "name", 0xFFFF, SS_LEFT | WS_GROUP, 14, 82, 20, 8);
+    b.item("STATIC", "color", 0xFFFF, SS_LEFT | WS_GROUP, 14, 97, 17, 8);
+    b.item("STATIC", "Sec. Color", 0xFFFF, SS_LEFT | WS_GROUP, 20, 124, 37, 8);
+    b.item("BUTTON", "Use Bitmap", 1014, BS_AUTOCHECKBOX | WS_TABSTOP, 14, 170, 70, 10);
+    b.item("STATIC", "Sunday, 20 December 2026", 1015, SS_CENTER | SS_SUNKEN | WS_GROUP, 55, 7, 113,
+           10);
+    b.item("BUTTON", " Display Day and Date", 1016, BS_AUTOCHECKBOX | WS_TABSTOP, 19, 142, 92, 10);
+    HWND dialog = CreateDialogIndirectParamA(GetModuleHandleA(nullptr), b.get(), nullptr,
+                                             swatchDialogProc, 0);
+    ASSERT_NE(dialog, nullptr);
+    CheckRadioButton(dialog, 1002, 1012, 1002);
+    CheckDlgButton(dialog, 1016, BST_CHECKED);
+    session.pump();
+    EXPECT_TRUE(session.screen().writePng(std::string(HLVRY_BINARY_DIR) + "/settings-" +
+                                          std::to_string(dpi) + ".png"));
+    // Each swatch shows its colour in the middle.
+    for (int id : {1006, 1007}) {
+        RECT r;
+        GetWindowRect(GetDlgItem(dialog, id), &r);
+        const std::uint32_t p =
+            session.screen().pixelAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        EXPECT_EQ(p, id == 1006 ? 0xDC2828u : 0x2850DCu) << id;
+    }
+    DestroyWindow(dialog);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, ControlLookTest, ::testing::Values(96, 192));

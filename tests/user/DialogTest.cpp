@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,6 +66,50 @@ DialogTemplateBuilder optionsTemplate() {
     return b;
 }
 
+// What the modal tests do while a dialog runs: each time the queue runs dry the dialog's owner
+// gets WM_ENTERIDLE and the next step runs; a step that returns false runs again next time
+// (after a timer, say: the loop waits for whatever comes next).
+using Step = std::function<bool()>;
+std::vector<Step> steps;
+std::size_t stepAt = 0;
+
+void runIdleStep(HWND dialog) {
+    if (stepAt >= steps.size()) {
+        ADD_FAILURE() << "the dialog is still open after the last step";
+        EndDialog(dialog, -99);
+        return;
+    }
+    // A step may run a nested dialog, whose idle time runs the steps after it.
+    const std::size_t at = stepAt++;
+    if (!steps[at]()) {
+        stepAt = at;
+        return;
+    }
+    // Something to dispatch, so that the loop goes round and is idle again for the next step.
+    if (IsWindow(dialog))
+        PostMessageA(dialog, WM_NULL, 0, 0);
+}
+
+// What the owner windows saw.
+std::vector<int> ownerCommands;
+int ownerTicks = 0;
+
+LRESULT ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ENTERIDLE:
+        runIdleStep(reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_COMMAND:
+        ownerCommands.push_back(LOWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        ++ownerTicks;
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
 // What the dialog procedure saw.
 struct Seen {
     std::vector<int> commands;
@@ -83,6 +129,9 @@ INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         if (seen.initFocusTo)
             SetFocus(GetDlgItem(dialog, seen.initFocusTo));
         return seen.initAnswer;
+    case WM_ENTERIDLE: // a nested dialog's owner is this dialog
+        runIdleStep(reinterpret_cast<HWND>(lParam));
+        return TRUE;
     case WM_COMMAND:
         seen.commands.push_back(LOWORD(wParam));
         if (seen.endOnCommand && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
@@ -379,9 +428,9 @@ TEST_F(DialogTest, ItemCallsReachControlsByIdentifier) {
 TEST_F(DialogTest, TabAndGroupOrderWrapOverVisibleEnabledControls) {
     DialogTemplateBuilder b = optionsTemplate();
     ASSERT_TRUE(makeModeless(b));
-    auto ids = [&](HWND from, BOOL previous, auto next, int steps) {
+    auto ids = [&](HWND from, BOOL previous, auto next, int count) {
         std::vector<int> out;
-        for (HWND at = from; steps-- > 0;) {
+        for (HWND at = from; count-- > 0;) {
             at = next(dialog, at, previous);
             out.push_back(GetDlgCtrlID(at));
         }
@@ -647,6 +696,178 @@ TEST_F(DialogTest, AMissingFaceFallsBackToTheDesktopSansSerif) {
         DestroyWindow(dialog);
     }
     DeleteObject(sans);
+}
+
+// The modal loop with an owner chain: the frame, a window it owns, and the dialog owned by that.
+class ModalDialogTest : public DialogTest {
+protected:
+    ModalDialogTest() {
+        steps.clear();
+        stepAt = 0;
+        ownerCommands.clear();
+        ownerTicks = 0;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ownerProc;
+        wc.lpszClassName = "DialogOwner";
+        RegisterClassA(&wc);
+        frame = CreateWindowExA(0, "DialogOwner", "frame", WS_POPUP | WS_VISIBLE, 100, 100, 300,
+                                200, nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindowExA(0, "DialogOwner", "owner", WS_POPUP | WS_VISIBLE, 500, 300, 400,
+                                300, frame, nullptr, nullptr, nullptr);
+    }
+    ~ModalDialogTest() override {
+        if (IsWindow(frame))
+            DestroyWindow(frame);
+    }
+
+    INT_PTR run(DialogTemplateBuilder& b, HWND ownerWindow) {
+        return DialogBoxIndirectParamA(nullptr, b.get(), ownerWindow, recordingProc, 0);
+    }
+    static HWND openDialog(const char* title) { return FindWindowA("#32770", title); }
+
+    HWND frame = nullptr;
+};
+
+TEST_F(ModalDialogTest, TheOwnerChainIsDisabledAndComesBackOnEveryWayOut) {
+    struct WayOut {
+        const char* name;
+        bool frameDisabledBefore;
+        std::function<void(HWND)> leave;
+        INT_PTR result;
+        std::optional<int> quit;
+    };
+    const std::vector<WayOut> ways{
+        {"EndDialog", false, [](HWND d) { EndDialog(d, 7); }, 7, {}},
+        {"Escape through IsDialogMessageA",
+         false,
+         [this](HWND) {
+             session.screen().pressKey(VK_ESCAPE);
+             session.screen().releaseKey(VK_ESCAPE);
+         },
+         IDCANCEL,
+         {}},
+        {"destroyed", false, [](HWND d) { DestroyWindow(d); }, -1, {}},
+        {"quit", false, [](HWND) { PostQuitMessage(3); }, -1, 3},
+        {"frame disabled before", true, [](HWND d) { EndDialog(d, 8); }, 8, {}},
+    };
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        steps.clear();
+        stepAt = 0;
+        EnableWindow(frame, way.frameDisabledBefore ? FALSE : TRUE);
+        steps.push_back([&] {
+            HWND d = openDialog("Version Info. & Clock Option");
+            EXPECT_TRUE(IsWindowVisible(d));
+            EXPECT_EQ(GetActiveWindow(), d);
+            EXPECT_EQ(GetWindow(d, GW_OWNER), owner);
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            EXPECT_FALSE(IsWindowEnabled(frame));
+            way.leave(d);
+            return true;
+        });
+        DialogTemplateBuilder b = optionsTemplate();
+        EXPECT_EQ(run(b, owner), way.result);
+        EXPECT_FALSE(openDialog("Version Info. & Clock Option"));
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_EQ(IsWindowEnabled(frame) == FALSE, way.frameDisabledBefore);
+        MSG msg;
+        const bool quit = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        EXPECT_EQ(quit, way.quit.has_value());
+        if (quit && way.quit) {
+            EXPECT_EQ(static_cast<int>(msg.wParam), *way.quit);
+        }
+    }
+}
+
+TEST_F(ModalDialogTest, TimersAndPostedMessagesGoOnWhileTheDialogRuns) {
+    SetTimer(frame, 1, 100, nullptr);
+    steps.push_back([] {
+        // A second command for the frame while the dialog is open.
+        PostMessageA(FindWindowA("DialogOwner", "frame"), WM_COMMAND, 500, 0);
+        return true;
+    });
+    steps.push_back([] { return ownerTicks >= 3; });
+    steps.push_back([] {
+        EXPECT_EQ(ownerCommands, std::vector<int>{500});
+        EndDialog(openDialog("Version Info. & Clock Option"), IDOK);
+        return true;
+    });
+    DialogTemplateBuilder b = optionsTemplate();
+    EXPECT_EQ(run(b, owner), IDOK);
+    EXPECT_GE(ownerTicks, 3);
+    KillTimer(frame, 1);
+}
+
+TEST_F(ModalDialogTest, AModalDialogInsideAModalDialogRunsItsOwnLoop) {
+    DialogTemplateBuilder inner(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 80, 30, "Inner");
+    inner.item(probes::ButtonClass, "OK", IDOK, WS_TABSTOP, 5, 5, 40, 14);
+    steps.push_back([&] {
+        HWND outer = openDialog("Version Info. & Clock Option");
+        const INT_PTR r = DialogBoxIndirectParamA(nullptr, inner.get(), outer, recordingProc, 0);
+        EXPECT_EQ(r, 5);
+        EXPECT_TRUE(IsWindowEnabled(outer));
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        EXPECT_FALSE(IsWindowEnabled(frame));
+        return true;
+    });
+    steps.push_back([] {
+        HWND innerDialog = openDialog("Inner");
+        HWND outer = openDialog("Version Info. & Clock Option");
+        EXPECT_EQ(GetWindow(innerDialog, GW_OWNER), outer);
+        EXPECT_FALSE(IsWindowEnabled(outer));
+        EXPECT_EQ(GetActiveWindow(), innerDialog);
+        EndDialog(innerDialog, 5);
+        return true;
+    });
+    steps.push_back([] {
+        EXPECT_FALSE(openDialog("Inner"));
+        EndDialog(openDialog("Version Info. & Clock Option"), 6);
+        return true;
+    });
+    DialogTemplateBuilder b = optionsTemplate();
+    EXPECT_EQ(run(b, owner), 6);
+    EXPECT_EQ(stepAt, steps.size());
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
+TEST_F(ModalDialogTest, ADialogEndedInWmInitDialogIsNeverShown) {
+    DialogTemplateBuilder b = optionsTemplate();
+    static bool shown;
+    shown = false;
+    const auto proc = [](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG)
+            EndDialog(d, 12);
+        if (message == WM_SHOWWINDOW)
+            shown = true;
+        return FALSE;
+    };
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, b.get(), owner, proc, 0), 12);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(ModalDialogTest, ADialogCentresOnItsOwnerInsideTheWorkArea) {
+    DialogTemplateBuilder b(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 60, 30, "Small");
+    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), owner, recordingProc, 0));
+    RECT r = windowRect(dialog);
+    EXPECT_NEAR((r.left + r.right) / 2, 700, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 450, 1);
+    DestroyWindow(dialog);
+    // Near the edge of the work area the dialog is pushed back inside.
+    MoveWindow(owner, 1880, 1020, 100, 50, FALSE);
+    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), owner, recordingProc, 0));
+    r = windowRect(dialog);
+    EXPECT_EQ(r.right, 1920);
+    EXPECT_EQ(r.bottom, 1040);
+    DestroyWindow(dialog);
+    // DS_CENTER centres on the work area whatever the owner.
+    DialogTemplateBuilder centred(WS_POPUP | DS_CENTER, 0, 0, 0, 60, 30, "Centred");
+    ASSERT_TRUE(dialog =
+                    CreateDialogIndirectParamA(nullptr, centred.get(), owner, recordingProc, 0));
+    r = windowRect(dialog);
+    EXPECT_NEAR((r.left + r.right) / 2, 960, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 520, 1);
 }
 
 } // namespace
