@@ -55,6 +55,35 @@ bool keyDown(int key) {
     return GetKeyState(key) < 0;
 }
 
+// Shift, Ctrl and Alt as the key messages reaching the control tell it, one after the other:
+// a key pressed with Ctrl is handled with Ctrl even when the display has already reported the
+// release of Ctrl by the time the key's message is dispatched.
+class HeldModifiers {
+public:
+    void reset() {
+        m_shift = keyDown(VK_SHIFT);
+        m_control = keyDown(VK_CONTROL);
+        m_alt = keyDown(VK_MENU);
+    }
+    void track(WPARAM key, bool down) {
+        if (key == WPARAM(VK_SHIFT) || key == WPARAM(VK_LSHIFT) || key == WPARAM(VK_RSHIFT))
+            m_shift = down;
+        else if (key == WPARAM(VK_CONTROL) || key == WPARAM(VK_LCONTROL) ||
+                 key == WPARAM(VK_RCONTROL))
+            m_control = down;
+        else if (key == WPARAM(VK_MENU) || key == WPARAM(VK_LMENU) || key == WPARAM(VK_RMENU))
+            m_alt = down;
+    }
+    bool shift() const { return m_shift; }
+    bool control() const { return m_control; }
+    bool alt() const { return m_alt; }
+
+private:
+    bool m_shift = false;
+    bool m_control = false;
+    bool m_alt = false;
+};
+
 // The text up to its first line break.
 std::string firstLine(const std::string& text) {
     return text.substr(0, text.find_first_of("\r\n"));
@@ -129,7 +158,7 @@ private:
     bool undo();
     void beep() { MessageBeep(SimpleBeep); }
 
-    void onButtonDown(LPARAM lParam);
+    void onButtonDown(WPARAM keys, LPARAM lParam);
     void onMouseMove(LPARAM lParam);
     void endDrag();
     void onMiddleButton(LPARAM lParam);
@@ -147,6 +176,7 @@ private:
     bool m_dragging = false;
     std::string m_pendingBytes; // the start of a character whose other bytes are to come
     std::size_t m_pendingLength = 0;
+    HeldModifiers m_held;
 };
 
 std::map<HWND, std::unique_ptr<EditControl>>& controls() {
@@ -320,7 +350,7 @@ void EditControl::typeByte(unsigned char byte) {
 }
 
 void EditControl::moveCaret(Move move) {
-    const bool extend = keyDown(VK_SHIFT);
+    const bool extend = m_held.shift();
     m_buffer.move(move, extend ? Extend::Yes : Extend::No);
     selectionMoved(extend);
 }
@@ -330,14 +360,14 @@ void EditControl::erase(bool forward) {
         beep();
         return;
     }
-    const bool word = keyDown(VK_CONTROL);
+    const bool word = m_held.control();
     if (forward ? m_buffer.deleteForward(word) : m_buffer.deleteBackward(word))
         changed();
 }
 
 void EditControl::onKeyDown(WPARAM key) {
-    const bool control = keyDown(VK_CONTROL) && !keyDown(VK_MENU);
-    const bool shift = keyDown(VK_SHIFT);
+    const bool control = m_held.control() && !m_held.alt();
+    const bool shift = m_held.shift();
     switch (key) {
     case VK_LEFT:
     case VK_UP:
@@ -434,11 +464,12 @@ bool EditControl::undo() {
     return true;
 }
 
-void EditControl::onButtonDown(LPARAM lParam) {
+void EditControl::onButtonDown(WPARAM keys, LPARAM lParam) {
     if (GetFocus() != m_window)
         SetFocus(m_window);
     const std::size_t at = positionAt(lParam);
-    m_buffer.select(keyDown(VK_SHIFT) ? m_buffer.anchor() : at, at);
+    const bool extend = (keys & MK_SHIFT) || m_held.shift();
+    m_buffer.select(extend ? m_buffer.anchor() : at, at);
     m_dragging = true;
     SetCapture(m_window);
     selectionMoved(false);
@@ -570,6 +601,7 @@ LRESULT EditControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(m_buffer.text().size());
     case WM_SETFOCUS:
+        m_held.reset();
         m_focused = true;
         showCaretNow();
         InvalidateRect(m_window, nullptr, FALSE);
@@ -599,13 +631,21 @@ LRESULT EditControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(m_window, nullptr, FALSE);
         return 0;
     case WM_KEYDOWN:
+        m_held.track(wParam, true);
         onKeyDown(wParam);
         return 0;
+    case WM_KEYUP:
+        m_held.track(wParam, false);
+        return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        m_held.track(wParam, message == WM_SYSKEYDOWN);
+        return DefWindowProcA(m_window, message, wParam, lParam);
     case WM_CHAR:
         typeByte(static_cast<unsigned char>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
-        onButtonDown(lParam);
+        onButtonDown(wParam, lParam);
         return 0;
     case WM_LBUTTONDBLCLK:
         if (GetFocus() != m_window)

@@ -289,6 +289,29 @@ TEST_F(EditTest, CutCopyAndPasteGoThroughTheClipboardAndPasteTakesTheFirstLine) 
     EXPECT_EQ(selection(edit), std::make_pair(DWORD{0}, static_cast<DWORD>(textOf(edit).size())));
 }
 
+TEST_F(EditTest, AShortcutCountsTheModifiersHeldWhenItsKeyWentDown) {
+    // The display reports the whole chord before the first message is handled, as a fast
+    // typist's (or xdotool's) Ctrl+C and Shift+Home come.
+    HWND edit = focused(WS_BORDER | ES_AUTOHSCROLL, "copy me");
+    key(VK_END);
+    display::HeadlessBackend& s = session.screen();
+    for (int k : {VK_SHIFT, VK_HOME})
+        s.pressKey(k);
+    for (int k : {VK_HOME, VK_SHIFT})
+        s.releaseKey(k);
+    for (int k : {VK_CONTROL, int('C')})
+        s.pressKey(k);
+    for (int k : {int('C'), VK_CONTROL})
+        s.releaseKey(k);
+    session.pump();
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD{0}, DWORD{7}));
+    EXPECT_EQ(s.clipboardText(), "copy me");
+    s.pressKey(VK_END);
+    s.releaseKey(VK_END);
+    session.pump();
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD{7}, DWORD{7})) << "no Shift any more";
+}
+
 TEST_F(EditTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesItAtTheClick) {
     HWND edit = focused(WS_BORDER | ES_AUTOHSCROLL, "one two");
     display::HeadlessBackend& s = session.screen();
@@ -520,15 +543,16 @@ TEST_P(EditLookTest, FrameSelectionDisabledAndCentredText) {
     const int left = scaled(20);
     auto top = [&](int row) { return scaled(20) + row * step; };
     make(WS_BORDER | ES_AUTOHSCROLL, "12:34 時計", width, height, left, top(0), 11);
-    HWND selected = make(WS_BORDER | ES_AUTOHSCROLL, "選択 selected", width, height, left, top(1), 12);
+    HWND selected =
+        make(WS_BORDER | ES_AUTOHSCROLL, "選択 selected", width, height, left, top(1), 12);
     HWND disabled = make(WS_BORDER | ES_AUTOHSCROLL, "disabled", width, height, left, top(2), 13);
     make(WS_BORDER | ES_CENTER | ES_AUTOHSCROLL, "30", width, height, left, top(3), 14);
     EnableWindow(disabled, FALSE);
     SetFocus(selected);
     SendMessageA(selected, EM_SETSEL, 0, -1);
     session.pump();
-    const std::string png = std::string(HLVRY_BINARY_DIR) + "/edit-look-" +
-                            std::to_string(GetParam()) + ".png";
+    const std::string png =
+        std::string(HLVRY_BINARY_DIR) + "/edit-look-" + std::to_string(GetParam()) + ".png";
     EXPECT_TRUE(session.screen().writePng(png));
 
     const int border = scaled(1);
