@@ -389,9 +389,9 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         keyDown(window, *s, wParam);
         return 0;
     case WM_CHAR:
-        if (wParam > ' ' && wParam < 0x7F)
-            typeAhead(window, *s, static_cast<char>(wParam));
-        else if (wParam >= 0x80)
+        // A space only continues a prefix ("Liberation Serif"); alone it starts none.
+        if ((wParam > ' ' && wParam != 0x7F && wParam <= 0xFF) ||
+            (wParam == ' ' && !s->typed.empty()))
             typeAhead(window, *s, static_cast<char>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
