@@ -83,7 +83,7 @@ std::string currentFolder() {
 
 DialogLayout fileLayout(const FileDialogState& s) {
     const DWORD list = WS_TABSTOP | WS_VSCROLL;
-    DialogLayout layout{s.caption, 320, 212, {}};
+    DialogLayout layout{s.caption, 320, 216, {}};
     auto add = [&](const char* cls, const char* text, int id, DWORD style, short x, short y,
                    short cx, short cy) {
         layout.items.push_back({cls, text, id, style, x, y, cx, cy});
@@ -100,12 +100,12 @@ DialogLayout fileLayout(const FileDialogState& s) {
     add(WC_EDITA, "", IdName, WS_TABSTOP | ES_AUTOHSCROLL, 60, 168, 197, 13);
     add(WC_BUTTONA, "&Open", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 263, 167, 50, 14);
     add(WC_STATICA, "Files of &type:", IdLabel, SS_LEFT | WS_GROUP, 7, 186, 52, 9);
-    add(ListClassName, "", IdFilters, WS_TABSTOP | WS_GROUP, 60, 184, 197, 22);
+    add(ListClassName, "", IdFilters, WS_TABSTOP | WS_GROUP, 60, 184, 197, 26);
     add(WC_BUTTONA, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 263, 184, 50, 14);
     if (!(s.ofn->Flags & OFN_HIDEREADONLY)) {
-        layout.cy = 226;
+        layout.cy = 230;
         add(WC_BUTTONA, "Open as &read-only", IdReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
-            60, 210, 197, 10);
+            60, 214, 197, 10);
     }
     return layout;
 }
@@ -337,7 +337,10 @@ INT_PTR fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         initialise(dialog, *reinterpret_cast<FileDialogState*>(lParam));
-        return TRUE;
+        // The name field first: typing a name is the quickest way.
+        SetFocus(GetDlgItem(dialog, IdName));
+        SendDlgItemMessageA(dialog, IdName, EM_SETSEL, 0, -1);
+        return FALSE;
     }
     FileDialogState* s = stateOf(dialog);
     if (!s)

@@ -429,7 +429,9 @@ INT_PTR fontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
     if (message == WM_INITDIALOG) {
         SetWindowLongPtrA(dialog, DWLP_USER, lParam);
         initialise(dialog, *reinterpret_cast<FontDialogState*>(lParam));
-        return TRUE;
+        SetFocus(GetDlgItem(dialog, IdFaceEdit));
+        SendDlgItemMessageA(dialog, IdFaceEdit, EM_SETSEL, 0, -1);
+        return FALSE;
     }
     FontDialogState* s = stateOf(dialog);
     if (!s)
