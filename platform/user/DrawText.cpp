@@ -130,15 +130,15 @@ public:
 
     // Shortens a line wider than `maxWidth` with an ellipsis at its end or, for a path, in its
     // middle, keeping the last part after '/' or '\' whole when it fits.
-    void ellipsize(Line& line, int maxWidth) const {
+    bool ellipsize(Line& line, int maxWidth) const {
         if (!(m_format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS)) || width(line.text) <= maxWidth)
-            return;
+            return false;
         if (m_format & DT_PATH_ELLIPSIS) {
             const std::size_t slash = line.text.find_last_of("/\\");
             if (slash != std::string::npos && slash > 0 && shorten(line, slash, maxWidth))
-                return;
+                return true;
         }
-        shorten(line, line.text.size(), maxWidth);
+        return shorten(line, line.text.size(), maxWidth);
     }
 
     // Drops whole characters from the end of text[0, tailStart) until that part, "..." and the
@@ -305,9 +305,16 @@ int DrawTextA(HDC dc, LPCSTR text, int length, LPRECT rect, UINT format) {
     const int maxWidth = rect->right - rect->left;
     std::vector<Line> lines = layout.lines(layout.stripPrefixes(all), maxWidth);
     int widest = 0;
+    bool shortened = false;
     for (Line& line : lines) {
-        layout.ellipsize(line, maxWidth);
+        shortened = layout.ellipsize(line, maxWidth) || shortened;
         widest = std::max(widest, layout.width(line.text));
+    }
+    if ((format & DT_MODIFYSTRING) && shortened && lines.size() == 1) {
+        // The caller's buffer: what it gave, plus room for the ellipsis.
+        char* out = const_cast<char*>(text);
+        std::memcpy(out, lines.front().text.data(), lines.front().text.size());
+        out[lines.front().text.size()] = '\0';
     }
     const int height = static_cast<int>(lines.size()) * layout.lineHeight();
     if (format & DT_CALCRECT) {

@@ -51,6 +51,7 @@ public:
     void setDropTarget(SurfaceId id, bool accepts) override; // DragAndDrop.cpp
     void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override;
+    void bell() override;
     void setPrimaryText(const std::string& utf8) override;
     std::optional<std::string> primaryText() override;
 
