@@ -127,10 +127,10 @@ DialogLayout fontLayout(const FontDialogState& s) {
     if (has(s, CF_EFFECTS)) {
         add(WC_BUTTONA, "Effects", IdEffects, BS_GROUPBOX | WS_GROUP, 7, 116, 116, 83);
         add(WC_BUTTONA, "Stri&keout", IdStrikeOut, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 14, 128,
-            100, 10);
-        add(WC_BUTTONA, "&Underline", IdUnderline, BS_AUTOCHECKBOX | WS_TABSTOP, 14, 141, 100, 10);
-        add(WC_STATICA, "&Colour:", IdColourLabel, SS_LEFT | WS_GROUP, 14, 155, 100, 9);
-        add(ListClassName, "", IdColourList, list | WS_GROUP, 14, 165, 102, 28);
+            50, 10);
+        add(WC_BUTTONA, "&Underline", IdUnderline, BS_AUTOCHECKBOX | WS_TABSTOP, 64, 128, 54, 10);
+        add(WC_STATICA, "&Colour:", IdColourLabel, SS_LEFT | WS_GROUP, 14, 142, 100, 9);
+        add(ListClassName, "", IdColourList, list | WS_GROUP, 14, 152, 102, 41);
         sampleLeft = 129;
     }
     add(WC_BUTTONA, "Sample", IdSampleGroup, BS_GROUPBOX | WS_GROUP, sampleLeft, 116,

@@ -260,8 +260,8 @@ void paint(HWND window, ListState& s) {
     const int count = static_cast<int>(s.items.size());
     for (int i = s.top; i < count; ++i) {
         const int y = static_cast<int>(area.top) + (i - s.top) * row;
-        if (y >= area.bottom)
-            break;
+        if (y + row > area.bottom && i > s.top)
+            break; // whole rows only: the rest of the field stays blank
         const Item& item = s.items[static_cast<std::size_t>(i)];
         RECT r{area.left, y, area.right, std::min<LONG>(y + row, area.bottom)};
         COLORREF ink = GetSysColor(enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT);

@@ -246,8 +246,10 @@ TEST_F(FileDialogTest, FileMustExistKeepsTheDialogOpenAndASmallBufferFails) {
             driver.typeInto(item(NameEdit), "missing.bmp");
         });
         driver.then([&] { driver.key(VK_RETURN); });
+        bool messageShown = false;
         driver.then([&] {
-            if (DialogDriver::active() != dialog)
+            messageShown = DialogDriver::active() != dialog;
+            if (messageShown)
                 driver.key(VK_RETURN); // the message box
         });
         driver.then([&] {
@@ -257,6 +259,7 @@ TEST_F(FileDialogTest, FileMustExistKeepsTheDialogOpenAndASmallBufferFails) {
         driver.then([&] { driver.key(VK_RETURN); });
         driver.start();
         ASSERT_TRUE(GetOpenFileNameA(&ofn));
+        EXPECT_TRUE(messageShown);
         EXPECT_TRUE(stayedOpen);
         EXPECT_EQ(std::string(file), folder + "/clock.bmp");
     }

@@ -168,8 +168,10 @@ TEST(FontDialog, AMadeUpFaceIsRefusedAndCancelChangesNothing) {
         driver.typeInto(item(FaceEdit), "Nonesuch Grotesk");
     });
     driver.then([&] { driver.key(VK_RETURN); }); // OK: refused with a message
+    bool messageShown = false;
     driver.then([&] {
-        if (DialogDriver::active() != dialog)
+        messageShown = DialogDriver::active() != dialog;
+        if (messageShown)
             driver.key(VK_RETURN); // the message box
     });
     driver.then([&] {
@@ -179,6 +181,7 @@ TEST(FontDialog, AMadeUpFaceIsRefusedAndCancelChangesNothing) {
     driver.start();
 
     EXPECT_FALSE(ChooseFontA(&cf));
+    EXPECT_TRUE(messageShown);
     EXPECT_TRUE(stayedOpen);
     EXPECT_EQ(std::memcmp(&lf, &before, sizeof lf), 0);
     EXPECT_EQ(cf.iPointSize, 77);
