@@ -9,6 +9,7 @@
 #include "platform/comdlg/FileDialog.h"
 
 #include "platform/comdlg/internal/DialogLayout.h"
+#include "platform/comdlg/internal/DropList.h"
 #include "platform/comdlg/internal/ExtendedError.h"
 #include "platform/comdlg/internal/FolderListing.h"
 #include "platform/comdlg/internal/ListControl.h"
@@ -83,7 +84,7 @@ std::string currentFolder() {
 
 DialogLayout fileLayout(const FileDialogState& s) {
     const DWORD list = WS_TABSTOP | WS_VSCROLL;
-    DialogLayout layout{s.caption, 320, 216, {}};
+    DialogLayout layout{s.caption, 320, 205, {}};
     auto add = [&](const char* cls, const char* text, int id, DWORD style, short x, short y,
                    short cx, short cy) {
         layout.items.push_back({cls, text, id, style, x, y, cx, cy});
@@ -100,12 +101,12 @@ DialogLayout fileLayout(const FileDialogState& s) {
     add(WC_EDITA, "", IdName, WS_TABSTOP | ES_AUTOHSCROLL, 60, 168, 197, 13);
     add(WC_BUTTONA, "&Open", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 263, 167, 50, 14);
     add(WC_STATICA, "Files of &type:", IdLabel, SS_LEFT | WS_GROUP, 7, 186, 52, 9);
-    add(ListClassName, "", IdFilters, WS_TABSTOP | WS_GROUP, 60, 184, 197, 26);
+    add(DropListClassName, "", IdFilters, WS_TABSTOP | WS_GROUP, 60, 184, 197, 14);
     add(WC_BUTTONA, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 263, 184, 50, 14);
     if (!(s.ofn->Flags & OFN_HIDEREADONLY)) {
-        layout.cy = 230;
+        layout.cy = 219;
         add(WC_BUTTONA, "Open as &read-only", IdReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
-            60, 214, 197, 10);
+            60, 203, 197, 10);
     }
     return layout;
 }
@@ -359,7 +360,7 @@ INT_PTR fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) 
 BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) {
     using namespace comdlg;
     setExtendedError(0);
-    if (!ofn || !ensureListClass())
+    if (!ofn || !ensureDropListClass())
         return FALSE;
     FileDialogState state;
     state.ofn = ofn;

@@ -9,6 +9,7 @@
 #include "platform/comdlg/FontDialog.h"
 
 #include "platform/comdlg/internal/DialogLayout.h"
+#include "platform/comdlg/internal/DropList.h"
 #include "platform/comdlg/internal/ExtendedError.h"
 #include "platform/comdlg/internal/FontCatalogue.h"
 #include "platform/comdlg/internal/FontSample.h"
@@ -126,11 +127,11 @@ DialogLayout fontLayout(const FontDialogState& s) {
     short sampleLeft = 7;
     if (has(s, CF_EFFECTS)) {
         add(WC_BUTTONA, "Effects", IdEffects, BS_GROUPBOX | WS_GROUP, 7, 116, 116, 83);
-        add(WC_BUTTONA, "Stri&keout", IdStrikeOut, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 14, 128,
-            50, 10);
-        add(WC_BUTTONA, "&Underline", IdUnderline, BS_AUTOCHECKBOX | WS_TABSTOP, 64, 128, 54, 10);
-        add(WC_STATICA, "&Colour:", IdColourLabel, SS_LEFT | WS_GROUP, 14, 142, 100, 9);
-        add(ListClassName, "", IdColourList, list | WS_GROUP, 14, 152, 102, 41);
+        add(WC_BUTTONA, "Stri&keout", IdStrikeOut, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP, 14, 130,
+            100, 10);
+        add(WC_BUTTONA, "&Underline", IdUnderline, BS_AUTOCHECKBOX | WS_TABSTOP, 14, 145, 100, 10);
+        add(WC_STATICA, "&Colour:", IdColourLabel, SS_LEFT | WS_GROUP, 14, 163, 100, 9);
+        add(DropListClassName, "", IdColourList, WS_TABSTOP | WS_GROUP, 14, 174, 102, 14);
         sampleLeft = 129;
     }
     add(WC_BUTTONA, "Sample", IdSampleGroup, BS_GROUPBOX | WS_GROUP, sampleLeft, 116,
@@ -452,7 +453,7 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
     setExtendedError(0);
     if (!cf)
         return FALSE;
-    if (!ensureListClass() || !ensureFontSampleClass())
+    if (!ensureDropListClass() || !ensureFontSampleClass())
         return FALSE;
     FontDialogState state;
     state.cf = cf;

@@ -300,6 +300,8 @@ int itemAt(HWND window, const ListState& s, int y) {
     if (y < area.top)
         return -1;
     const int index = s.top + static_cast<int>((y - area.top) / rowHeight(window, s));
+    if (y >= area.bottom)
+        return -1;
     return index < static_cast<int>(s.items.size()) ? index : -1;
 }
 
@@ -481,6 +483,22 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case LM_GETTOP:
         return s->top;
+    case LM_ITEMAT: {
+        const int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+        RECT client{};
+        GetClientRect(window, &client);
+        if (x < client.left || x >= client.right || inTrack(window, *s, x, y))
+            return -1;
+        return itemAt(window, *s, y);
+    }
+    case LM_GETMARK:
+        return wParam < s->items.size() ? static_cast<LRESULT>(s->items[wParam].mark) : 0;
+    case LM_ROWHEIGHT:
+        return rowHeight(window, *s);
+    case LM_SHOWACTIVE:
+        s->focused = wParam != 0;
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }

@@ -81,7 +81,13 @@ TEST(FontDialog, ChoosingFaceBoldStyleAndSizeComesBackInTheLogFont) {
     driver.then([&] { driver.typeInto(item(SizeEdit), "36"); });
     driver.then([&] { driver.click(item(Underline)); });
     driver.then([&] { driver.click(item(ColourList)); });
-    driver.then([&] { driver.type("Red"); });
+    driver.then([&] { // the colour list is open: three up from Blue is Red
+        session.screen().writePng(snapshotPath("FontDialog-colours-96.png"));
+        driver.key(VK_UP);
+        driver.key(VK_UP);
+        driver.key(VK_UP);
+        driver.key(VK_RETURN);
+    });
     driver.then([&] {
         session.screen().writePng(snapshotPath("FontDialog-96.png"));
         driver.key(VK_RETURN);

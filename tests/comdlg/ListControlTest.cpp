@@ -1,7 +1,9 @@
 // The common dialogs' list as a child of a plain window on the headless display: selection by
-// keys, type-ahead, clicks, double-clicks and the scroll bar, and what it tells its parent.
+// keys, type-ahead, clicks, double-clicks and the scroll bar, and what it tells its parent; and
+// the drop-down list made of it.
 #include "platform/comdlg/internal/ListControl.h"
 #include "platform/WinApi.h"
+#include "platform/comdlg/internal/DropList.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/support/HeadlessSession.h"
 
@@ -147,4 +149,52 @@ TEST_F(ListControlTest, ClickSelectsDoubleClickActivatesScrollBarScrolls) {
     session.screen().click(1, high.x, high.y); // above the thumb: back up
     session.pump();
     EXPECT_LT(SendMessageA(list, LM_GETTOP, 0, 0), paged);
+}
+
+TEST_F(ListControlTest, DropListOpensChoosesAndClosesKeepingTheFocus) {
+    ASSERT_TRUE(ensureDropListClass());
+    HWND drop =
+        CreateWindowExA(0, DropListClassName, "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 10, 150, 200,
+                        24, parent, reinterpret_cast<HMENU>(ListId), nullptr, nullptr);
+    for (const char* name : {"Bitmap file (*.bmp)", "All file (*.*)", "Text (*.txt)"})
+        listAdd(drop, name);
+    listSelect(drop, 0);
+    session.pump();
+    notifications.clear();
+
+    // Down changes the choice in place.
+    SetFocus(drop);
+    key(VK_DOWN);
+    EXPECT_EQ(listSelection(drop), 1);
+    EXPECT_EQ(notifications, std::vector<WORD>{LN_SELCHANGE});
+
+    // A click opens the list below; a click on its third row chooses it and closes.
+    RECT field{};
+    GetWindowRect(drop, &field);
+    session.screen().click(1, field.left + 20, field.top + 10);
+    session.pump();
+    ASSERT_TRUE(dropListOpen(drop));
+    EXPECT_EQ(GetFocus(), drop);
+    const int rowHeight = static_cast<int>(SendMessageA(drop, LM_ROWHEIGHT, 0, 0));
+    session.screen().click(1, field.left + 20, field.bottom + 2 * rowHeight + rowHeight / 2);
+    session.pump();
+    EXPECT_FALSE(dropListOpen(drop));
+    EXPECT_EQ(listSelection(drop), 2);
+    EXPECT_EQ(notifications, (std::vector<WORD>{LN_SELCHANGE, LN_SELCHANGE}));
+    EXPECT_EQ(GetFocus(), drop);
+
+    // Opened again, moved about and closed with Escape: nothing chosen.
+    key(VK_F1 + 3);
+    ASSERT_TRUE(dropListOpen(drop));
+    key(VK_UP);
+    key(VK_UP);
+    key(VK_ESCAPE);
+    EXPECT_FALSE(dropListOpen(drop));
+    EXPECT_EQ(listSelection(drop), 2);
+    // A click outside closes it too.
+    key(VK_F1 + 3);
+    session.screen().click(1, field.right + 50, field.top);
+    session.pump();
+    EXPECT_FALSE(dropListOpen(drop));
+    EXPECT_EQ(notifications.size(), 2u);
 }

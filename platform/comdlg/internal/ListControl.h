@@ -32,6 +32,10 @@ inline constexpr UINT LM_GETVALUE = WM_USER + 0x47;   // wParam index: its value
 inline constexpr UINT LM_FINDTEXT = WM_USER + 0x48;   // lParam const char*: index of equal text
 inline constexpr UINT LM_FINDPREFIX = WM_USER + 0x49; // lParam const char*: first item so starting
 inline constexpr UINT LM_GETTOP = WM_USER + 0x4A;     // the first item shown
+inline constexpr UINT LM_ITEMAT = WM_USER + 0x4B;     // lParam client point: index there or -1
+inline constexpr UINT LM_GETMARK = WM_USER + 0x4C;    // wParam index: its ItemMark
+inline constexpr UINT LM_ROWHEIGHT = WM_USER + 0x4D;  // the height of one row in pixels
+inline constexpr UINT LM_SHOWACTIVE = WM_USER + 0x4E; // wParam TRUE: draw as focused without focus
 
 // Notifications, in the high word of WM_COMMAND's wParam.
 inline constexpr WORD LN_SELCHANGE = 1;
