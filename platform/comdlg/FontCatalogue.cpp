@@ -99,9 +99,22 @@ private:
     FT_Library m_library = nullptr;
 };
 
+// The fontconfig set-up the catalogue reads, loaded once and released at exit.
+FcConfig* catalogueConfig() {
+    struct Holder {
+        FcConfig* config = FcInitLoadConfigAndFonts();
+        ~Holder() {
+            if (config)
+                FcConfigDestroy(config);
+        }
+    };
+    static Holder holder;
+    return holder.config;
+}
+
 std::vector<RawFace> listFaces(bool latinTextOnly) {
     std::vector<RawFace> faces;
-    FcConfig* config = FcInitLoadConfigAndFonts();
+    FcConfig* config = catalogueConfig();
     if (!config)
         return faces;
     FcPattern* pattern = FcPatternCreate();
@@ -138,7 +151,6 @@ std::vector<RawFace> listFaces(bool latinTextOnly) {
         FcFontSetDestroy(fonts);
     FcObjectSetDestroy(objects);
     FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
     return faces;
 }
 
@@ -203,6 +215,26 @@ const std::vector<FontFamily>& fontCatalogue(bool latinTextOnly) {
     }
     static const std::vector<FontFamily> all = buildCatalogue(false);
     return all;
+}
+
+std::string resolvedFamily(const std::string& name) {
+    FcConfig* config = catalogueConfig();
+    if (!config || name.empty())
+        return {};
+    FcPattern* pattern = FcPatternCreate();
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(name.c_str()));
+    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* font = FcFontMatch(config, pattern, &result);
+    std::string family;
+    if (font) {
+        family = englishValue(font, FC_FAMILY, FC_FAMILYLANG);
+        FcPatternDestroy(font);
+    }
+    FcPatternDestroy(pattern);
+    return family;
 }
 
 const FontFamily* findFamily(const std::vector<FontFamily>& families, const std::string& name) {

@@ -232,6 +232,8 @@ void initialise(HWND dialog, FontDialogState& s) {
     for (const FontFamily& family : *s.families)
         listAdd(families, family.name);
     const FontFamily* family = findFamily(*s.families, s.face);
+    if (!family && !s.face.empty()) // a face drawn with another: start at the one drawn with
+        family = findFamily(*s.families, resolvedFamily(s.face));
     if (!family && !s.families->empty() && s.face.empty()) {
         // No face asked for: the desktop's own sans-serif family where it is listed.
         for (const char* preferred : {"DejaVu Sans", "Liberation Sans", "Noto Sans"})

@@ -159,6 +159,20 @@ TEST(FontDialog, APositiveHeightIsTheCellAndGivesASmallerEm) {
     EXPECT_LT(lf.lfHeight, 0);
 }
 
+// The clock's own default face is drawn with a metric-compatible one where it is not installed:
+// the dialog starts at the face that is drawn, so that OK is not refused.
+TEST(FontDialog, AFaceDrawnWithAnotherStartsAtThatOne) {
+    HeadlessSession session({}, screenAt(96));
+    DialogDriver driver(session);
+    LOGFONTA lf = logFont("Times New Roman", -27);
+    CHOOSEFONTA cf = request(driver.owner(), &lf);
+    driver.then([&] { driver.key(VK_RETURN); });
+    driver.start();
+    ASSERT_TRUE(ChooseFontA(&cf));
+    EXPECT_STREQ(lf.lfFaceName, "Liberation Serif");
+    EXPECT_EQ(cf.iPointSize, 203);
+}
+
 TEST(FontDialog, AMadeUpFaceIsRefusedAndCancelChangesNothing) {
     HeadlessSession session({}, screenAt(96));
     DialogDriver driver(session);

@@ -27,6 +27,9 @@ const std::vector<FontFamily>& fontCatalogue(bool latinTextOnly);
 
 // The family of that name (case-insensitive), or null.
 const FontFamily* findFamily(const std::vector<FontFamily>& families, const std::string& name);
+// The family fontconfig draws a name with ("Times New Roman" may be drawn with a
+// metric-compatible face); empty when it knows no fonts.
+std::string resolvedFamily(const std::string& name);
 // The style of that name (case-insensitive), or null.
 const FontStyle* findStyle(const FontFamily& family, const std::string& name);
 // The style nearest to weight and slant: the slant first, then the nearest weight.
