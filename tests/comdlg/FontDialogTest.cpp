@@ -3,7 +3,9 @@
 // that does not exist, Cancel; and snapshots of the dialog.
 #include "platform/WinApi.h"
 #include "platform/comdlg/CommonDialogs.h"
+#include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/VirtualKeys.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/comdlg/DialogDriver.h"
 #include "tests/support/HeadlessSession.h"
 
@@ -207,4 +209,30 @@ TEST(FontDialog, AMadeUpFaceIsRefusedAndCancelChangesNothing) {
     EXPECT_EQ(cf.iPointSize, 77);
     EXPECT_EQ(cf.rgbColors, RGB(0, 0, 255));
     EXPECT_EQ(CommDlgExtendedError(), 0u);
+}
+
+TEST(FontDialog, ARunLeavesNoObjectsOrWindowsBehind) {
+    HeadlessSession session({}, screenAt(96));
+    auto run = [&](bool choose) {
+        DialogDriver driver(session);
+        LOGFONTA lf = logFont("Liberation Sans", -16);
+        CHOOSEFONTA cf = request(driver.owner(), &lf);
+        if (choose) {
+            driver.then([&] { driver.typeInto(item(StyleEdit), "Italic"); });
+            driver.then([&] { driver.click(item(ColourList)); }); // opens the colour list
+            driver.then([&] { driver.key(VK_DOWN); });
+        }
+        driver.then([&] { driver.key(VK_RETURN); });
+        if (choose)
+            driver.then([&] { driver.key(VK_RETURN); });
+        driver.start();
+        EXPECT_TRUE(ChooseFontA(&cf));
+        session.pump();
+    };
+    run(false); // the first run makes what is kept for the process (catalogue, fonts per DPI)
+    const std::size_t objects = gdi::ObjectTable::instance().liveCount();
+    const std::size_t windows = user::Desktop::instance().windowCount();
+    run(true);
+    EXPECT_EQ(gdi::ObjectTable::instance().liveCount(), objects);
+    EXPECT_EQ(user::Desktop::instance().windowCount(), windows);
 }
