@@ -315,6 +315,11 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
             showFolder(dialog, s, s.folder, true);
         return;
     case IdEntries: {
+        if (code == LN_BACK) {
+            if (s.folder != "/")
+                enterFolder(dialog, s, parentFolder(s.folder));
+            return;
+        }
         const int selected = listSelection(GetDlgItem(dialog, IdEntries));
         if (selected < 0 || static_cast<std::size_t>(selected) >= s.entries.size())
             return;

@@ -388,7 +388,10 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(window, nullptr, FALSE);
         return 0;
     case WM_KEYDOWN:
-        keyDown(window, *s, wParam);
+        if (wParam == VK_BACK)
+            notify(window, LN_BACK);
+        else
+            keyDown(window, *s, wParam);
         return 0;
     case WM_CHAR:
         // A space only continues a prefix ("Liberation Serif"); alone it starts none.

@@ -194,17 +194,17 @@ TEST_F(FileDialogTest, TheNameFieldTakesNamesPathsAndHome) {
     }
 }
 
-TEST_F(FileDialogTest, FoldersOpenByDoubleClickAndEnterAndUpGoesBack) {
+TEST_F(FileDialogTest, FoldersOpenByDoubleClickAndEnterAndUpOrBackspaceGoBack) {
     HeadlessSession session({}, screenAt(96));
     DialogDriver driver(session);
     OPENFILENAMEA ofn = request(driver.owner());
-    std::string inSub, afterUp, inLocked;
+    std::string inSub, afterUp, inAlbum, afterBack, inLocked;
     driver.then([&] {
         HWND list = item(EntriesList);
-        const int sub = comdlg::listFind(list, "sub");
-        comdlg::listSelect(list, sub);
-        SetFocus(list);
-        driver.key(VK_RETURN); // Enter on a folder goes into it
+        const int row = static_cast<int>(SendMessageA(list, comdlg::LM_ROWHEIGHT, 0, 0));
+        const int y = comdlg::listFind(list, "sub") * row + row / 2 + 1;
+        driver.clickAt(list, 30, y);
+        driver.clickAt(list, 30, y); // a double-click goes into the folder
     });
     driver.then([&] {
         inSub = folderShown();
@@ -212,6 +212,17 @@ TEST_F(FileDialogTest, FoldersOpenByDoubleClickAndEnterAndUpGoesBack) {
     });
     driver.then([&] {
         afterUp = folderShown();
+        HWND list = item(EntriesList);
+        comdlg::listSelect(list, comdlg::listFind(list, "Album 10"));
+        SetFocus(list);
+        driver.key(VK_RETURN); // Enter on a folder goes into it
+    });
+    driver.then([&] {
+        inAlbum = folderShown();
+        driver.key(VK_BACK); // and Backspace back up
+    });
+    driver.then([&] {
+        afterBack = folderShown();
         HWND list = item(EntriesList);
         comdlg::listSelect(list, comdlg::listFind(list, "locked"));
         SetFocus(list);
@@ -229,6 +240,8 @@ TEST_F(FileDialogTest, FoldersOpenByDoubleClickAndEnterAndUpGoesBack) {
     EXPECT_FALSE(GetOpenFileNameA(&ofn));
     EXPECT_EQ(inSub, folder + "/sub");
     EXPECT_EQ(afterUp, folder);
+    EXPECT_EQ(inAlbum, folder + "/Album 10");
+    EXPECT_EQ(afterBack, folder);
     if (geteuid() != 0) {
         EXPECT_EQ(inLocked, folder);
     }

@@ -3,6 +3,7 @@
 // that does not exist, Cancel; and snapshots of the dialog.
 #include "platform/WinApi.h"
 #include "platform/comdlg/CommonDialogs.h"
+#include "platform/comdlg/internal/ListControl.h"
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/internal/Desktop.h"
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 using comdlg_testing::DialogDriver;
 using testing_support::HeadlessSession;
@@ -25,6 +27,7 @@ constexpr int FaceEdit = 1101;
 constexpr int FamilyList = 1102;
 constexpr int StyleEdit = 1103;
 constexpr int SizeEdit = 1105;
+constexpr int SizeList = 1106;
 constexpr int Underline = 1109;
 constexpr int ColourList = 1111;
 
@@ -235,4 +238,38 @@ TEST(FontDialog, ARunLeavesNoObjectsOrWindowsBehind) {
     run(true);
     EXPECT_EQ(gdi::ObjectTable::instance().liveCount(), objects);
     EXPECT_EQ(user::Desktop::instance().windowCount(), windows);
+}
+
+TEST(FontDialog, LimitedSizesAreListedAndTypedOnesChecked) {
+    HeadlessSession session({}, screenAt(96));
+    DialogDriver driver(session);
+    LOGFONTA lf = logFont("Liberation Sans", -16);
+    CHOOSEFONTA cf = request(driver.owner(), &lf);
+    cf.Flags |= CF_LIMITSIZE;
+    cf.nSizeMin = 10;
+    cf.nSizeMax = 20;
+    std::vector<std::string> sizes;
+    HWND dialog = nullptr;
+    bool messageShown = false;
+    driver.then([&] {
+        dialog = DialogDriver::active();
+        HWND list = item(SizeList);
+        for (int i = 0; i < comdlg::listCount(list); ++i)
+            sizes.push_back(comdlg::listText(list, i));
+        driver.typeInto(item(SizeEdit), "36");
+    });
+    driver.then([&] { driver.key(VK_RETURN); });
+    driver.then([&] {
+        messageShown = DialogDriver::active() != dialog;
+        if (messageShown)
+            driver.key(VK_RETURN);
+    });
+    driver.then([&] { driver.typeInto(item(SizeEdit), "14"); });
+    driver.then([&] { driver.key(VK_RETURN); });
+    driver.start();
+    ASSERT_TRUE(ChooseFontA(&cf));
+    EXPECT_EQ(sizes, (std::vector<std::string>{"10", "11", "12", "14", "16", "18", "20"}));
+    EXPECT_TRUE(messageShown);
+    EXPECT_EQ(cf.iPointSize, 140);
+    EXPECT_EQ(lf.lfHeight, -19);
 }

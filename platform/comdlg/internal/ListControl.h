@@ -4,7 +4,8 @@
 // selection; typed letters find the next item starting with them (type-ahead: letters typed in
 // quick succession make a longer prefix); a click selects, a double-click activates; the
 // scroll bar on the right is dragged or clicked. It tells its parent with WM_COMMAND:
-// LN_SELCHANGE when the user changed the selection, LN_DBLCLK on a double-click. Start at
+// LN_SELCHANGE when the user changed the selection, LN_DBLCLK on a double-click, LN_BACK for
+// Backspace. Start at
 // ensureListClass and the helpers below, which wrap its messages.
 #pragma once
 
@@ -40,6 +41,7 @@ inline constexpr UINT LM_SHOWACTIVE = WM_USER + 0x4E; // wParam TRUE: draw as fo
 // Notifications, in the high word of WM_COMMAND's wParam.
 inline constexpr WORD LN_SELCHANGE = 1;
 inline constexpr WORD LN_DBLCLK = 2;
+inline constexpr WORD LN_BACK = 3; // Backspace: the file dialog goes up a folder
 
 bool ensureListClass();
 
