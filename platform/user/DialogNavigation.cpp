@@ -168,5 +168,8 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
     }
     TranslateMessage(msg);
     DispatchMessageA(msg);
+    // A click may have moved the focus to another push button, or away from one.
+    if (IsWindow(dialog))
+        user::followFocus(dialog);
     return TRUE;
 }
