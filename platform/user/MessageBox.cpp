@@ -74,13 +74,14 @@ constexpr ButtonSet buttonSets[] = {
 };
 
 struct Box {
-    const ButtonSet* set;
-    int defaultIndex;
-    MessageIconKind icon;
+    const ButtonSet* set = nullptr;
+    int defaultIndex = 0;
+    MessageIconKind icon = MessageIconKind::None;
     std::string text;
+    bool foreground = false; // MB_SETFOREGROUND
 };
 
-// The rectangle the text takes when wrapped at `wrap` pixels with `font`.
+// The size the text takes in the DC's font, wrapped at `wrap` pixels where `format` wraps.
 SIZE measure(HDC dc, const std::string& text, int wrap, UINT format) {
     RECT r{0, 0, wrap, 0};
     DrawTextA(dc, text.c_str(), -1, &r, format | DT_CALCRECT);
@@ -133,9 +134,9 @@ void layOut(HWND dialog, const Box& box) {
     const int buttonsTop = px(Margin) + contentHeight + px(ButtonsAbove);
     const int clientHeight = buttonsTop + buttonHeight + px(Margin);
 
-    // A short text stands beside the middle of the icon; a long one starts at its top.
+    // The icon at the top; a text shorter than the icon stands beside its middle.
     if (hasIcon)
-        place(dialog, IconId, px(Margin), px(Margin) + (contentHeight - icon) / 2, icon, icon);
+        place(dialog, IconId, px(Margin), px(Margin), icon, icon);
     place(dialog, TextId, px(Margin) + (hasIcon ? icon + px(IconGap) : 0),
           px(Margin) + (contentHeight - text.cy) / 2, text.cx, text.cy);
     int x = clientWidth - px(Margin) - rowWidth;
@@ -176,6 +177,8 @@ INT_PTR boxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         SendMessageA(dialog, DM_SETDEFID, static_cast<WPARAM>(defaultId), 0);
         SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, defaultId)),
                      TRUE);
+        if (box->foreground)
+            SetForegroundWindow(dialog);
         return FALSE; // the focus is set
     }
     case WM_COMMAND: {
@@ -211,6 +214,7 @@ int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     if (box.icon > MessageIconKind::Information)
         box.icon = MessageIconKind::None;
     box.text = text ? text : "";
+    box.foreground = (type & MB_SETFOREGROUND) != 0;
     if (!user::ensureMessageIconClass())
         return 0;
 

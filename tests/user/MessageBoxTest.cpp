@@ -3,6 +3,8 @@
 // is open; the bell; the caption; the layout growing and wrapping with the text; and snapshots
 // of the four icon kinds with a Japanese text at 96 and 192 DPI.
 #include "platform/WinApi.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
@@ -190,6 +192,24 @@ TEST_F(MessageBoxTest, CaptionTextAndRefusals) {
     EXPECT_EQ(MessageBoxA(gone, "Text", "Caption", MB_OK), 0);
 }
 
+TEST_F(MessageBoxTest, BoxesLeaveNoWindowOrDrawingObjectBehind) {
+    const auto run = [&](UINT type) {
+        runBox(owner, "Text", "Caption", type, [&](HWND box) {
+            InvalidateRect(box, nullptr, TRUE);
+            UpdateWindow(box);
+            key(VK_RETURN);
+        });
+    };
+    run(MB_ICONHAND); // the fonts made once for the process come now
+    const std::size_t objects = gdi::liveObjectCount();
+    const std::size_t windows = user::Desktop::instance().windowCount();
+    for (UINT type : {MB_ICONHAND, MB_ICONQUESTION | MB_YESNO, MB_ICONEXCLAMATION | MB_OKCANCEL,
+                      MB_ICONASTERISK | MB_RETRYCANCEL})
+        run(type);
+    EXPECT_EQ(gdi::liveObjectCount(), objects);
+    EXPECT_EQ(user::Desktop::instance().windowCount(), windows);
+}
+
 struct Layout {
     RECT box{}, text{}, icon{}, ok{};
 };
@@ -212,6 +232,10 @@ TEST_F(MessageBoxTest, TheBoxGrowsWithItsTextWrapsItAndSitsOnItsOwner) {
     const Layout small = layoutOf("Short.", MB_OK | MB_ICONEXCLAMATION);
     const Layout medium = layoutOf("A somewhat longer message, still on one line.", MB_OK);
     const Layout large = layoutOf(paragraph, MB_OK | MB_ICONEXCLAMATION);
+    std::string japanese; // no spaces to break at
+    for (int i = 0; i < 12; ++i)
+        japanese += "正の整数を入力してください。";
+    const Layout wrapped = layoutOf(japanese, MB_OK);
     const auto width = [](const RECT& r) { return r.right - r.left; };
     const auto height = [](const RECT& r) { return r.bottom - r.top; };
     EXPECT_GT(width(medium.box), width(small.box));
@@ -221,6 +245,8 @@ TEST_F(MessageBoxTest, TheBoxGrowsWithItsTextWrapsItAndSitsOnItsOwner) {
     // Wrapped at about sixty average characters: far narrower than the work area.
     EXPECT_LT(width(large.box), 1920 / 2);
     EXPECT_GT(width(large.text), 300);
+    EXPECT_GT(height(wrapped.text), 2 * height(small.text));
+    EXPECT_LE(width(wrapped.text), width(large.text) + 16);
     // Inside the box: the icon left of the text, the button below both.
     for (const Layout* l : {&small, &large}) {
         EXPECT_LE(l->icon.right, l->text.left);
@@ -235,7 +261,7 @@ TEST_F(MessageBoxTest, TheBoxGrowsWithItsTextWrapsItAndSitsOnItsOwner) {
     EXPECT_NEAR(c.y, 350, 1);
 }
 
-// Written out to be looked at: the four kinds, each over the owner.
+// Written out to be looked at: the four kinds, and a long text that wraps.
 class MessageBoxLookTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(MessageBoxLookTest, TheFourIconsWithAJapaneseText) {
@@ -262,6 +288,17 @@ TEST_P(MessageBoxLookTest, TheFourIconsWithAJapaneseText) {
         EXPECT_EQ(result, IDOK);
         EXPECT_EQ(icon.right - icon.left, 32 * dpi / 96);
     }
+    std::string paragraph;
+    for (int i = 0; i < 6; ++i)
+        paragraph += "The interval is a whole number of seconds from 1 to 60. ";
+    paragraph +=
+        "\n\n正の整数を入力してください。正の整数を入力してください。正の整数を入力してください。"
+        "正の整数を入力してください。";
+    runBox(nullptr, paragraph.c_str(), "Hlvry", MB_ICONEXCLAMATION | MB_YESNO, [&](HWND box) {
+        session.screen().writePng(std::string(HLVRY_BINARY_DIR "/messagebox-long-") +
+                                  std::to_string(dpi) + ".png");
+        EndDialog(box, IDYES);
+    });
 }
 
 INSTANTIATE_TEST_SUITE_P(Dpi, MessageBoxLookTest, ::testing::Values(96, 192));

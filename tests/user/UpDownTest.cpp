@@ -3,9 +3,7 @@
 // buddy's text read back before a step, arrow keys in the buddy, the repeat while an arrow is
 // held, UDN_DELTAPOS refusing a step, and the buddy's procedure given back.
 #include "platform/WinApi.h"
-#include "platform/user/internal/ControlLook.h"
 #include "platform/user/internal/DialogTemplateBuilder.h"
-#include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
@@ -309,6 +307,14 @@ TEST_F(UpDownTest, AHeldArrowRepeatsAfterADelayUntilReleased) {
     for (std::size_t i = 0; i + 1 < seen; ++i)
         EXPECT_EQ(scrolls[i].code, SB_THUMBPOSITION);
     EXPECT_EQ(scrolls[seen - 2].pos, 9);
+
+    // Held for longer, the repeat takes bigger steps: three seconds bring more than one a tick.
+    SetWindowTextA(buddy, "0");
+    session.screen().pressButton(1, x, y);
+    session.advance(3s);
+    session.screen().releaseButton(1, x, y);
+    session.pump();
+    EXPECT_GT(std::stoi(text(buddy)), 1 + 26);
 }
 
 TEST_F(UpDownTest, TheParentIsAskedBeforeEachStepAndMayRefuse) {
@@ -419,10 +425,10 @@ TEST_F(UpDownTest, ADisabledControlDoesNotStep) {
 
 namespace {
 
-// The look at 96 and 192 DPI, written out to be looked at: a vertical pair beside its buddy, the
-// same with the upper arrow held, a disabled one and a horizontal one. The held half is darker
-// than the free one, and at 192 DPI the arrow is about twice as large.
-// The rows of black (the arrows' ink) in a part of the screen.
+// The look at 96 and 192 DPI, written out to be looked at: a vertical pair on its edit, the same
+// with the upper arrow held (the edit has the focus then), a disabled one and a horizontal one. The
+// held half is darker than the free one, and at 192 DPI the arrow is about twice as large. The rows
+// of black (the arrows' ink) in a part of the screen.
 int inkRows(HeadlessSession& session, RECT screenRect) {
     int rows = 0;
     for (int y = screenRect.top; y < screenRect.bottom; ++y) {
@@ -432,20 +438,6 @@ int inkRows(HeadlessSession& session, RECT screenRect) {
         rows += ink;
     }
     return rows;
-}
-
-// A stand-in for the edit: white inside a one-pixel (at 96 DPI) field frame.
-LRESULT fieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT)
-        return DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window, &ps);
-    RECT r{};
-    GetClientRect(window, &r);
-    user::look::fillSystem(dc, r, COLOR_WINDOW);
-    user::look::fieldFrame(dc, r, {}, user::scaledToDpi(1, user::displayDpi()));
-    EndPaint(window, &ps);
-    return 0;
 }
 
 class UpDownLookTest : public ::testing::TestWithParam<int> {};
@@ -461,20 +453,18 @@ TEST_P(UpDownLookTest, ArrowsPressedAndDisabled) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = "UpDownLook";
     RegisterClassA(&wc);
-    wc.lpfnWndProc = fieldProc;
-    wc.lpszClassName = "UpDownLookField";
-    RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(0, "UpDownLook", "", WS_POPUP | WS_VISIBLE, 0, 0, 200 * s, 60 * s,
+    HWND parent = CreateWindowExA(0, "UpDownLook", "", WS_POPUP | WS_VISIBLE, 0, 0, 240 * s, 60 * s,
                                   nullptr, nullptr, nullptr, nullptr);
     HWND updowns[4] = {};
     const DWORD styles[4] = {0, 0, 0, UDS_HORZ};
     for (int i = 0; i < 4; ++i) {
-        CreateWindowExA(0, "UpDownLookField", "", WS_CHILD | WS_VISIBLE, (10 + 45 * i) * s, 10 * s,
-                        36 * s, 22 * s, parent, nullptr, nullptr, nullptr);
-        updowns[i] =
-            CreateWindowExA(0, UPDOWN_CLASSA, "",
-                            WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | styles[i], 0,
-                            0, (i == 3 ? 28 : 16) * s, 10, parent, nullptr, nullptr, nullptr);
+        CreateWindowExA(0, WC_EDITA, "10", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_CENTER,
+                        (10 + 55 * i) * s, 10 * s, 46 * s, 22 * s, parent, nullptr, nullptr,
+                        nullptr);
+        updowns[i] = CreateWindowExA(
+            0, UPDOWN_CLASSA, "",
+            WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | styles[i], 0,
+            0, (i == 3 ? 28 : 16) * s, 10, parent, nullptr, nullptr, nullptr);
         SendMessageA(updowns[i], UDM_SETRANGE32, 0, 100);
     }
     EnableWindow(updowns[2], FALSE);
