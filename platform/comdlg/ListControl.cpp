@@ -202,6 +202,17 @@ void typeAhead(HWND window, ListState& s, char c) {
         select(window, s, found, true);
 }
 
+// The selection of a list without the focus: a light tint of the accent, so that the choice in
+// each of a dialog's lists stays plain to see.
+COLORREF inactiveSelection() {
+    constexpr int TintOf256 = 56;
+    const COLORREF a = user::look::accent();
+    const COLORREF w = GetSysColor(COLOR_WINDOW);
+    auto mix = [](int x, int y) { return (x * TintOf256 + y * (256 - TintOf256)) / 256; };
+    return RGB(mix(GetRValue(a), GetRValue(w)), mix(GetGValue(a), GetGValue(w)),
+               mix(GetBValue(a), GetBValue(w)));
+}
+
 void drawMark(HDC dc, ItemMark mark, LPARAM value, int x, int y, int size, COLORREF ink) {
     using namespace user::look;
     switch (mark) {
@@ -272,7 +283,7 @@ void paint(HWND window, ListState& s) {
                 fillColour(dc, r, accent());
                 ink = GetSysColor(COLOR_HIGHLIGHTTEXT);
             } else {
-                fillSystem(dc, r, COLOR_BTNFACE);
+                fillColour(dc, r, inactiveSelection());
             }
         }
         int x = static_cast<int>(r.left) + px(TextIndentPx);
