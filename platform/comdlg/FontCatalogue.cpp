@@ -124,18 +124,27 @@ std::vector<RawFace> listFaces(bool latinTextOnly) {
                          FC_WIDTH, FC_FILE, FC_INDEX, FC_CHARSET, FC_SYMBOL, FC_VARIABLE, nullptr);
     FcFontSet* fonts = FcFontList(config, pattern, objects);
     SymbolProbe probe;
+    std::map<std::string, bool> symbolFamilies;
     for (int i = 0; fonts && i < fonts->nfont; ++i) {
         FcPattern* font = fonts->fonts[i];
         FcBool variable = FcFalse;
         if (FcPatternGetBool(font, FC_VARIABLE, 0, &variable) == FcResultMatch && variable)
             continue; // its named instances are listed one by one
-        if (latinTextOnly && (!coversLatinLetters(font) || probe.isSymbol(font)))
-            continue;
         RawFace face;
         face.family = englishValue(font, FC_FAMILY, FC_FAMILYLANG);
-        face.style.name = englishValue(font, FC_STYLE, FC_STYLELANG);
         if (face.family.empty())
             continue;
+        if (latinTextOnly) {
+            if (!coversLatinLetters(font))
+                continue;
+            // Being a symbol font is a matter of the family: its first face is opened to see.
+            auto [known, first] = symbolFamilies.try_emplace(face.family, false);
+            if (first)
+                known->second = probe.isSymbol(font);
+            if (known->second)
+                continue;
+        }
+        face.style.name = englishValue(font, FC_STYLE, FC_STYLELANG);
         int value = 0;
         if (FcPatternGetInteger(font, FC_WEIGHT, 0, &value) == FcResultMatch)
             face.style.weight = std::clamp(FcWeightToOpenType(value), 100, 900);
