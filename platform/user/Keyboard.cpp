@@ -44,13 +44,23 @@ bool Keyboard::isToggled(int key) const {
     return inRange(key) && (m_state[static_cast<std::size_t>(key)] & Toggled);
 }
 
+bool Keyboard::wasDown(int key) const {
+    return inRange(key) && (m_messageState[static_cast<std::size_t>(key)] & Down);
+}
+
+bool Keyboard::wasToggled(int key) const {
+    return inRange(key) && (m_messageState[static_cast<std::size_t>(key)] & Toggled);
+}
+
 void Keyboard::releaseAll() {
-    for (std::uint8_t& s : m_state)
-        s &= static_cast<std::uint8_t>(~Down);
+    for (State* state : {&m_state, &m_messageState})
+        for (std::uint8_t& s : *state)
+            s &= static_cast<std::uint8_t>(~Down);
 }
 
 void Keyboard::clear() {
     m_state.fill(0);
+    m_messageState.fill(0);
 }
 
 void routeKey(const display::Event& e) {
@@ -90,49 +100,50 @@ void routeKey(const display::Event& e) {
 
 namespace {
 
-SHORT keyState(int key) {
+// A key's state as GetKeyState answers it: held, the high bit (a negative value); toggled, the
+// low bit. `asOfMessage`: the state of the last input message taken, else the state now.
+SHORT keyState(int key, bool asOfMessage) {
     user::Desktop& desktop = user::Desktop::instance();
-    bool down = false;
+    const user::Keyboard& keyboard = desktop.keyboard();
+    auto down = [&](int k) { return asOfMessage ? keyboard.wasDown(k) : keyboard.isDown(k); };
+    bool held = false;
     bool toggled = false;
     switch (key) {
     case VK_LBUTTON:
-        down = desktop.pointer().isHeld(1);
+        held = desktop.pointer().isHeld(1);
         break;
     case VK_MBUTTON:
-        down = desktop.pointer().isHeld(2);
+        held = desktop.pointer().isHeld(2);
         break;
     case VK_RBUTTON:
-        down = desktop.pointer().isHeld(3);
+        held = desktop.pointer().isHeld(3);
         break;
     case VK_LSHIFT:
     case VK_RSHIFT:
-        down = desktop.keyboard().isDown(VK_SHIFT);
+        held = down(VK_SHIFT);
         break;
     case VK_LCONTROL:
     case VK_RCONTROL:
-        down = desktop.keyboard().isDown(VK_CONTROL);
+        held = down(VK_CONTROL);
         break;
     case VK_LMENU:
     case VK_RMENU:
-        down = desktop.keyboard().isDown(VK_MENU);
+        held = down(VK_MENU);
         break;
     default:
-        down = desktop.keyboard().isDown(key);
-        toggled = desktop.keyboard().isToggled(key);
+        held = down(key);
+        toggled = asOfMessage ? keyboard.wasToggled(key) : keyboard.isToggled(key);
     }
-    // Held: the high bit (a negative value); toggled: the low bit.
     constexpr SHORT HeldBits = static_cast<SHORT>(-128); // 0xFF80
-    return static_cast<SHORT>((down ? HeldBits : 0) | (toggled ? 1 : 0));
+    return static_cast<SHORT>((held ? HeldBits : 0) | (toggled ? 1 : 0));
 }
 
 } // namespace
 
 SHORT GetKeyState(int key) {
-    return keyState(key);
+    return keyState(key, true);
 }
 
 SHORT GetAsyncKeyState(int key) {
-    // One thread takes the display's events as they come, so the state now is the state of the
-    // last event taken.
-    return keyState(key);
+    return keyState(key, false);
 }

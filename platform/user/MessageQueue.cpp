@@ -19,7 +19,7 @@ void MessageQueue::post(const MSG& m) {
 }
 
 void MessageQueue::postInput(const MSG& m, std::string text) {
-    m_input.push_back({m, std::move(text), true});
+    m_input.push_back({m, std::move(text), true, Desktop::instance().keyboard().now()});
 }
 
 void MessageQueue::postFirst(const std::vector<MSG>& messages) {
@@ -51,6 +51,8 @@ bool MessageQueue::peek(MSG& out, const MessageFilter& filter, bool remove) {
     out = m;
     m_lastMessage = m;
     m_lastText = std::move(e.text);
+    if (e.input && remove)
+        Desktop::instance().keyboard().takeMessageState(e.keys);
     return true;
 }
 

@@ -16,6 +16,7 @@ using testing_support::HeadlessSession;
 namespace {
 
 struct KeyMessage {
+    SHORT control; // GetKeyState(VK_CONTROL) while the message was handled
     HWND window;
     UINT message;
     WPARAM wParam;
@@ -25,7 +26,7 @@ std::vector<KeyMessage> keys;
 
 LRESULT proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message >= WM_KEYDOWN && message <= WM_SYSCHAR)
-        keys.push_back({window, message, wParam, lParam});
+        keys.push_back({GetKeyState(VK_CONTROL), window, message, wParam, lParam});
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
@@ -108,6 +109,25 @@ TEST_F(KeyboardTest, AltMakesSystemKeysAndGetKeyStateFollowsTheKeys) {
     session.screen().releaseKey(VK_CAPITAL);
     session.pump();
     EXPECT_EQ(GetKeyState(VK_CAPITAL) & 1, 1);
+}
+
+// A program's chord (xdotool key ctrl+c) comes from the display as one batch of four events; each
+// key message still sees the keys as they were when its own event came, while
+// GetAsyncKeyState tells the state now.
+TEST_F(KeyboardTest, GetKeyStateIsTheStateOfTheMessageHandledNotOfTheLastEvent) {
+    session.screen().pressKey(VK_CONTROL);
+    session.screen().pressKey('C');
+    session.screen().releaseKey('C');
+    session.screen().releaseKey(VK_CONTROL);
+    session.pump();
+    ASSERT_EQ(keys.size(), 4u);
+    const bool controlHeld[] = {true, true, true, false};
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[i].control < 0, controlHeld[i]);
+    }
+    EXPECT_GE(GetAsyncKeyState(VK_CONTROL), 0);
+    EXPECT_GE(GetKeyState(VK_CONTROL), 0);
 }
 
 TEST_F(KeyboardTest, TheFocusFollowsTheActivationUnlessAChildHasIt) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/user/MessageQueue.h"
+#include "platform/user/internal/Keyboard.h"
 #include "platform/user/internal/MessageFilter.h"
 
 #include <deque>
@@ -18,7 +19,8 @@ class MessageQueue {
 public:
     // Add a message after the others of its kind.
     void post(const MSG& m);
-    // Input carries the text a key press typed (UTF-8), for TranslateMessage.
+    // Input carries the text a key press typed (UTF-8), for TranslateMessage, and the keys held
+    // as it is posted, which GetKeyState answers from once it is taken.
     void postInput(const MSG& m, std::string text = {});
     // Put messages before every other posted one, in their order (the characters of a key).
     void postFirst(const std::vector<MSG>& messages);
@@ -42,6 +44,7 @@ private:
         MSG msg;
         std::string text;
         bool input = false; // from the display, its point on the screen in msg.pt
+        Keyboard::State keys{};
     };
     bool next(Entry& out, const MessageFilter& filter, bool remove);
 
