@@ -1011,8 +1011,21 @@ TEST_F(ModalDialogTest, ADialogCentresOnItsOwnerInsideTheWorkArea) {
     EXPECT_EQ(r.right, 1920);
     EXPECT_EQ(r.bottom, 1040);
     DestroyWindow(dialog);
-    // DS_CENTER centres on the work area whatever the owner.
-    DialogTemplateBuilder centred(WS_POPUP | DS_CENTER, 0, 0, 0, 60, 30, "Centred");
+    // A position of its own counts from the owner's client origin, in dialog units.
+    MoveWindow(owner, 500, 300, 400, 300, FALSE);
+    DialogTemplateBuilder placed(WS_POPUP, 0, 20, 10, 60, 30, "Placed");
+    ASSERT_TRUE(dialog =
+                    CreateDialogIndirectParamA(nullptr, placed.get(), owner, recordingProc, 0));
+    RECT offset{20, 10, 20, 10};
+    MapDialogRect(dialog, &offset);
+    POINT origin{0, 0};
+    ClientToScreen(owner, &origin);
+    r = windowRect(dialog);
+    EXPECT_EQ(r.left, origin.x + offset.left);
+    EXPECT_EQ(r.top, origin.y + offset.top);
+    DestroyWindow(dialog);
+    // DS_CENTER centres on the work area whatever the owner and the position.
+    DialogTemplateBuilder centred(WS_POPUP | DS_CENTER, 0, 20, 10, 60, 30, "Centred");
     ASSERT_TRUE(dialog =
                     CreateDialogIndirectParamA(nullptr, centred.get(), owner, recordingProc, 0));
     r = windowRect(dialog);
