@@ -838,6 +838,10 @@ TEST_F(DialogTest, DialogsLeaveNoWindowOrGdiObjectBehind) {
     DialogTemplateBuilder b = optionsTemplate();
     ASSERT_TRUE(makeModeless(b));
     DestroyWindow(dialog);
+    // A procedure that claims every message still gets a dialog that is made and cleaned up.
+    const auto greedy = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return TRUE; };
+    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), nullptr, greedy, 0));
+    DestroyWindow(dialog);
     // A control whose class does not exist fails the whole dialog, and cleans up.
     DialogTemplateBuilder broken = optionsTemplate();
     broken.item("NoSuchClass", "", 5, 0, 0, 0, 10, 10);
