@@ -101,6 +101,7 @@ TEST_F(ModalDialogTest, TheOwnerChainIsDisabledAndComesBackOnEveryWayOut) {
         EXPECT_FALSE(openDialog("Version Info. & Clock Option"));
         EXPECT_TRUE(IsWindowEnabled(owner));
         EXPECT_EQ(IsWindowEnabled(frame) == FALSE, way.frameDisabledBefore);
+        EXPECT_EQ(GetActiveWindow(), owner);
         MSG msg;
         const bool quit = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
         EXPECT_EQ(quit, way.quit.has_value());
