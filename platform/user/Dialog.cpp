@@ -155,7 +155,9 @@ LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
         const INT_PTR handled = proc(dialog, message, wParam, lParam);
         if (!IsWindow(dialog))
             return static_cast<LRESULT>(handled);
-        if (handled) {
+        // The window's own start and end are the dialog manager's whatever the procedure says.
+        const bool ownsMessage = message == WM_NCCREATE || message == WM_NCDESTROY;
+        if (handled && !ownsMessage) {
             if (user::answersDirectly(message))
                 return static_cast<LRESULT>(handled);
             return GetWindowLongPtrA(dialog, DWLP_MSGRESULT);

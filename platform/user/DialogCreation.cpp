@@ -3,12 +3,10 @@
 // first focus. The modeless calls are here; DialogBox... (ModalLoop.cpp) makes its dialog here too.
 #include "platform/user/internal/DialogCreation.h"
 
-#include "platform/user/Button.h"
 #include "platform/user/Menu.h"
 #include "platform/user/MenuResource.h"
-#include "platform/user/Static.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/Desktop.h" // frameInsets
 #include "platform/user/internal/DialogClass.h"
 #include "platform/user/internal/DialogControls.h"
 #include "platform/user/internal/DialogFocus.h"
@@ -17,8 +15,6 @@
 #include "platform/user/internal/DialogTemplate.h"
 #include "platform/user/internal/UiFont.h"
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace user {
@@ -126,13 +122,10 @@ HWND createDialog(HINSTANCE instance, const void* data, std::size_t size, HWND o
     const RECT insets = frameInsets(style, exStyle);
     const SIZE frame{client.right + insets.left + insets.right,
                      client.bottom + insets.top + insets.bottom};
-    POINT at{0, 0};
-    if (child) {
-        const RECT origin = dialogUnitsToPixels({t.x, t.y, t.x, t.y}, units);
-        at = {origin.left, origin.top};
-    } else {
-        at = placeDialog(t.style, owner, frame);
-    }
+    const RECT origin = dialogUnitsToPixels({t.x, t.y, t.x, t.y}, units);
+    POINT at{origin.left, origin.top};
+    if (!child)
+        at = placeDialog(t.style, at, owner, frame);
 
     const std::string className =
         t.windowClass.empty() ? std::string(WC_DIALOG) : itemClassName(t.windowClass);

@@ -25,8 +25,14 @@ POINT inside(const RECT& area, POINT at, SIZE size) {
 
 } // namespace
 
-POINT placeDialog(DWORD style, HWND owner, SIZE size) {
+POINT placeDialog(DWORD style, POINT at, HWND owner, SIZE size) {
     const RECT area = workArea();
+    if (!(style & DS_CENTER) && (at.x != 0 || at.y != 0)) {
+        POINT origin{0, 0};
+        if (owner && !(style & DS_ABSALIGN))
+            ClientToScreen(owner, &origin);
+        return inside(area, {origin.x + at.x, origin.y + at.y}, size);
+    }
     RECT around = area;
     if (!(style & DS_CENTER) && owner && IsWindowVisible(owner))
         GetWindowRect(owner, &around);

@@ -77,6 +77,9 @@ INT_PTR runModal(HWND dialog, const user::ModalRun& run) {
             SetActiveWindow(owner);
         DestroyWindow(dialog);
     }
+    // A dialog destroyed while it ran left nothing active: its owner takes the activation back.
+    if (!GetActiveWindow() && owner && IsWindowVisible(owner) && IsWindowEnabled(owner))
+        SetActiveWindow(owner);
     if (quit)
         PostQuitMessage(*quit);
     return run.ended ? run.result : -1;

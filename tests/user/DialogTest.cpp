@@ -1,169 +1,22 @@
 // The dialog manager on the headless display, with stand-in controls (DialogProbes.h) in a
 // template shaped like the program's options dialog: creation and layout in dialog units at
 // two DPIs, the font, the item calls, WM_INITDIALOG's focus, the default button, Tab and the
-// arrows, Enter, Escape and the close box, mnemonics, and the modal loop (owner chain, timers,
-// posted messages, nesting, every way out).
+// arrows, Enter, Escape and the close box, mnemonics, activation, compiled templates, and the
+// standard buttons in a dialog with a snapshot. The modal loop is ModalLoopTest's.
 #include "platform/WinApi.h"
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
 #include "platform/user/internal/UiFont.h"
-#include "tests/support/HeadlessSession.h"
-#include "tests/user/DialogProbes.h"
+#include "tests/user/DialogTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
-using testing_support::HeadlessSession;
-using user::DialogTemplateBuilder;
-namespace probes = dialog_probes;
+using namespace dialog_tests;
 
 namespace {
-
-// The options dialog's shape: ids, kinds and rectangles in template order.
-constexpr int IdSpin = 1000, IdInterval = 1001, IdShape = 1002, IdFontRef = 1003,
-              IdSecColorRef = 1004, IdFaceName = 1005, IdPicturePath = 1010, IdPictureRef = 1011,
-              IdScroll = 1012, IdUseBitmap = 1014, IdToday = 1015, IdShowDate = 1016;
-
-constexpr DWORD Push = WS_TABSTOP | BS_PUSHBUTTON;
-constexpr DWORD DefPush = WS_TABSTOP | BS_DEFPUSHBUTTON;
-constexpr DWORD Label = WS_GROUP;
-
-void addOptionsControls(DialogTemplateBuilder& b) {
-    b.item(probes::ButtonClass, "Ref...", IdFontRef, Push, 194, 88, 28, 11);
-    b.item(probes::ButtonClass, "Ref...", IdSecColorRef, Push, 95, 122, 28, 11);
-    b.item(probes::EditClass, "", IdInterval, WS_TABSTOP | WS_BORDER, 176, 122, 25, 12);
-    b.item(probes::SpinClass, "Spin1", IdSpin, 0, 179, 122, 11, 11);
-    b.item(probes::ButtonClass, "OK", IDOK, DefPush, 175, 29, 50, 14);
-    b.item(probes::ButtonClass, "Cancel", IDCANCEL, DefPush, 175, 50, 50, 14);
-    b.item(probes::StaticClass, "", IdFaceName, Label, 36, 81, 151, 11);
-    b.item(probes::StaticClass, "&Point :", -1, Label, 72, 97, 18, 8);
-    b.item(probes::ButtonClass, "Time :", -1, BS_GROUPBOX, 7, 112, 220, 46);
-    b.item(probes::ButtonClass, "Picture", -1, BS_GROUPBOX, 7, 159, 220, 59);
-    b.item(probes::ButtonClass, "S&hape", IdShape, WS_GROUP | WS_TABSTOP | BS_AUTORADIOBUTTON, 13,
-           202, 35, 10);
-    b.item(probes::EditClass, "", IdPicturePath, WS_TABSTOP | WS_BORDER, 13, 183, 175, 14);
-    b.item(probes::ButtonClass, "Ref...", IdPictureRef, Push, 193, 183, 28, 11);
-    b.item(probes::ButtonClass, "S&croll", IdScroll, BS_AUTORADIOBUTTON, 55, 202, 34, 10);
-    b.item(probes::StaticClass, "name", -1, Label, 14, 82, 20, 8);
-    b.item(probes::ButtonClass, "&Use Bitmap", IdUseBitmap, WS_TABSTOP | BS_AUTOCHECKBOX, 14, 170,
-           70, 10);
-    b.item(probes::StaticClass, "", IdToday, Label, 55, 7, 113, 10);
-    b.item(probes::ButtonClass, " Display Day and Date", IdShowDate, WS_TABSTOP | BS_AUTOCHECKBOX,
-           19, 142, 92, 10);
-}
-
-constexpr DWORD OptionsStyle =
-    WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
-
-DialogTemplateBuilder optionsTemplate() {
-    DialogTemplateBuilder b(OptionsStyle, WS_EX_APPWINDOW, 0, 0, 236, 224,
-                            "Version Info. & Clock Option");
-    b.font(8, "MS Sans Serif");
-    addOptionsControls(b);
-    return b;
-}
-
-// What the modal tests do while a dialog runs: each time the queue runs dry the dialog's owner
-// gets WM_ENTERIDLE and the next step runs; a step that returns false runs again next time
-// (after a timer, say: the loop waits for whatever comes next).
-using Step = std::function<bool()>;
-std::vector<Step> steps;
-std::size_t stepAt = 0;
-
-void runIdleStep(HWND dialog) {
-    if (stepAt >= steps.size()) {
-        ADD_FAILURE() << "the dialog is still open after the last step";
-        EndDialog(dialog, -99);
-        return;
-    }
-    // A step may run a nested dialog, whose idle time runs the steps after it.
-    const std::size_t at = stepAt++;
-    if (!steps[at]()) {
-        stepAt = at;
-        return;
-    }
-    // Something to dispatch, so that the loop goes round and is idle again for the next step.
-    if (IsWindow(dialog))
-        PostMessageA(dialog, WM_NULL, 0, 0);
-}
-
-// What the owner windows saw.
-std::vector<int> ownerCommands;
-int ownerTicks = 0;
-
-LRESULT ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_ENTERIDLE:
-        runIdleStep(reinterpret_cast<HWND>(lParam));
-        return 0;
-    case WM_COMMAND:
-        ownerCommands.push_back(LOWORD(wParam));
-        return 0;
-    case WM_TIMER:
-        ++ownerTicks;
-        return 0;
-    default:
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-}
-
-// What the dialog procedure saw.
-struct Seen {
-    std::vector<int> commands;
-    HWND initFocus = nullptr;
-    LPARAM initParam = 0;
-    INT_PTR initAnswer = TRUE;
-    int initFocusTo = 0;      // a control WM_INITDIALOG focuses itself
-    bool endOnCommand = true; // IDOK and IDCANCEL end the dialog with their id
-};
-Seen seen;
-
-INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_INITDIALOG:
-        seen.initFocus = reinterpret_cast<HWND>(wParam);
-        seen.initParam = lParam;
-        if (seen.initFocusTo)
-            SetFocus(GetDlgItem(dialog, seen.initFocusTo));
-        return seen.initAnswer;
-    case WM_ENTERIDLE: // a nested dialog's owner is this dialog
-        runIdleStep(reinterpret_cast<HWND>(lParam));
-        return TRUE;
-    case WM_COMMAND:
-        seen.commands.push_back(LOWORD(wParam));
-        if (seen.endOnCommand && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
-            EndDialog(dialog, LOWORD(wParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-RECT windowRect(HWND w) {
-    RECT r{};
-    GetWindowRect(w, &r);
-    return r;
-}
-
-RECT clientRect(HWND w) {
-    RECT r{};
-    GetClientRect(w, &r);
-    return r;
-}
-
-// A child's rectangle in its parent's client coordinates.
-RECT childRect(HWND child) {
-    RECT r = windowRect(child);
-    POINT a{r.left, r.top}, b{r.right, r.bottom};
-    ScreenToClient(GetParent(child), &a);
-    ScreenToClient(GetParent(child), &b);
-    return {a.x, a.y, b.x, b.y};
-}
 
 // A plain (not extended) template, written out by hand: caption "Classic", no font, an OK
 // probe button and a probe static with the 16-bit id 65535.
@@ -196,58 +49,6 @@ std::vector<WORD> classicTemplate() {
     item(0, 65535, probes::StaticClass, "");
     return t;
 }
-
-class DialogTest : public ::testing::Test {
-protected:
-    explicit DialogTest(int dpi = 96, SIZE screen = {1920, 1080})
-        : session(start(), facts(dpi, screen)) {
-        seen = Seen{};
-        probes::registerProbes();
-    }
-    ~DialogTest() override {
-        for (HWND w : {dialog, owner})
-            if (IsWindow(w))
-                DestroyWindow(w);
-    }
-    static kernel::Clock::WallTime start() { return testing_support::utc(2026, 12, 20, 12, 0, 0); }
-    static display::ScreenFacts facts(int dpi, SIZE screen) {
-        display::ScreenFacts f;
-        f.dpi = dpi;
-        f.width = screen.cx;
-        f.height = screen.cy;
-        f.workArea = {0, 0, screen.cx, screen.cy - 40};
-        return f;
-    }
-
-    HWND makeModeless(DialogTemplateBuilder& b, HWND ownerWindow = nullptr, LPARAM init = 0) {
-        dialog = CreateDialogIndirectParamA(nullptr, b.get(), ownerWindow, recordingProc, init);
-        return dialog;
-    }
-
-    // A modeless dialog's keys go through IsDialogMessageA, as a program's loop does.
-    void routeKeysToDialog() {
-        session.setPreTranslate([this](MSG* m) { return IsDialogMessageA(dialog, m) != FALSE; });
-    }
-    void key(int vk, const std::string& text = {}) {
-        session.screen().pressKey(vk, text);
-        session.screen().releaseKey(vk);
-        session.pump();
-    }
-    void withKey(int modifier, int vk, const std::string& text = {}) {
-        session.screen().pressKey(modifier);
-        key(vk, text);
-        session.screen().releaseKey(modifier);
-        session.pump();
-    }
-    int focusedId() { return GetDlgCtrlID(GetFocus()); }
-    DWORD buttonKind(int id) {
-        return static_cast<DWORD>(GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE)) & BS_TYPEMASK;
-    }
-
-    HeadlessSession session;
-    HWND dialog = nullptr;
-    HWND owner = nullptr;
-};
 
 TEST_F(DialogTest, BuilderTemplatesReadBackFieldForField) {
     DialogTemplateBuilder b(WS_POPUP | DS_MODALFRAME, WS_EX_APPWINDOW, 3, 4, 100, 50,
@@ -466,19 +267,6 @@ TEST_F(DialogTest, TabAndGroupOrderWrapOverVisibleEnabledControls) {
     HWND today = GetDlgItem(dialog, IdToday);
     EXPECT_EQ(GetNextDlgGroupItem(dialog, today, FALSE), GetDlgItem(dialog, IdShowDate));
     EXPECT_EQ(GetNextDlgGroupItem(dialog, GetDlgItem(dialog, IdShowDate), FALSE), today);
-}
-
-TEST_F(DialogTest, ModalDialogReturnsTheEndDialogValue) {
-    DialogTemplateBuilder b = optionsTemplate();
-    seen.initAnswer = TRUE;
-    const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
-        EXPECT_EQ(GetWindow(GetActiveWindow(), GW_OWNER), nullptr); // no owner given, none had
-        PostMessageA(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
-    });
-    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, b.get(), nullptr, recordingProc, 0), IDCANCEL);
-    KillTimer(nullptr, timer);
-    EXPECT_EQ(seen.commands, std::vector<int>{IDCANCEL});
-    EXPECT_FALSE(FindWindowA("#32770", nullptr));
 }
 
 TEST_F(DialogTest, InitDialogFocusesTheFirstTabStopOnlyWhenAskedTo) {
@@ -838,6 +626,10 @@ TEST_F(DialogTest, DialogsLeaveNoWindowOrGdiObjectBehind) {
     DialogTemplateBuilder b = optionsTemplate();
     ASSERT_TRUE(makeModeless(b));
     DestroyWindow(dialog);
+    // A procedure that claims every message still gets a dialog that is made and cleaned up.
+    const auto greedy = [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return TRUE; };
+    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), nullptr, greedy, 0));
+    DestroyWindow(dialog);
     // A control whose class does not exist fails the whole dialog, and cleans up.
     DialogTemplateBuilder broken = optionsTemplate();
     broken.item("NoSuchClass", "", 5, 0, 0, 0, 10, 10);
@@ -846,184 +638,6 @@ TEST_F(DialogTest, DialogsLeaveNoWindowOrGdiObjectBehind) {
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, broken.get(), nullptr, recordingProc, 0), -1);
     EXPECT_EQ(gdi::ObjectTable::instance().liveCount(), objects);
     EXPECT_TRUE(user::Desktop::instance().topLevels().empty());
-}
-
-// The modal loop with an owner chain: the frame, a window it owns, and the dialog owned by that.
-class ModalDialogTest : public DialogTest {
-protected:
-    ModalDialogTest() {
-        steps.clear();
-        stepAt = 0;
-        ownerCommands.clear();
-        ownerTicks = 0;
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = ownerProc;
-        wc.lpszClassName = "DialogOwner";
-        RegisterClassA(&wc);
-        frame = CreateWindowExA(0, "DialogOwner", "frame", WS_POPUP | WS_VISIBLE, 100, 100, 300,
-                                200, nullptr, nullptr, nullptr, nullptr);
-        owner = CreateWindowExA(0, "DialogOwner", "owner", WS_POPUP | WS_VISIBLE, 500, 300, 400,
-                                300, frame, nullptr, nullptr, nullptr);
-    }
-    ~ModalDialogTest() override {
-        if (IsWindow(frame))
-            DestroyWindow(frame);
-    }
-
-    INT_PTR run(DialogTemplateBuilder& b, HWND ownerWindow) {
-        return DialogBoxIndirectParamA(nullptr, b.get(), ownerWindow, recordingProc, 0);
-    }
-    static HWND openDialog(const char* title) { return FindWindowA("#32770", title); }
-
-    HWND frame = nullptr;
-};
-
-TEST_F(ModalDialogTest, TheOwnerChainIsDisabledAndComesBackOnEveryWayOut) {
-    struct WayOut {
-        const char* name;
-        bool frameDisabledBefore;
-        std::function<void(HWND)> leave;
-        INT_PTR result;
-        std::optional<int> quit;
-    };
-    const std::vector<WayOut> ways{
-        {"EndDialog", false, [](HWND d) { EndDialog(d, 7); }, 7, {}},
-        {"Escape through IsDialogMessageA",
-         false,
-         [this](HWND) {
-             session.screen().pressKey(VK_ESCAPE);
-             session.screen().releaseKey(VK_ESCAPE);
-         },
-         IDCANCEL,
-         {}},
-        {"destroyed", false, [](HWND d) { DestroyWindow(d); }, -1, {}},
-        {"quit", false, [](HWND) { PostQuitMessage(3); }, -1, 3},
-        {"frame disabled before", true, [](HWND d) { EndDialog(d, 8); }, 8, {}},
-    };
-    for (const WayOut& way : ways) {
-        SCOPED_TRACE(way.name);
-        steps.clear();
-        stepAt = 0;
-        EnableWindow(frame, way.frameDisabledBefore ? FALSE : TRUE);
-        steps.push_back([&] {
-            HWND d = openDialog("Version Info. & Clock Option");
-            EXPECT_TRUE(IsWindowVisible(d));
-            EXPECT_EQ(GetActiveWindow(), d);
-            EXPECT_EQ(GetWindow(d, GW_OWNER), owner);
-            EXPECT_FALSE(IsWindowEnabled(owner));
-            EXPECT_FALSE(IsWindowEnabled(frame));
-            way.leave(d);
-            return true;
-        });
-        DialogTemplateBuilder b = optionsTemplate();
-        EXPECT_EQ(run(b, owner), way.result);
-        EXPECT_FALSE(openDialog("Version Info. & Clock Option"));
-        EXPECT_TRUE(IsWindowEnabled(owner));
-        EXPECT_EQ(IsWindowEnabled(frame) == FALSE, way.frameDisabledBefore);
-        MSG msg;
-        const bool quit = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
-        EXPECT_EQ(quit, way.quit.has_value());
-        if (quit && way.quit) {
-            EXPECT_EQ(static_cast<int>(msg.wParam), *way.quit);
-        }
-    }
-}
-
-TEST_F(ModalDialogTest, TimersAndPostedMessagesGoOnWhileTheDialogRuns) {
-    SetTimer(frame, 1, 100, nullptr);
-    steps.push_back([] {
-        // A second command for the frame while the dialog is open.
-        PostMessageA(FindWindowA("DialogOwner", "frame"), WM_COMMAND, 500, 0);
-        return true;
-    });
-    steps.push_back([] { return ownerTicks >= 3; });
-    steps.push_back([] {
-        EXPECT_EQ(ownerCommands, std::vector<int>{500});
-        EndDialog(openDialog("Version Info. & Clock Option"), IDOK);
-        return true;
-    });
-    DialogTemplateBuilder b = optionsTemplate();
-    EXPECT_EQ(run(b, owner), IDOK);
-    EXPECT_GE(ownerTicks, 3);
-    KillTimer(frame, 1);
-}
-
-TEST_F(ModalDialogTest, AModalDialogInsideAModalDialogRunsItsOwnLoop) {
-    DialogTemplateBuilder inner(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 80, 30, "Inner");
-    inner.item(probes::ButtonClass, "OK", IDOK, WS_TABSTOP, 5, 5, 40, 14);
-    steps.push_back([&] {
-        HWND outer = openDialog("Version Info. & Clock Option");
-        const INT_PTR r = DialogBoxIndirectParamA(nullptr, inner.get(), outer, recordingProc, 0);
-        EXPECT_EQ(r, 5);
-        EXPECT_TRUE(IsWindowEnabled(outer));
-        EXPECT_FALSE(IsWindowEnabled(owner));
-        EXPECT_FALSE(IsWindowEnabled(frame));
-        return true;
-    });
-    steps.push_back([] {
-        HWND innerDialog = openDialog("Inner");
-        HWND outer = openDialog("Version Info. & Clock Option");
-        EXPECT_EQ(GetWindow(innerDialog, GW_OWNER), outer);
-        EXPECT_FALSE(IsWindowEnabled(outer));
-        EXPECT_EQ(GetActiveWindow(), innerDialog);
-        EndDialog(innerDialog, 5);
-        return true;
-    });
-    steps.push_back([] {
-        EXPECT_FALSE(openDialog("Inner"));
-        EndDialog(openDialog("Version Info. & Clock Option"), 6);
-        return true;
-    });
-    DialogTemplateBuilder b = optionsTemplate();
-    EXPECT_EQ(run(b, owner), 6);
-    EXPECT_EQ(stepAt, steps.size());
-    EXPECT_TRUE(IsWindowEnabled(owner));
-    EXPECT_TRUE(IsWindowEnabled(frame));
-}
-
-TEST_F(ModalDialogTest, ADialogEndedInWmInitDialogIsNeverShown) {
-    DialogTemplateBuilder b = optionsTemplate();
-    static bool shown;
-    shown = false;
-    const auto proc = [](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
-        if (message == WM_INITDIALOG)
-            EndDialog(d, 12);
-        if (message == WM_SHOWWINDOW)
-            shown = true;
-        return FALSE;
-    };
-    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, b.get(), owner, proc, 0), 12);
-    EXPECT_FALSE(shown);
-    EXPECT_TRUE(IsWindowEnabled(owner));
-}
-
-TEST_F(ModalDialogTest, ADialogCentresOnItsOwnerInsideTheWorkArea) {
-    DialogTemplateBuilder b(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 60, 30, "Small");
-    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), owner, recordingProc, 0));
-    RECT r = windowRect(dialog);
-    EXPECT_NEAR((r.left + r.right) / 2, 700, 1);
-    EXPECT_NEAR((r.top + r.bottom) / 2, 450, 1);
-    DestroyWindow(dialog);
-    // Near the edge of the work area the dialog is pushed back inside.
-    MoveWindow(owner, 1880, 1020, 100, 50, FALSE);
-    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), owner, recordingProc, 0));
-    r = windowRect(dialog);
-    EXPECT_EQ(r.right, 1920);
-    EXPECT_EQ(r.bottom, 1040);
-    DestroyWindow(dialog);
-    // DS_CENTER centres on the work area whatever the owner.
-    DialogTemplateBuilder centred(WS_POPUP | DS_CENTER, 0, 0, 0, 60, 30, "Centred");
-    ASSERT_TRUE(dialog =
-                    CreateDialogIndirectParamA(nullptr, centred.get(), owner, recordingProc, 0));
-    r = windowRect(dialog);
-    EXPECT_NEAR((r.left + r.right) / 2, 960, 1);
-    EXPECT_NEAR((r.top + r.bottom) / 2, 520, 1);
-    // Moved out, DM_REPOSITION brings it back.
-    SetWindowPos(dialog, nullptr, -50, 1030, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-    SendMessageA(dialog, DM_REPOSITION, 0, 0);
-    r = windowRect(dialog);
-    EXPECT_EQ(r.left, 0);
-    EXPECT_EQ(r.bottom, 1040);
 }
 
 } // namespace
