@@ -1,10 +1,12 @@
 // The default handling of every message a window procedure passes on, as a table.
+#include "platform/user/Dialog.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
 
+#include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
 #include "platform/gdi/internal/Brush.h"
 
@@ -121,6 +123,21 @@ LRESULT onMouseActivate(WindowObject& w, WPARAM, LPARAM) {
     return (w.exStyle & WS_EX_NOACTIVATE) ? MA_NOACTIVATE : MA_ACTIVATE;
 }
 
+// The colours of a control that its parent left to the defaults: the window colour behind an
+// edit's text, the button face behind everything else, the window text colour on both.
+LRESULT onCtlColor(WindowObject&, WPARAM wp, LPARAM, int kind) {
+    HDC dc = reinterpret_cast<HDC>(wp);
+    const int background =
+        kind == CTLCOLOR_EDIT || kind == CTLCOLOR_LISTBOX ? COLOR_WINDOW : COLOR_BTNFACE;
+    SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    SetBkColor(dc, GetSysColor(background));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(background));
+}
+
+template <int Kind> LRESULT onCtlColorOf(WindowObject& w, WPARAM wp, LPARAM lp) {
+    return onCtlColor(w, wp, lp, Kind);
+}
+
 const std::unordered_map<UINT, Handler>& handlers() {
     static const std::unordered_map<UINT, Handler> table = {
         {WM_NCCREATE, onNcCreate},
@@ -135,6 +152,13 @@ const std::unordered_map<UINT, Handler>& handlers() {
         {WM_GETTEXTLENGTH, onGetTextLength},
         {WM_QUERYENDSESSION, onQueryEndSession},
         {WM_MOUSEACTIVATE, onMouseActivate},
+        {WM_CTLCOLORMSGBOX, onCtlColorOf<CTLCOLOR_MSGBOX>},
+        {WM_CTLCOLOREDIT, onCtlColorOf<CTLCOLOR_EDIT>},
+        {WM_CTLCOLORLISTBOX, onCtlColorOf<CTLCOLOR_LISTBOX>},
+        {WM_CTLCOLORBTN, onCtlColorOf<CTLCOLOR_BTN>},
+        {WM_CTLCOLORDLG, onCtlColorOf<CTLCOLOR_DLG>},
+        {WM_CTLCOLORSCROLLBAR, onCtlColorOf<CTLCOLOR_SCROLLBAR>},
+        {WM_CTLCOLORSTATIC, onCtlColorOf<CTLCOLOR_STATIC>},
     };
     return table;
 }

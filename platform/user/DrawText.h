@@ -20,6 +20,9 @@ inline constexpr UINT DT_NOPREFIX = 0x00000800;
 inline constexpr UINT DT_EDITCONTROL = 0x00002000;
 inline constexpr UINT DT_PATH_ELLIPSIS = 0x00004000;
 inline constexpr UINT DT_END_ELLIPSIS = 0x00008000;
+// With an ellipsis: the text as shown is written back into `text`, which then needs room for
+// four more bytes.
+inline constexpr UINT DT_MODIFYSTRING = 0x00010000;
 inline constexpr UINT DT_HIDEPREFIX = 0x00100000;
 
 // The height of the text drawn (or measured, DT_CALCRECT, which also sets rect's right and

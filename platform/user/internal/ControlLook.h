@@ -53,4 +53,26 @@ void tick(HDC dc, int x, int y, int size, int thickness, COLORREF colour);
 // centred on (x, y), its tip size / 2 pixels away.
 void arrow(HDC dc, int x, int y, int size, Direction to, COLORREF colour);
 
+// The same controls drawn with smooth round edges over `background`, the colour that lies
+// beneath them (what the parent's WM_CTLCOLOR brush paints). The calls above draw over the
+// button face.
+void pushButtonOver(HDC dc, const RECT& r, const ControlState& s, int border, COLORREF background);
+void checkBoxOver(HDC dc, int x, int y, int size, unsigned check, const ControlState& s, int border,
+                  COLORREF background);
+void radioButtonOver(HDC dc, int x, int y, int size, bool checked, const ControlState& s,
+                     int border, COLORREF background);
+// An etched line (a shadow line with a light one below or right of it) across `r`, or an
+// etched frame just inside it.
+void etchedLine(HDC dc, const RECT& r, bool horizontal, int border);
+void etchedFrame(HDC dc, const RECT& r, int border);
+
+// `b` blended into `a`: 0 gives a, 100 gives b.
+COLORREF mix(COLORREF a, COLORREF b, int percentOfB);
+
+// Sizes at `dpi`: the side of a check box and of a radio button, the space between the box and
+// its label, and the corner radius of a push button.
+int checkBoxSide(int dpi);
+int labelGap(int dpi);
+int cornerRadius(int dpi);
+
 } // namespace user::look
