@@ -141,6 +141,11 @@ public:
     // Offer `utf8` to other programs as the clipboard's text; an empty text empties it.
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
+
+    // The X primary selection: text the user selected, offered until someone else selects;
+    // a middle click pastes it. An empty text gives it up. Displays without one keep nothing.
+    virtual void setPrimaryText(const std::string& utf8) { (void)utf8; }
+    virtual std::optional<std::string> primaryText() { return std::nullopt; }
 };
 
 // The back end for this process: X11 when DISPLAY is set, else none (nullptr, with the reason).

@@ -33,6 +33,14 @@ void HeadlessBackend::destroySurface(SurfaceId id) {
         m_inputGrab = NoSurface;
 }
 
+void HeadlessBackend::setPrimaryText(const std::string& utf8) {
+    // As on X11, an empty text leaves the selection without an owner.
+    if (utf8.empty())
+        m_primary.reset();
+    else
+        m_primary = utf8;
+}
+
 void HeadlessBackend::grabInput(SurfaceId id, bool grab) {
     if (grab && m_surfaces.count(id))
         m_inputGrab = id;

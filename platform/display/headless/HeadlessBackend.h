@@ -8,7 +8,8 @@
 //      is reported once as PointerLeave
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
 //  [X] Close requests, end of session and the session manager's requests, injected
-//  [X] Clipboard text
+//  [X] Clipboard text, and the primary selection (a test plays another program's part by
+//      setting it)
 //  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
 //  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
 //      left to the window system (beginSystemMove returns false)
@@ -41,6 +42,8 @@ public:
     void setDropTarget(SurfaceId id, bool accepts) override;
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     std::optional<std::string> clipboardText() override { return m_clipboard; }
+    void setPrimaryText(const std::string& utf8) override;
+    std::optional<std::string> primaryText() override { return m_primary; }
 
     // What a test sees of one surface.
     struct SurfaceState {
@@ -107,6 +110,7 @@ private:
     std::vector<SurfaceId> m_order; // bottom to top
     std::deque<Event> m_events;
     std::optional<std::string> m_clipboard;
+    std::optional<std::string> m_primary;
     SurfaceId m_next = 1;
     SurfaceId m_grab = NoSurface;      // the implicit grab of a held button
     SurfaceId m_inputGrab = NoSurface; // grabInput's

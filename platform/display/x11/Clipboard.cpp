@@ -1,8 +1,8 @@
-// CLIPBOARD text: ownership and answers to SelectionRequest (TARGETS, TIMESTAMP, MULTIPLE,
-// UTF8_STRING, text/plain;charset=utf-8, TEXT, STRING), large texts sent in INCR pieces, reading
-// another owner's text with a bounded wait (INCR included), and the hand-over to a clipboard
-// manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes. Start at
-// onSelectionRequest.
+// CLIPBOARD and PRIMARY text: ownership and answers to SelectionRequest (TARGETS, TIMESTAMP,
+// MULTIPLE, UTF8_STRING, text/plain;charset=utf-8, TEXT, STRING), large texts sent in INCR
+// pieces, reading another owner's text with a bounded wait (INCR included), and the hand-over of
+// CLIPBOARD (never PRIMARY, which is only the selection of the moment) to a clipboard manager
+// (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes. Start at onSelectionRequest.
 #include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
@@ -125,27 +125,40 @@ Time X11Backend::serverTime() {
     return CurrentTime;
 }
 
+bool X11Backend::ownSelection(::Atom selection, const std::string& text, Time& time) {
+    time = serverTime();
+    if (text.empty()) {
+        // No text: the selection is empty for every program, not an empty text of ours.
+        if (XGetSelectionOwner(m_display, selection) == m_helper)
+            XSetSelectionOwner(m_display, selection, None, time);
+        XFlush(m_display);
+        return false;
+    }
+    XSetSelectionOwner(m_display, selection, m_helper, time);
+    return XGetSelectionOwner(m_display, selection) == m_helper;
+}
+
 void X11Backend::setClipboardText(const std::string& utf8) {
     if (m_lost)
         return;
     m_clipboard = utf8;
-    m_clipboardTime = serverTime();
-    if (utf8.empty()) {
-        // No text: the clipboard is empty for every program, not an empty text of ours.
-        if (m_ownsClipboard)
-            XSetSelectionOwner(m_display, m_atoms[Clipboard], None, m_clipboardTime);
-        m_ownsClipboard = false;
-        XFlush(m_display);
+    m_ownsClipboard = ownSelection(m_atoms[Clipboard], utf8, m_clipboardTime);
+}
+
+void X11Backend::setPrimaryText(const std::string& utf8) {
+    if (m_lost)
         return;
-    }
-    XSetSelectionOwner(m_display, m_atoms[Clipboard], m_helper, m_clipboardTime);
-    m_ownsClipboard = XGetSelectionOwner(m_display, m_atoms[Clipboard]) == m_helper;
+    m_primary = utf8;
+    m_ownsPrimary = ownSelection(XA_PRIMARY, utf8, m_primaryTime);
 }
 
 void X11Backend::onSelectionClear(XEvent& event) {
-    if (event.xselectionclear.selection == m_atoms[Clipboard] &&
-        event.xselectionclear.window == m_helper)
+    if (event.xselectionclear.window != m_helper)
+        return;
+    if (event.xselectionclear.selection == m_atoms[Clipboard])
         m_ownsClipboard = false;
+    else if (event.xselectionclear.selection == XA_PRIMARY)
+        m_ownsPrimary = false;
 }
 
 void X11Backend::onSelectionRequest(XEvent& event) {
@@ -159,16 +172,20 @@ void X11Backend::onSelectionRequest(XEvent& event) {
     reply.xselection.property = None;
     reply.xselection.time = request.time;
 
-    const bool ours = request.selection == m_atoms[Clipboard] && m_ownsClipboard &&
+    const bool clipboard = request.selection == m_atoms[Clipboard];
+    const bool primary = request.selection == XA_PRIMARY;
+    const Time since = primary ? m_primaryTime : m_clipboardTime;
+    const bool ours = ((clipboard && m_ownsClipboard) || (primary && m_ownsPrimary)) &&
                       request.owner == m_helper &&
-                      (request.time == CurrentTime || request.time >= m_clipboardTime);
+                      (request.time == CurrentTime || request.time >= since);
     // Old clients name no property: the target is the property then.
     const ::Atom property = request.property != None ? request.property : request.target;
     if (ours) {
         const bool answered =
             request.target == m_atoms[Multiple]
-                ? request.property != None && convertMultiple(request.requestor, request.property)
-                : convertClipboard(request.requestor, request.target, property);
+                ? request.property != None &&
+                      convertMultiple(request.selection, request.requestor, request.property)
+                : convertClipboard(request.selection, request.requestor, request.target, property);
         if (answered)
             reply.xselection.property = property;
     }
@@ -176,44 +193,48 @@ void X11Backend::onSelectionRequest(XEvent& event) {
     XFlush(m_display);
 }
 
-bool X11Backend::convertClipboard(Window requestor, ::Atom target, ::Atom property) {
+bool X11Backend::convertClipboard(::Atom selection, Window requestor, ::Atom target,
+                                  ::Atom property) {
+    const bool primary = selection == XA_PRIMARY;
+    const std::string& text = primary ? m_primary : m_clipboard;
     if (target == m_atoms[Targets]) {
         const ::Atom targets[] = {m_atoms[Targets],    m_atoms[Timestamp],     m_atoms[Multiple],
                                   m_atoms[Utf8String], m_atoms[TextPlainUtf8], m_atoms[Text],
                                   XA_STRING,           m_atoms[SaveTargets]};
+        // Only the clipboard is offered to a manager to keep.
+        const std::size_t count = std::size(targets) - (primary ? 1 : 0);
         XChangeProperty(m_display, requestor, property, XA_ATOM, 32, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(targets),
-                        static_cast<int>(std::size(targets)));
+                        reinterpret_cast<const unsigned char*>(targets), static_cast<int>(count));
         return true;
     }
     if (target == m_atoms[Timestamp]) {
-        long time = static_cast<long>(m_clipboardTime);
+        long time = static_cast<long>(primary ? m_primaryTime : m_clipboardTime);
         XChangeProperty(m_display, requestor, property, XA_INTEGER, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&time), 1);
         return true;
     }
-    if (target == m_atoms[SaveTargets]) {
+    if (target == m_atoms[SaveTargets] && !primary) {
         // A manager that saw SAVE_TARGETS among the targets may ask for it: nothing to convert.
         XChangeProperty(m_display, requestor, property, m_atoms[NullTarget], 32, PropModeReplace,
                         nullptr, 0);
         return true;
     }
     if (target == m_atoms[Utf8String] || target == m_atoms[Text]) {
-        putText(requestor, property, m_atoms[Utf8String], m_clipboard);
+        putText(requestor, property, m_atoms[Utf8String], text);
         return true;
     }
     if (target == m_atoms[TextPlainUtf8]) {
-        putText(requestor, property, m_atoms[TextPlainUtf8], m_clipboard);
+        putText(requestor, property, m_atoms[TextPlainUtf8], text);
         return true;
     }
     if (target == XA_STRING) {
-        putText(requestor, property, XA_STRING, utf8ToLatin1(m_clipboard));
+        putText(requestor, property, XA_STRING, utf8ToLatin1(text));
         return true;
     }
     return false;
 }
 
-bool X11Backend::convertMultiple(Window requestor, ::Atom property) {
+bool X11Backend::convertMultiple(::Atom selection, Window requestor, ::Atom property) {
     // The property holds (target, property) pairs; a pair that cannot be converted gets None as
     // its property, and the list goes back where it came from.
     ::Atom type = None;
@@ -234,7 +255,7 @@ bool X11Backend::convertMultiple(Window requestor, ::Atom property) {
         return false;
     for (std::size_t i = 0; i + 1 < pairs.size(); i += 2)
         if (pairs[i] == m_atoms[Multiple] || pairs[i + 1] == None ||
-            !convertClipboard(requestor, pairs[i], pairs[i + 1]))
+            !convertClipboard(selection, requestor, pairs[i], pairs[i + 1]))
             pairs[i + 1] = None;
     XChangeProperty(m_display, requestor, property, m_atoms[AtomPair], 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(pairs.data()),
@@ -295,17 +316,17 @@ void X11Backend::onPropertyNotify(XEvent& event) {
     XFlush(m_display);
 }
 
-std::optional<std::string> X11Backend::readSelection(::Atom target, int timeoutMs) {
+std::optional<std::string> X11Backend::readSelection(::Atom selection, ::Atom target,
+                                                     int timeoutMs) {
     const ::Atom property = m_atoms[HlvrySelection];
     const Window helper = m_helper;
     XDeleteProperty(m_display, helper, property);
-    XConvertSelection(m_display, m_atoms[Clipboard], target, property, helper, CurrentTime);
+    XConvertSelection(m_display, selection, target, property, helper, CurrentTime);
     XEvent event;
-    const ::Atom clipboard = m_atoms[Clipboard];
     if (!waitForEvent(
-            [clipboard, helper](const XEvent& e) {
+            [selection, helper](const XEvent& e) {
                 return e.type == SelectionNotify && e.xselection.requestor == helper &&
-                       e.xselection.selection == clipboard;
+                       e.xselection.selection == selection;
             },
             event, timeoutMs))
         return std::nullopt;
@@ -362,9 +383,25 @@ std::optional<std::string> X11Backend::clipboardText() {
     m_ownsClipboard = false;
     if (owner == None)
         return std::nullopt;
-    if (std::optional<std::string> text = readSelection(m_atoms[Utf8String], readTimeoutMs))
+    return readText(m_atoms[Clipboard]);
+}
+
+std::optional<std::string> X11Backend::primaryText() {
+    if (m_lost)
+        return std::nullopt;
+    const Window owner = XGetSelectionOwner(m_display, XA_PRIMARY);
+    if (owner == m_helper && m_ownsPrimary)
+        return m_primary;
+    m_ownsPrimary = false;
+    if (owner == None)
+        return std::nullopt;
+    return readText(XA_PRIMARY);
+}
+
+std::optional<std::string> X11Backend::readText(::Atom selection) {
+    if (std::optional<std::string> text = readSelection(selection, m_atoms[Utf8String], readTimeoutMs))
         return text;
-    if (std::optional<std::string> text = readSelection(XA_STRING, readTimeoutMs))
+    if (std::optional<std::string> text = readSelection(selection, XA_STRING, readTimeoutMs))
         return latin1ToUtf8(*text);
     return std::nullopt;
 }

@@ -51,6 +51,8 @@ public:
     void setDropTarget(SurfaceId id, bool accepts) override; // DragAndDrop.cpp
     void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override;
+    void setPrimaryText(const std::string& utf8) override;
+    std::optional<std::string> primaryText() override;
 
     Window windowOf(SurfaceId id) const;
     void setShapeTransfer(ShapeTransfer transfer) { m_shapeTransfer = transfer; }
@@ -118,10 +120,10 @@ private:
         std::size_t sent = 0;
         std::chrono::steady_clock::time_point lastMove;
     };
-    // Writes the conversion of the clipboard to `target` into the requestor's `property`;
-    // false when there is none.
-    bool convertClipboard(Window requestor, ::Atom target, ::Atom property);
-    bool convertMultiple(Window requestor, ::Atom property);
+    // Writes the conversion of our text of `selection` (CLIPBOARD or PRIMARY) to `target` into
+    // the requestor's `property`; false when there is none.
+    bool convertClipboard(::Atom selection, Window requestor, ::Atom target, ::Atom property);
+    bool convertMultiple(::Atom selection, Window requestor, ::Atom property);
     void putText(Window requestor, ::Atom property, ::Atom type, const std::string& bytes);
     std::size_t pieceBytes() const; // the largest text written in one property change
     // Events that are answered whenever they come, also while waiting for something else.
@@ -131,7 +133,11 @@ private:
     // meanwhile; the other events stay queued.
     bool waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out, int timeoutMs);
     Time serverTime();
-    std::optional<std::string> readSelection(::Atom target, int timeoutMs);
+    std::optional<std::string> readSelection(::Atom selection, ::Atom target, int timeoutMs);
+    // Take `selection` for `text`, or give it up for an empty one; whether we own it after.
+    bool ownSelection(::Atom selection, const std::string& text, Time& time);
+    // Another program's text of `selection`, UTF-8.
+    std::optional<std::string> readText(::Atom selection);
 
     // DragAndDrop.cpp: the XDND target. True when the message was one of XDND's.
     bool onXdndMessage(const XClientMessageEvent& e);
@@ -177,6 +183,9 @@ private:
     std::string m_clipboard;
     bool m_ownsClipboard = false;
     Time m_clipboardTime = CurrentTime;
+    std::string m_primary; // PRIMARY, never handed to a clipboard manager
+    bool m_ownsPrimary = false;
+    Time m_primaryTime = CurrentTime;
     std::vector<Transfer> m_transfers;
 };
 

@@ -1,0 +1,19 @@
+// The primary selection through the attached display (display::Backend).
+#include "platform/user/internal/PrimarySelection.h"
+
+#include "platform/display/Backend.h"
+#include "platform/user/internal/Desktop.h"
+
+namespace user {
+
+void offerPrimarySelection(const std::string& utf8) {
+    if (display::Backend* backend = Desktop::instance().backend())
+        backend->setPrimaryText(utf8);
+}
+
+std::optional<std::string> primarySelection() {
+    display::Backend* backend = Desktop::instance().backend();
+    return backend ? backend->primaryText() : std::nullopt;
+}
+
+} // namespace user
