@@ -44,6 +44,7 @@ public:
     std::optional<std::string> clipboardText() override { return m_clipboard; }
     void setPrimaryText(const std::string& utf8) override;
     std::optional<std::string> primaryText() override { return m_primary; }
+    void bell() override { ++m_bells; }
 
     // What a test sees of one surface.
     struct SurfaceState {
@@ -93,6 +94,8 @@ public:
     // The topmost shown surface whose shape holds the screen point, or NoSurface.
     SurfaceId surfaceAt(int x, int y) const;
     std::size_t surfaceCount() const { return m_surfaces.size(); }
+    // How often the bell rang.
+    int bells() const { return m_bells; }
 
     // The screen as the user sees it: the desktop colour where no surface is.
     std::vector<std::uint32_t> composite() const;
@@ -126,6 +129,7 @@ private:
     unsigned m_buttons = 0;
     std::uint32_t m_time = 0;
     SurfaceId m_pointerOver = NoSurface; // the surface the last move was on
+    int m_bells = 0;
 };
 
 } // namespace display

@@ -276,6 +276,13 @@ void X11Backend::wake() {
     m_wakeups.wake();
 }
 
+void X11Backend::bell() {
+    if (m_lost)
+        return;
+    XBell(m_display, 0); // the bell's volume as the user set it
+    XFlush(m_display);
+}
+
 namespace {
 
 // _NET_WM_MOVERESIZE's actions used here.

@@ -53,6 +53,7 @@ public:
     std::optional<std::string> clipboardText() override;
     void setPrimaryText(const std::string& utf8) override;
     std::optional<std::string> primaryText() override;
+    void bell() override;
 
     Window windowOf(SurfaceId id) const;
     void setShapeTransfer(ShapeTransfer transfer) { m_shapeTransfer = transfer; }
