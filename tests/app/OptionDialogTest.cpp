@@ -9,7 +9,7 @@
 #include "app/ClockApp.h"
 #include "app/MainFrm.h"
 #include "app/resource.h"
-#include "platform/afx/AfxRes.h"
+#include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
@@ -69,7 +69,7 @@ std::vector<std::string> childTexts(HWND window) {
     return texts;
 }
 
-LRESULT CALLBACK scriptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT scriptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_TIMER || !g_script)
         return DefWindowProcA(window, message, wParam, lParam);
     Script& s = *g_script;
