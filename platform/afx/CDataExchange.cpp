@@ -5,10 +5,13 @@
 #include "platform/afx/CWnd.h"
 #include "platform/user/Button.h"
 #include "platform/user/Edit.h"
+#include "platform/user/internal/DialogControls.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -125,9 +128,13 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
     HWND control = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
         value = kNoRadio;
-    // The group: this control and the siblings after it up to the next one with WS_GROUP.
+    // The group: this control and the controls after it, in the dialog's order, up to the next
+    // one with WS_GROUP. Disabled and hidden radio buttons count as well.
+    const std::vector<HWND> controls = user::dialogControls(pDX->m_pDlgWnd->m_hWnd);
+    auto at = std::find(controls.begin(), controls.end(), control);
     int index = 0;
-    for (HWND w = control; w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    for (auto it = at; it != controls.end(); ++it) {
+        const HWND w = *it;
         if (w != control && (::GetWindowLongA(w, GWL_STYLE) & WS_GROUP))
             break;
         if (!(::SendMessageA(w, WM_GETDLGCODE, 0, 0) & DLGC_RADIOBUTTON))

@@ -16,12 +16,12 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <functional>
 #include <optional>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -44,6 +44,7 @@ struct Script {
     std::size_t next = 0;
     int ticks = 0;
     bool gaveUp = false;
+    std::size_t stuckAt = 0;
 };
 Script* g_script = nullptr;
 
@@ -79,6 +80,7 @@ LRESULT scriptProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (++s.ticks > kGiveUpTicks && s.next < s.steps.size()) {
             // Close whatever is open so that the test ends instead of waiting for ever.
             s.gaveUp = true;
+            s.stuckAt = s.next;
             s.next = s.steps.size();
             if (HWND box = findMessageBox())
                 EndDialog(box, IDCANCEL);
@@ -97,9 +99,15 @@ std::string todayAsTheDialogShowsIt() {
     return text;
 }
 
+// A process starts with no region window made yet; each test starts as a new process would.
+struct FreshRegionWindows : CRgnWnd {
+    static void reset() { s_nNextSerial = 4096; }
+};
+
 class OptionDialogTest : public ::testing::Test {
 protected:
     OptionDialogTest() {
+        FreshRegionWindows::reset();
         session.setPreTranslate([](MSG* m) { return theApp.PreTranslateMessage(m) != 0; });
         WNDCLASSA wc{};
         wc.lpfnWndProc = scriptProc;
@@ -147,6 +155,8 @@ protected:
     // and runs `steps` while it is open; true when every step got through and the dialog is
     // closed again.
     bool runOptions(std::vector<Step> steps, std::function<void()> open = {}) {
+        // The last step waits for the dialog to close; a dialog that stays open gives up.
+        steps.push_back([] { return false; });
         Script script{std::move(steps)};
         g_script = &script;
         SetTimer(m_scriptWnd, 1, kStepMs, nullptr);
@@ -157,10 +167,12 @@ protected:
         session.pump();
         KillTimer(m_scriptWnd, 1);
         g_script = nullptr;
-        EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.next;
+        EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.stuckAt;
+        const bool ran = script.next + 1 == script.steps.size();
+        EXPECT_TRUE(ran || script.gaveUp) << "the dialog never ran the steps";
         EXPECT_EQ(findDialog(), nullptr) << "the dialog is closed";
         EXPECT_FALSE(frame()->m_bOptionOpen);
-        return !script.gaveUp && script.next == script.steps.size();
+        return ran && !script.gaveUp;
     }
 
     // Steps.
@@ -193,6 +205,8 @@ protected:
             if (!GetWindowRect(GetDlgItem(m_dlg, id), &r))
                 return false;
             const int x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+            EXPECT_EQ(session.screen().surfaceAt(x, y), session.surfaceOf(m_dlg))
+                << "control " << id << " is not covered";
             session.screen().movePointer(x, y);
             session.screen().click(1, x, y);
             return true;
@@ -253,26 +267,26 @@ TEST_F(OptionDialogTest, TheDialogShowsTheClocksSettingsAndTodayInTheFixedForm) 
     };
     EXPECT_TRUE(runOptions(
         {
-        waitForDialog(),
-        check([&] {
-            EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_TODAY)), todayAsTheDialogShowsIt());
-            EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_INTERVAL)), "90") << "shown unchanged";
-            EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_FACENAME)), "Times New Roman");
-            EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_POINT)), "52") << "70 pixels at 96 DPI";
-            EXPECT_EQ(IsDlgButtonChecked(m_dlg, IDC_SCROLL), BST_CHECKED) << "stored 0: Scroll";
-            EXPECT_EQ(IsDlgButtonChecked(m_dlg, IDC_USE_BITMAP), BST_UNCHECKED);
-            EXPECT_EQ(GetWindow(m_dlg, GW_OWNER), clockWnd) << "the popup active last";
-            EXPECT_FALSE(IsWindowEnabled(clockWnd));
-            EXPECT_FALSE(IsWindowEnabled(*frame()));
-        }),
-        // A second command while the dialog is open opens nothing.
-        [&] {
-            windows = user::Desktop::instance().windowCount();
-            return PostMessageA(*frame(), WM_COMMAND, ID_CLOCK_OPTION, 0) != FALSE;
+            waitForDialog(),
+            check([&] {
+                EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_TODAY)), todayAsTheDialogShowsIt());
+                EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_INTERVAL)), "90") << "shown unchanged";
+                EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_FACENAME)), "Times New Roman");
+                EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_POINT)), "52") << "70 pixels at 96 DPI";
+                EXPECT_EQ(IsDlgButtonChecked(m_dlg, IDC_SCROLL), BST_CHECKED) << "stored 0: Scroll";
+                EXPECT_EQ(IsDlgButtonChecked(m_dlg, IDC_USE_BITMAP), BST_UNCHECKED);
+                EXPECT_EQ(GetWindow(m_dlg, GW_OWNER), clockWnd) << "the popup active last";
+                EXPECT_FALSE(IsWindowEnabled(clockWnd));
+                EXPECT_FALSE(IsWindowEnabled(*frame()));
+            }),
+            // A second command while the dialog is open opens nothing.
+            [&] {
+                windows = user::Desktop::instance().windowCount();
+                return PostMessageA(*frame(), WM_COMMAND, ID_CLOCK_OPTION, 0) != FALSE;
+            },
+            check([&] { EXPECT_EQ(user::Desktop::instance().windowCount(), windows); }),
+            key(VK_ESCAPE),
         },
-        check([&] { EXPECT_EQ(user::Desktop::instance().windowCount(), windows); }),
-        key(VK_ESCAPE),
-    },
         doubleClick));
     EXPECT_TRUE(IsWindowEnabled(clockWnd));
     EXPECT_TRUE(IsWindowEnabled(*frame()));
@@ -284,8 +298,8 @@ TEST_F(OptionDialogTest, AnIntervalThatIsNoNumberFromOneToSixtyIsRefusedAndTheDi
         const char* message;
     };
     const Case cases[] = {
-        {"0", kOutOfRange},  {"61", kOutOfRange},    {"-3", kNotANumber},
-        {"abc", kNotANumber}, {"", kNotANumber},      {"4294967296", kOutOfRange},
+        {"0", kOutOfRange},   {"61", kOutOfRange}, {"-3", kNotANumber},
+        {"abc", kNotANumber}, {"", kNotANumber},   {"4294967296", kOutOfRange},
     };
     ASSERT_TRUE(start());
     const std::string before = hive.text();
@@ -294,7 +308,7 @@ TEST_F(OptionDialogTest, AnIntervalThatIsNoNumberFromOneToSixtyIsRefusedAndTheDi
         EXPECT_TRUE(runOptions({
             waitForDialog(),
             setText(IDC_INTERVAL, c.text),
-            key(VK_RETURN),
+            click(IDOK),
             expectMessage(c.message),
             noMessageBox(),
             check([&] {
@@ -316,7 +330,7 @@ TEST_F(OptionDialogTest, OkWithNothingChangedStillRemakesResizesRendersAndSavesA
     ASSERT_TRUE(start());
     const HFONT fontBefore = static_cast<HFONT>(clock().m_font.GetSafeHandle());
     const HBITMAP bitmapBefore = static_cast<HBITMAP>(clock().m_bmpText.GetSafeHandle());
-    EXPECT_TRUE(runOptions({waitForDialog(), key(VK_RETURN)}));
+    EXPECT_TRUE(runOptions({waitForDialog(), click(IDOK)}));
     EXPECT_NE(clock().m_font.GetSafeHandle(), fontBefore) << "a new font";
     EXPECT_NE(clock().m_bmpText.GetSafeHandle(), bitmapBefore) << "resized: a new text bitmap";
     // The posted tick rendered the same text into the new bitmap: white around black glyphs.
@@ -324,7 +338,8 @@ TEST_F(OptionDialogTest, OkWithNothingChangedStillRemakesResizesRendersAndSavesA
     BITMAP bm{};
     ASSERT_TRUE(clock().m_bmpText.GetBitmap(&bm));
     const auto* topRow = static_cast<const BYTE*>(bm.bmBits) + (bm.bmHeight - 1) * bm.bmWidthBytes;
-    EXPECT_EQ((std::vector<int>{topRow[0], topRow[1], topRow[2]}), (std::vector<int>{255, 255, 255}));
+    EXPECT_EQ((std::vector<int>{topRow[0], topRow[1], topRow[2]}),
+              (std::vector<int>{255, 255, 255}));
     for (const auto& [section, name, stored] :
          std::vector<std::tuple<std::string, std::string, std::string>>{
              {"Font", "color", "dword:00ff0000"},
@@ -381,54 +396,64 @@ TEST_F(OptionDialogTest, PictureControlsFollowUseBitmapAndThePathIsSavedEvenWhen
         click(IDC_USE_BITMAP),
         pictureControlsEnabled(FALSE),
         setText(IDC_PICTURE_PATH, "/tmp/picture.bmp"),
-        key(VK_RETURN),
+        click(IDOK),
     }));
     EXPECT_EQ(value("PictImage", "Path"), "\"/tmp/picture.bmp\"");
     EXPECT_EQ(value("PictImage", "UseBitmap"), "dword:00000000");
     EXPECT_EQ(clock().m_strPicturePath, "/tmp/picture.bmp");
 }
 
-TEST_F(OptionDialogTest, TheRadiosShowAndSaveThePictureMode) {
-    struct Case {
-        const char* stored;  // "PictImage" "ShapePicture"
-        int shown;           // the radio checked when the dialog opens
-        int clicked;         // 0: none
-        const char* saved;
-    };
-    const Case cases[] = {
-        {"00000001", IDC_SHAPE, 0, "dword:00000001"},
-        {"00000000", IDC_SCROLL, 0, "dword:00000000"},
-        {"00000007", IDC_SCROLL, 0, "dword:00000000"},
-        {"00000000", IDC_SCROLL, IDC_SHAPE, "dword:00000001"},
-        {"00000001", IDC_SHAPE, IDC_SCROLL, "dword:00000000"},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.stored) + " clicked " + std::to_string(c.clicked));
-        hive.write("REGEDIT4\n\n" + kKey + "PictImage]\n\"UseBitmap\"=dword:00000001\n" +
-                   "\"ShapePicture\"=dword:" + c.stored + "\n\"Path\"=\"/tmp/none.bmp\"\n");
-        ASSERT_TRUE(start());
-        std::vector<Step> steps{waitForDialog(), check([&] {
-                                    EXPECT_EQ(IsDlgButtonChecked(m_dlg, c.shown), BST_CHECKED);
-                                })};
-        if (c.clicked)
-            steps.push_back(click(c.clicked));
-        steps.push_back(key(VK_RETURN));
-        EXPECT_TRUE(runOptions(steps));
-        EXPECT_EQ(value("PictImage", "ShapePicture"), c.saved);
-        EXPECT_EQ(value("PictImage", "UseBitmap"), "dword:00000001");
-        frame()->DestroyWindow();
-        session.pump();
-    }
+// A stored picture mode, what the dialog shows for it, a radio clicked, and what OK saves.
+struct PictureModeCase {
+    const char* name;
+    const char* stored; // "PictImage" "ShapePicture"
+    int shown;          // the radio checked when the dialog opens
+    int clicked;        // 0: none
+    const char* saved;
+};
+const PictureModeCase kPictureModeCases[] = {
+    {"ShapeStaysShape", "00000001", IDC_SHAPE, 0, "dword:00000001"},
+    {"ScrollStaysScroll", "00000000", IDC_SCROLL, 0, "dword:00000000"},
+    {"SevenShowsAsScroll", "00000007", IDC_SCROLL, 0, "dword:00000000"},
+    {"ShapeClicked", "00000000", IDC_SCROLL, IDC_SHAPE, "dword:00000001"},
+    {"ScrollClicked", "00000001", IDC_SHAPE, IDC_SCROLL, "dword:00000000"},
+};
+
+class OptionDialogPictureModeTest : public OptionDialogTest,
+                                    public ::testing::WithParamInterface<PictureModeCase> {};
+
+INSTANTIATE_TEST_SUITE_P(Modes, OptionDialogPictureModeTest, ::testing::ValuesIn(kPictureModeCases),
+                         [](const ::testing::TestParamInfo<PictureModeCase>& c) {
+                             return c.param.name;
+                         });
+
+TEST_P(OptionDialogPictureModeTest, TheRadiosShowAndSaveThePictureMode) {
+    const PictureModeCase& c = GetParam();
+    hive.write("REGEDIT4\n\n" + kKey + "PictImage]\n\"UseBitmap\"=dword:00000001\n" +
+               "\"ShapePicture\"=dword:" + c.stored + "\n\"Path\"=\"/tmp/none.bmp\"\n");
+    ASSERT_TRUE(start());
+    std::vector<Step> steps{waitForDialog(), check([&] {
+                                EXPECT_EQ(IsDlgButtonChecked(m_dlg, c.shown), BST_CHECKED);
+                                const int other = c.shown == IDC_SHAPE ? IDC_SCROLL : IDC_SHAPE;
+                                EXPECT_EQ(IsDlgButtonChecked(m_dlg, other), BST_UNCHECKED);
+                            })};
+    if (c.clicked)
+        steps.push_back(click(c.clicked));
+    steps.push_back(click(IDOK));
+    EXPECT_TRUE(runOptions(steps));
+    EXPECT_EQ(value("PictImage", "ShapePicture"), c.saved);
+    EXPECT_EQ(value("PictImage", "UseBitmap"), "dword:00000001");
 }
 
 TEST_F(OptionDialogTest, AClockThatNoLongerFitsFallsBackToSeventyPixelsAndSavesThem) {
     // A date of the widest glyphs at the greatest height allowed is wider than any bitmap may
-    // be; at 70 pixels it fits.
-    hive.write("REGEDIT4\n\n" + kKey + "Font]\n\"height\"=dword:000001f3\n\n" + kKey +
+    // be; at 70 pixels it fits. The big clock stands below the dialog.
+    hive.write("REGEDIT4\n\n" + kKey + "Pos]\n\"y\"=dword:000003e8\n\n" + kKey +
+               "Font]\n\"height\"=dword:000001f3\n\n" + kKey +
                "Date]\n\"Show\"=dword:00000000\n\"Format\"=\"" + std::string(127, 'W') + "\"\n");
     ASSERT_TRUE(start());
     ASSERT_EQ(clock().m_nFontHeight, 499);
-    EXPECT_TRUE(runOptions({waitForDialog(), click(IDC_SHOW_DATE), key(VK_RETURN)}));
+    EXPECT_TRUE(runOptions({waitForDialog(), click(IDC_SHOW_DATE), click(IDOK)}));
     EXPECT_EQ(clock().m_nFontHeight, 70);
     EXPECT_NE(clock().m_bmpText.GetSafeHandle(), nullptr) << "the second try made the bitmap";
     EXPECT_EQ(value("Font", "height"), "dword:00000046");
@@ -443,11 +468,11 @@ TEST_F(OptionDialogTest, ACorrectedIntervalIsAppliedToTheTimerAndSaved) {
     ASSERT_TRUE(start());
     EXPECT_TRUE(runOptions({
         waitForDialog(),
-        key(VK_RETURN),
+        click(IDOK),
         expectMessage(kOutOfRange),
         noMessageBox(),
         setText(IDC_INTERVAL, " +5 "),
-        key(VK_RETURN),
+        click(IDOK),
     }));
     EXPECT_EQ(clock().m_nInterval, 5);
     EXPECT_EQ(value("Sec", "interval"), "dword:00000005");
