@@ -273,6 +273,10 @@ void ButtonControl::paintGroup(HDC dc, const RECT& client, HBRUSH brush) {
     GetTextMetricsA(dc, &tm);
     const std::string text = textOf(m_window);
     int gapLeft = client.left, gapRight = client.left;
+    // The caption's band, whole (a shorter caption leaves nothing of a longer one); below it
+    // the inside of a group box shows what lies beneath.
+    const RECT band{client.left, client.top, client.right, client.top + tm.tmHeight};
+    FillRect(dc, &band, brush);
     if (!text.empty()) {
         RECT caption{0, 0, 0, 0};
         DrawTextA(dc, text.c_str(), -1, &caption, DT_SINGLELINE | DT_CALCRECT);
@@ -288,9 +292,6 @@ void ButtonControl::paintGroup(HDC dc, const RECT& client, HBRUSH brush) {
             x = client.right - scaledToDpi(CaptionIndent, dpi) - width;
         gapLeft = x - pad;
         gapRight = x + width + pad;
-        // Only behind the caption: the inside of a group box shows what lies beneath.
-        const RECT behind{gapLeft, client.top, gapRight, client.top + tm.tmHeight};
-        FillRect(dc, &behind, brush);
         if (!IsWindowEnabled(m_window))
             SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
         RECT label{x, client.top, x + width, client.top + tm.tmHeight};

@@ -12,6 +12,7 @@
 #include "platform/user/internal/DialogClass.h"
 #include "platform/user/internal/DialogControls.h"
 #include "platform/user/internal/DialogFocus.h"
+#include "platform/user/internal/DialogPlacement.h"
 #include "platform/user/internal/DialogState.h"
 #include "platform/user/internal/SystemClasses.h"
 #include "platform/user/internal/WindowClass.h"
@@ -44,8 +45,11 @@ bool isInside(HWND dialog, HWND window) {
 // first tab stop.
 void restoreFocus(HWND dialog, DialogState& state) {
     HWND target = state.savedFocus;
-    if (!target || !IsWindow(target) || !isInside(dialog, target))
+    if (!target || !IsWindow(target) || !isInside(dialog, target)) {
+        if (isInside(dialog, GetFocus()))
+            return; // the program put it somewhere already
         target = GetNextDlgTabItem(dialog, nullptr, FALSE);
+    }
     if (target)
         focusDialogControl(dialog, target);
 }
@@ -88,6 +92,9 @@ LRESULT defaultDialogHandling(HWND dialog, UINT message, WPARAM wParam, LPARAM l
     case DM_SETDEFID:
         setDefaultId(dialog, static_cast<int>(wParam));
         return TRUE;
+    case DM_REPOSITION:
+        keepInsideWorkArea(dialog);
+        return 0;
     case WM_NEXTDLGCTL: {
         HWND target = lParam ? reinterpret_cast<HWND>(wParam)
                              : GetNextDlgTabItem(dialog, GetFocus(), wParam ? TRUE : FALSE);

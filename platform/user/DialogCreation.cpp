@@ -1,21 +1,19 @@
-// A dialog from its template: the window, its font and dialog units, its place (a top-level
-// dialog is centred on its owner, or on the work area, and kept inside the work area), the
-// controls in template order, the default button, WM_INITDIALOG and the first focus. The
-// modeless calls are here; DialogBox... (ModalLoop.cpp) makes its dialog here too.
+// A dialog from its template: the window, its font and dialog units, its place
+// (DialogPlacement.cpp), the controls in template order, the default button, WM_INITDIALOG and the
+// first focus. The modeless calls are here; DialogBox... (ModalLoop.cpp) makes its dialog here too.
 #include "platform/user/internal/DialogCreation.h"
 
-#include "platform/kernel/StringFunctions.h"
 #include "platform/user/Button.h"
 #include "platform/user/Menu.h"
 #include "platform/user/MenuResource.h"
 #include "platform/user/Static.h"
-#include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/DialogClass.h"
 #include "platform/user/internal/DialogControls.h"
 #include "platform/user/internal/DialogFocus.h"
 #include "platform/user/internal/DialogFont.h"
+#include "platform/user/internal/DialogPlacement.h"
 #include "platform/user/internal/DialogTemplate.h"
 #include "platform/user/internal/UiFont.h"
 
@@ -54,34 +52,6 @@ std::string itemText(const TemplateName& title) {
     return title.isNumber ? "#" + std::to_string(title.number) : title.text;
 }
 
-bool sameName(const std::string& a, const char* b) {
-    return a.size() == std::strlen(b) && lstrcmpiA(a.c_str(), b) == 0;
-}
-
-bool isDefaultPushButton(const std::string& className, DWORD style) {
-    return sameName(className, WC_BUTTONA) && (style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
-}
-
-RECT workArea() {
-    RECT area{0, 0, 0, 0};
-    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
-    return area;
-}
-
-// The top-left corner of a top-level dialog of `size`.
-POINT placeTopLevel(const DialogTemplate& t, HWND owner, SIZE size) {
-    const RECT area = workArea();
-    RECT around = area;
-    if (!(t.style & DS_CENTER) && owner && IsWindowVisible(owner))
-        GetWindowRect(owner, &around);
-    LONG x = around.left + ((around.right - around.left) - size.cx) / 2;
-    LONG y = around.top + ((around.bottom - around.top) - size.cy) / 2;
-    // Inside the work area; the top-left corner wins when the dialog is bigger.
-    x = std::max(area.left, std::min(x, area.right - size.cx));
-    y = std::max(area.top, std::min(y, area.bottom - size.cy));
-    return {x, y};
-}
-
 HMENU loadTemplateMenu(HINSTANCE instance, const TemplateName& menu) {
     if (menu.empty())
         return nullptr;
@@ -98,11 +68,7 @@ bool createControls(HINSTANCE instance, HWND dialog, const DialogTemplate& t, Di
         const std::string text = itemText(item.title);
         const RECT r = dialogUnitsToPixels({item.x, item.y, item.x + item.cx, item.y + item.cy},
                                            state.baseUnits);
-        DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
-        const bool isDefault = isDefaultPushButton(className, style);
-        // Only the first default push button is the default; the others look plain.
-        if (isDefault && defaultFound)
-            style = (style & ~BS_TYPEMASK) | BS_PUSHBUTTON;
+        const DWORD style = (item.style | WS_CHILD) & ~WS_POPUP;
         HWND control = CreateWindowExA(
             item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text.c_str(), style, r.left,
             r.top, r.right - r.left, r.bottom - r.top, dialog,
@@ -111,9 +77,14 @@ bool createControls(HINSTANCE instance, HWND dialog, const DialogTemplate& t, Di
         if (!control)
             return false;
         SendMessageA(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-        if (isDefault && !defaultFound) {
-            state.defaultId = static_cast<int>(item.id);
-            defaultFound = true;
+        // The first default push button is the default; any later one takes the plain look.
+        if (dialogCode(control) & DLGC_DEFPUSHBUTTON) {
+            if (defaultFound) {
+                setPushButtonLook(control, false);
+            } else {
+                state.defaultId = static_cast<int>(item.id);
+                defaultFound = true;
+            }
         }
     }
     return true;
@@ -153,7 +124,7 @@ HWND createDialog(HINSTANCE instance, const void* data, std::size_t size, HWND o
         const RECT origin = dialogUnitsToPixels({t.x, t.y, t.x, t.y}, units);
         at = {origin.left, origin.top};
     } else {
-        at = placeTopLevel(t, owner, frame);
+        at = placeDialog(t.style, owner, frame);
     }
 
     const std::string className =

@@ -14,13 +14,14 @@ namespace {
 
 constexpr LRESULT PushButtonCodes = DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON;
 
-// Switch a push button between the default and the plain look.
-void setButtonLook(HWND button, DWORD kind) {
+} // namespace
+
+void setPushButtonLook(HWND button, bool isDefault) {
+    // BM_SETSTYLE takes the button's whole style word; only its kind changes.
     const auto style = static_cast<DWORD>(GetWindowLongA(button, GWL_STYLE));
+    const DWORD kind = isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
     SendMessageA(button, BM_SETSTYLE, (style & 0xFFFF & ~BS_TYPEMASK) | kind, TRUE);
 }
-
-} // namespace
 
 LRESULT dialogCode(HWND control, const MSG* message) {
     if (!control)
@@ -43,6 +44,7 @@ void updateDefaultLook(HWND dialog, HWND focus) {
     DialogState* state = dialogState(dialog);
     if (!state)
         return;
+    state->lookFocus = focus;
     HWND target = nullptr;
     if (focus && dialogChildOf(dialog, focus) == focus && (dialogCode(focus) & PushButtonCodes))
         target = focus;
@@ -51,10 +53,16 @@ void updateDefaultLook(HWND dialog, HWND focus) {
     for (HWND control : dialogControls(dialog)) {
         const LRESULT code = dialogCode(control);
         if ((code & DLGC_DEFPUSHBUTTON) && control != target)
-            setButtonLook(control, BS_PUSHBUTTON);
+            setPushButtonLook(control, false);
         else if ((code & DLGC_UNDEFPUSHBUTTON) && control == target)
-            setButtonLook(control, BS_DEFPUSHBUTTON);
+            setPushButtonLook(control, true);
     }
+}
+
+void followFocus(HWND dialog) {
+    DialogState* state = dialogState(dialog);
+    if (state && state->lookFocus != GetFocus())
+        updateDefaultLook(dialog, GetFocus());
 }
 
 int enterId(HWND dialog) {

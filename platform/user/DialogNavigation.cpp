@@ -1,9 +1,9 @@
-// IsDialogMessageA: the keyboard of a dialog. Tab and Shift+Tab go round the WS_TABSTOP controls,
-// the arrows round the group of the focused control (a radio button reached so is clicked),
-// Enter presses the default button, Escape Cancel, and Alt with a mnemonic (or the letter alone
-// where the focused control does not take characters) goes to the control it marks. A control
-// keeps any of these keys it asks for with WM_GETDLGCODE. Whatever the dialog does not take is
-// translated and dispatched as the program's loop would.
+// IsDialogMessageA: the keyboard of a dialog. Tab and Shift+Tab go round the WS_TABSTOP controls
+// (into a group of radio buttons at its checked one), the arrows round the group of the focused
+// control (a radio button reached so is clicked), Enter presses the default button, Escape Cancel,
+// and Alt with a mnemonic (or the letter alone where the focused control does not take characters)
+// goes to the control it marks. A control keeps any of these keys it asks for with WM_GETDLGCODE.
+// Whatever the dialog does not take is translated and dispatched as the program's loop would.
 #include "platform/kernel/StringFunctions.h"
 #include "platform/user/Button.h"
 #include "platform/user/Dialog.h"
@@ -95,6 +95,19 @@ bool goToMnemonic(HWND dialog, HWND focus, char key) {
     return true;
 }
 
+// Tab into a group of radio buttons lands on the checked one, wherever the tab stop is.
+HWND checkedRadioOf(HWND dialog, HWND radio) {
+    if (!(user::dialogCode(radio) & DLGC_RADIOBUTTON) ||
+        SendMessageA(radio, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        return radio;
+    for (HWND other = GetNextDlgGroupItem(dialog, radio, FALSE); other && other != radio;
+         other = GetNextDlgGroupItem(dialog, other, FALSE))
+        if ((user::dialogCode(other) & DLGC_RADIOBUTTON) &&
+            SendMessageA(other, BM_GETCHECK, 0, 0) == BST_CHECKED)
+            return other;
+    return radio;
+}
+
 // A key press the dialog takes for itself; false to let the control have it.
 bool takeKey(HWND dialog, HWND focus, MSG* msg) {
     const LRESULT code = user::dialogCode(msg->hwnd, msg);
@@ -106,7 +119,7 @@ bool takeKey(HWND dialog, HWND focus, MSG* msg) {
             return false;
         HWND next = GetNextDlgTabItem(dialog, focus, held(VK_SHIFT) ? TRUE : FALSE);
         if (next)
-            user::focusDialogControl(dialog, next);
+            user::focusDialogControl(dialog, checkedRadioOf(dialog, next));
         return true;
     }
     case VK_LEFT:
@@ -168,5 +181,8 @@ BOOL IsDialogMessageA(HWND dialog, MSG* msg) {
     }
     TranslateMessage(msg);
     DispatchMessageA(msg);
+    // A click may have moved the focus to another push button, or away from one.
+    if (IsWindow(dialog))
+        user::followFocus(dialog);
     return TRUE;
 }

@@ -34,6 +34,8 @@ namespace user {
 
 namespace {
 
+constexpr int SunkenTextPadding = 2; // at 96 DPI
+
 std::map<HWND, std::unique_ptr<StaticControl>>& controls() {
     static std::map<HWND, std::unique_ptr<StaticControl>> map;
     return map;
@@ -188,8 +190,15 @@ void StaticControl::paint(HDC dc) {
         break;
     default:
         FillRect(dc, &client, brush);
-        if (isTextKind(k))
+        if (isTextKind(k)) {
+            // Text inside a sunken frame keeps off its sides, as a field's does.
+            if (sunken) {
+                const int pad = scaledToDpi(SunkenTextPadding, displayDpi());
+                inside.left += pad;
+                inside.right -= pad;
+            }
             paintText(dc, inside);
+        }
         break;
     }
     if (sunken)

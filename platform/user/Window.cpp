@@ -133,6 +133,7 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
     w->windowClass = cls;
     w->proc = cls->proc;
     w->style = style & ~WS_VISIBLE;
+    w->enabled = !(style & WS_DISABLED);
     w->exStyle = exStyle;
     w->text = windowName ? windowName : "";
     w->instance = instance;

@@ -4,12 +4,17 @@
 // arrows, Enter, Escape and the close box, mnemonics, and the modal loop (owner chain, timers,
 // posted messages, nesting, every way out).
 #include "platform/WinApi.h"
+#include "platform/gdi/internal/ObjectTable.h"
+#include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/user/DialogProbes.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -63,12 +68,57 @@ DialogTemplateBuilder optionsTemplate() {
     return b;
 }
 
+// What the modal tests do while a dialog runs: each time the queue runs dry the dialog's owner
+// gets WM_ENTERIDLE and the next step runs; a step that returns false runs again next time
+// (after a timer, say: the loop waits for whatever comes next).
+using Step = std::function<bool()>;
+std::vector<Step> steps;
+std::size_t stepAt = 0;
+
+void runIdleStep(HWND dialog) {
+    if (stepAt >= steps.size()) {
+        ADD_FAILURE() << "the dialog is still open after the last step";
+        EndDialog(dialog, -99);
+        return;
+    }
+    // A step may run a nested dialog, whose idle time runs the steps after it.
+    const std::size_t at = stepAt++;
+    if (!steps[at]()) {
+        stepAt = at;
+        return;
+    }
+    // Something to dispatch, so that the loop goes round and is idle again for the next step.
+    if (IsWindow(dialog))
+        PostMessageA(dialog, WM_NULL, 0, 0);
+}
+
+// What the owner windows saw.
+std::vector<int> ownerCommands;
+int ownerTicks = 0;
+
+LRESULT ownerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_ENTERIDLE:
+        runIdleStep(reinterpret_cast<HWND>(lParam));
+        return 0;
+    case WM_COMMAND:
+        ownerCommands.push_back(LOWORD(wParam));
+        return 0;
+    case WM_TIMER:
+        ++ownerTicks;
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
 // What the dialog procedure saw.
 struct Seen {
     std::vector<int> commands;
     HWND initFocus = nullptr;
     LPARAM initParam = 0;
     INT_PTR initAnswer = TRUE;
+    int initFocusTo = 0;      // a control WM_INITDIALOG focuses itself
     bool endOnCommand = true; // IDOK and IDCANCEL end the dialog with their id
 };
 Seen seen;
@@ -78,7 +128,12 @@ INT_PTR recordingProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
         seen.initFocus = reinterpret_cast<HWND>(wParam);
         seen.initParam = lParam;
+        if (seen.initFocusTo)
+            SetFocus(GetDlgItem(dialog, seen.initFocusTo));
         return seen.initAnswer;
+    case WM_ENTERIDLE: // a nested dialog's owner is this dialog
+        runIdleStep(reinterpret_cast<HWND>(lParam));
+        return TRUE;
     case WM_COMMAND:
         seen.commands.push_back(LOWORD(wParam));
         if (seen.endOnCommand && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL))
@@ -110,9 +165,42 @@ RECT childRect(HWND child) {
     return {a.x, a.y, b.x, b.y};
 }
 
+// A plain (not extended) template, written out by hand: caption "Classic", no font, an OK
+// probe button and a probe static with the 16-bit id 65535.
+std::vector<WORD> classicTemplate() {
+    std::vector<WORD> t;
+    auto dword = [&](DWORD v) {
+        t.push_back(static_cast<WORD>(v & 0xFFFF));
+        t.push_back(static_cast<WORD>(v >> 16));
+    };
+    auto text = [&](const std::string& s) {
+        for (char c : s)
+            t.push_back(static_cast<WORD>(c));
+        t.push_back(0);
+    };
+    dword(WS_POPUP | WS_CAPTION);
+    dword(0);
+    t.insert(t.end(), {2, 0, 0, 80, 40, 0, 0}); // count, x, y, cx, cy, no menu, no class
+    text("Classic");
+    auto item = [&](DWORD style, WORD id, const char* cls, const char* title) {
+        if (t.size() % 2)
+            t.push_back(0);
+        dword(WS_CHILD | WS_VISIBLE | style);
+        dword(0);
+        t.insert(t.end(), {10, 10, 40, 14, id});
+        text(cls);
+        text(title);
+        t.push_back(0);
+    };
+    item(WS_TABSTOP, IDOK, probes::ButtonClass, "OK");
+    item(0, 65535, probes::StaticClass, "");
+    return t;
+}
+
 class DialogTest : public ::testing::Test {
 protected:
-    explicit DialogTest(int dpi = 96) : session(start(), facts(dpi)) {
+    explicit DialogTest(int dpi = 96, SIZE screen = {1920, 1080})
+        : session(start(), facts(dpi, screen)) {
         seen = Seen{};
         probes::registerProbes();
     }
@@ -122,16 +210,38 @@ protected:
                 DestroyWindow(w);
     }
     static kernel::Clock::WallTime start() { return testing_support::utc(2026, 12, 20, 12, 0, 0); }
-    static display::ScreenFacts facts(int dpi) {
+    static display::ScreenFacts facts(int dpi, SIZE screen) {
         display::ScreenFacts f;
         f.dpi = dpi;
-        f.workArea = {0, 0, 1920, 1040};
+        f.width = screen.cx;
+        f.height = screen.cy;
+        f.workArea = {0, 0, screen.cx, screen.cy - 40};
         return f;
     }
 
     HWND makeModeless(DialogTemplateBuilder& b, HWND ownerWindow = nullptr, LPARAM init = 0) {
         dialog = CreateDialogIndirectParamA(nullptr, b.get(), ownerWindow, recordingProc, init);
         return dialog;
+    }
+
+    // A modeless dialog's keys go through IsDialogMessageA, as a program's loop does.
+    void routeKeysToDialog() {
+        session.setPreTranslate([this](MSG* m) { return IsDialogMessageA(dialog, m) != FALSE; });
+    }
+    void key(int vk, const std::string& text = {}) {
+        session.screen().pressKey(vk, text);
+        session.screen().releaseKey(vk);
+        session.pump();
+    }
+    void withKey(int modifier, int vk, const std::string& text = {}) {
+        session.screen().pressKey(modifier);
+        key(vk, text);
+        session.screen().releaseKey(modifier);
+        session.pump();
+    }
+    int focusedId() { return GetDlgCtrlID(GetFocus()); }
+    DWORD buttonKind(int id) {
+        return static_cast<DWORD>(GetWindowLongA(GetDlgItem(dialog, id), GWL_STYLE)) & BS_TYPEMASK;
     }
 
     HeadlessSession session;
@@ -323,9 +433,9 @@ TEST_F(DialogTest, ItemCallsReachControlsByIdentifier) {
 TEST_F(DialogTest, TabAndGroupOrderWrapOverVisibleEnabledControls) {
     DialogTemplateBuilder b = optionsTemplate();
     ASSERT_TRUE(makeModeless(b));
-    auto ids = [&](HWND from, BOOL previous, auto next, int steps) {
+    auto ids = [&](HWND from, BOOL previous, auto next, int count) {
         std::vector<int> out;
-        for (HWND at = from; steps-- > 0;) {
+        for (HWND at = from; count-- > 0;) {
             at = next(dialog, at, previous);
             out.push_back(GetDlgCtrlID(at));
         }
@@ -368,6 +478,506 @@ TEST_F(DialogTest, ModalDialogReturnsTheEndDialogValue) {
     KillTimer(nullptr, timer);
     EXPECT_EQ(seen.commands, std::vector<int>{IDCANCEL});
     EXPECT_FALSE(FindWindowA("#32770", nullptr));
+}
+
+TEST_F(DialogTest, InitDialogFocusesTheFirstTabStopOnlyWhenAskedTo) {
+    // TRUE: the focus goes to the control in wParam, the first tab stop.
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    EXPECT_EQ(seen.initFocus, GetDlgItem(dialog, IdFontRef));
+    EXPECT_EQ(focusedId(), IdFontRef);
+    DestroyWindow(dialog);
+
+    // An edit first has its whole text selected.
+    DialogTemplateBuilder editFirst(WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 40, "");
+    editFirst.item(probes::EditClass, "12", IdInterval, WS_TABSTOP, 5, 5, 40, 12);
+    ASSERT_TRUE(makeModeless(editFirst));
+    EXPECT_EQ(focusedId(), IdInterval);
+    EXPECT_EQ(probes::records()[GetFocus()].selection, MAKELPARAM(0, -1));
+    DestroyWindow(dialog);
+
+    // FALSE: the dialog procedure placed the focus itself; it stays there.
+    seen.initAnswer = FALSE;
+    seen.initFocusTo = IdPicturePath;
+    ASSERT_TRUE(makeModeless(b));
+    EXPECT_EQ(focusedId(), IdPicturePath);
+}
+
+TEST_F(DialogTest, TheFirstDefaultPushButtonIsTheDefaultAndTheFocusedButtonLooksIt) {
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELPARAM(IDOK, DC_HASDEFID));
+    // The focus is on a push button: that one looks default, OK and Cancel plain.
+    EXPECT_EQ(buttonKind(IdFontRef), BS_DEFPUSHBUTTON);
+    EXPECT_EQ(buttonKind(IDOK), BS_PUSHBUTTON);
+    EXPECT_EQ(buttonKind(IDCANCEL), BS_PUSHBUTTON);
+    key(VK_RETURN);
+    EXPECT_EQ(seen.commands, std::vector<int>{IdFontRef});
+
+    // Off the buttons the default button looks default again, and Enter presses it.
+    key(VK_TAB);
+    key(VK_TAB);
+    EXPECT_EQ(focusedId(), IdInterval);
+    EXPECT_EQ(buttonKind(IdFontRef), BS_PUSHBUTTON);
+    EXPECT_EQ(buttonKind(IDOK), BS_DEFPUSHBUTTON);
+    seen.endOnCommand = false;
+    seen.commands.clear();
+    key(VK_RETURN);
+    EXPECT_EQ(seen.commands, std::vector<int>{IDOK});
+
+    // DM_SETDEFID moves the default and its look.
+    SendMessageA(dialog, DM_SETDEFID, IDCANCEL, 0);
+    EXPECT_EQ(LOWORD(SendMessageA(dialog, DM_GETDEFID, 0, 0)), IDCANCEL);
+    EXPECT_EQ(buttonKind(IDOK), BS_PUSHBUTTON);
+    EXPECT_EQ(buttonKind(IDCANCEL), BS_DEFPUSHBUTTON);
+    key(VK_RETURN);
+    EXPECT_EQ(seen.commands, (std::vector<int>{IDOK, IDCANCEL}));
+}
+
+TEST_F(DialogTest, TabArrowsEscapeAndTheCloseBoxDriveTheOptionsDialog) {
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    seen.endOnCommand = false;
+    std::vector<int> visited;
+    for (int i = 0; i < 10; ++i) {
+        key(VK_TAB);
+        visited.push_back(focusedId());
+    }
+    EXPECT_EQ(visited,
+              (std::vector<int>{IdSecColorRef, IdInterval, IDOK, IDCANCEL, IdShape, IdPicturePath,
+                                IdPictureRef, IdUseBitmap, IdShowDate, IdFontRef}));
+    // Moving into an edit selected its text.
+    EXPECT_EQ(probes::records()[GetDlgItem(dialog, IdPicturePath)].selection, MAKELPARAM(0, -1));
+    withKey(VK_SHIFT, VK_TAB);
+    EXPECT_EQ(focusedId(), IdShowDate);
+
+    // Arrows go round the group; a radio button reached is clicked, others only focused.
+    SetFocus(GetDlgItem(dialog, IdScroll));
+    key(VK_DOWN);
+    EXPECT_EQ(focusedId(), IdShape);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdShape), BST_CHECKED);
+    key(VK_UP);
+    EXPECT_EQ(focusedId(), IdScroll);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdScroll), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdShape), BST_UNCHECKED);
+    key(VK_LEFT);
+    EXPECT_EQ(focusedId(), IdPictureRef);
+    EXPECT_EQ(probes::records()[GetDlgItem(dialog, IdPictureRef)].clicks, 0);
+    // An edit keeps its arrows.
+    SetFocus(GetDlgItem(dialog, IdPicturePath));
+    key(VK_DOWN);
+    EXPECT_EQ(focusedId(), IdPicturePath);
+    // Tab into the radio group lands on its checked radio, "Scroll", not on the tab stop.
+    SetFocus(GetDlgItem(dialog, IDCANCEL));
+    key(VK_TAB);
+    EXPECT_EQ(focusedId(), IdScroll);
+
+    key(VK_ESCAPE);
+    session.screen().requestClose(session.surfaceOf(dialog));
+    session.pump();
+    EXPECT_EQ(seen.commands, (std::vector<int>{IdShape, IdScroll, IDCANCEL, IDCANCEL}));
+    EXPECT_TRUE(IsWindow(dialog)); // closing is the dialog procedure's business
+
+    // With Cancel disabled, neither Escape nor the close box cancels.
+    EnableWindow(GetDlgItem(dialog, IDCANCEL), FALSE);
+    seen.commands.clear();
+    key(VK_ESCAPE);
+    SendMessageA(dialog, WM_CLOSE, 0, 0);
+    EXPECT_TRUE(seen.commands.empty());
+}
+
+TEST_F(DialogTest, AControlThatWantsTabKeepsIt) {
+    DialogTemplateBuilder b(WS_POPUP | WS_VISIBLE, 0, 0, 0, 100, 60, "");
+    b.item(probes::TabEaterClass, "", 10, WS_TABSTOP, 5, 5, 40, 12);
+    b.item(probes::ButtonClass, "OK", IDOK, WS_TABSTOP, 5, 20, 40, 12);
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    EXPECT_EQ(focusedId(), 10);
+    key(VK_TAB);
+    EXPECT_EQ(focusedId(), 10);
+    SendMessageA(dialog, WM_NEXTDLGCTL, 0, FALSE);
+    EXPECT_EQ(focusedId(), IDOK);
+    SendMessageA(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, 10)), TRUE);
+    EXPECT_EQ(focusedId(), 10);
+}
+
+TEST_F(DialogTest, MnemonicsClickButtonsAndLabelsFocusWhatFollowsThem) {
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    seen.endOnCommand = false;
+    // Alt+C: "S&croll" is focused and clicked.
+    withKey(VK_MENU, 'C', "c");
+    EXPECT_EQ(focusedId(), IdScroll);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdScroll), BST_CHECKED);
+    // The letter alone works where the focused control takes no characters.
+    key('U', "u");
+    EXPECT_EQ(focusedId(), IdUseBitmap);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, IdUseBitmap), BST_CHECKED);
+    // The label "&Point :" focuses the next tab stop after it: "Shape".
+    withKey(VK_MENU, 'P', "p");
+    EXPECT_EQ(focusedId(), IdShape);
+    // In an edit the letter is typing, not a mnemonic.
+    SetFocus(GetDlgItem(dialog, IdInterval));
+    key('U', "u");
+    EXPECT_EQ(focusedId(), IdInterval);
+    EXPECT_EQ(seen.commands, (std::vector<int>{IdScroll, IdUseBitmap}));
+}
+
+TEST_F(DialogTest, TheFocusedControlComesBackWithTheActivation) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "DialogOther";
+    RegisterClassA(&wc);
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    SetFocus(GetDlgItem(dialog, IdPicturePath));
+    owner = CreateWindowExA(0, "DialogOther", "other", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                            nullptr, nullptr, nullptr);
+    EXPECT_EQ(GetActiveWindow(), owner);
+    EXPECT_NE(focusedId(), IdPicturePath);
+    SetActiveWindow(dialog);
+    EXPECT_EQ(focusedId(), IdPicturePath);
+}
+
+TEST_F(DialogTest, CompiledTemplatesOfBothLayoutsRun) {
+    ASSERT_TRUE(dialog =
+                    CreateDialogParamA(nullptr, MAKEINTRESOURCEA(401), nullptr, recordingProc, 0));
+    auto font = reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0));
+    LOGFONTA lf{};
+    GetObjectA(font, sizeof lf, &lf);
+    EXPECT_EQ(lf.lfWeight, 700);
+    EXPECT_TRUE(lf.lfItalic);
+    EXPECT_EQ(focusedId(), 10);
+    EXPECT_EQ(SendMessageA(dialog, DM_GETDEFID, 0, 0), MAKELPARAM(11, DC_HASDEFID));
+    DestroyWindow(dialog);
+
+    // The same resource run modally.
+    const UINT_PTR closer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        EndDialog(FindWindowA("#32770", "Compiled"), 4);
+    });
+    EXPECT_EQ(DialogBoxParamA(nullptr, MAKEINTRESOURCEA(401), nullptr, recordingProc, 0), 4);
+    KillTimer(nullptr, closer);
+
+    // A plain template without a font lays out in the UI font's units.
+    const std::vector<WORD> classic = classicTemplate();
+    const UINT_PTR timer = SetTimer(nullptr, 0, 10, [](HWND, UINT, UINT_PTR, DWORD) {
+        HWND d = FindWindowA("#32770", "Classic");
+        RECT unit{0, 0, 4, 8};
+        MapDialogRect(d, &unit);
+        const LONG base = GetDialogBaseUnits();
+        EXPECT_EQ(unit.right, LOWORD(base));
+        EXPECT_EQ(unit.bottom, HIWORD(base));
+        EXPECT_EQ(SendMessageA(d, WM_GETFONT, 0, 0),
+                  reinterpret_cast<LRESULT>(user::defaultControlFont()));
+        EXPECT_EQ(GetDlgCtrlID(GetDlgItem(d, 65535)), 65535);
+        EndDialog(d, 9);
+    });
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, reinterpret_cast<LPCDLGTEMPLATEA>(classic.data()),
+                                      nullptr, recordingProc, 0),
+              9);
+    KillTimer(nullptr, timer);
+    EXPECT_EQ(DialogBoxParamA(nullptr, "NoSuchDialog", nullptr, recordingProc, 0), -1);
+}
+
+TEST_F(DialogTest, AMissingFaceFallsBackToTheDesktopSansSerif) {
+    // The dialog font of a face that is not installed measures as the UI font's family does.
+    auto measure = [](HFONT font) {
+        HDC dc = CreateCompatibleDC(nullptr);
+        HGDIOBJ old = SelectObject(dc, font);
+        SIZE s{};
+        GetTextExtentPoint32A(dc, "Version Info. & Clock Option", 28, &s);
+        SelectObject(dc, old);
+        DeleteDC(dc);
+        return s.cx;
+    };
+    HFONT sans = CreateFontA(-11, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                             ANTIALIASED_QUALITY, 0, "sans-serif");
+    for (const char* face : {"MS Sans Serif", "No Such Face At All"}) {
+        DialogTemplateBuilder b(WS_POPUP, 0, 0, 0, 50, 20, "");
+        b.font(8, face);
+        ASSERT_TRUE(makeModeless(b));
+        EXPECT_EQ(measure(reinterpret_cast<HFONT>(SendMessageA(dialog, WM_GETFONT, 0, 0))),
+                  measure(sans))
+            << face;
+        DestroyWindow(dialog);
+    }
+    DeleteObject(sans);
+}
+
+// The standard buttons and statics in a dialog: the keyboard of the dialog manager working
+// through them, and what it looks like (a PNG snapshot at each DPI, in the build folder).
+class RealControlsTest : public DialogTest, public ::testing::WithParamInterface<int> {
+protected:
+    // A screen little larger than the dialog, so that the snapshot shows it well.
+    RealControlsTest() : DialogTest(GetParam(), {300 * GetParam() / 96, 200 * GetParam() / 96}) {}
+};
+
+TEST_P(RealControlsTest, KeysWorkThroughTheStandardButtons) {
+    const int dpi = GetParam();
+    DialogTemplateBuilder b(WS_POPUP | WS_VISIBLE | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME, 0, 0,
+                            0, 150, 80, "Buttons");
+    b.font(8, "MS Sans Serif");
+    b.item("BUTTON", "Mode", -1, BS_GROUPBOX, 5, 3, 80, 40);
+    b.item("BUTTON", "&Alpha", 10, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, 10, 14, 60, 10);
+    b.item("BUTTON", "&Beta", 11, BS_AUTORADIOBUTTON, 10, 27, 60, 10);
+    b.item("BUTTON", "&Check", 12, BS_AUTOCHECKBOX | WS_GROUP | WS_TABSTOP, 10, 50, 70, 10);
+    b.item("STATIC", "&Label", -1, SS_LEFT | WS_GROUP, 10, 64, 40, 8);
+    b.item("BUTTON", "OK", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 95, 8, 50, 14);
+    b.item("BUTTON", "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP, 95, 26, 50, 14);
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    seen.endOnCommand = false;
+    CheckRadioButton(dialog, 10, 11, 10);
+    EXPECT_EQ(focusedId(), 10);
+
+    key(VK_DOWN); // the next radio is focused and, clicked, takes the check
+    EXPECT_EQ(focusedId(), 11);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 11), BST_CHECKED);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 10), BST_UNCHECKED);
+    withKey(VK_MENU, 'C', "c");
+    EXPECT_EQ(focusedId(), 12);
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 12), BST_CHECKED);
+    key(VK_SPACE, " "); // the check box's own key
+    EXPECT_EQ(IsDlgButtonChecked(dialog, 12), BST_UNCHECKED);
+    withKey(VK_MENU, 'L', "l"); // the label sends the focus on to OK
+    EXPECT_EQ(focusedId(), IDOK);
+    key(VK_TAB);
+    EXPECT_EQ(focusedId(), IDCANCEL);
+    // The focused Cancel looks default, OK plain; Enter presses Cancel.
+    EXPECT_TRUE(SendDlgItemMessageA(dialog, IDCANCEL, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON);
+    EXPECT_TRUE(SendDlgItemMessageA(dialog, IDOK, WM_GETDLGCODE, 0, 0) & DLGC_UNDEFPUSHBUTTON);
+    key(VK_RETURN);
+    withKey(VK_SHIFT, VK_TAB);
+    key(VK_RETURN);
+    EXPECT_EQ(seen.commands, (std::vector<int>{11, 12, 12, IDCANCEL, IDOK}));
+
+    // A click moves the default look as the keys do.
+    auto clickOn = [&](int id) {
+        const RECT c = windowRect(GetDlgItem(dialog, id));
+        session.screen().click(1, (c.left + c.right) / 2, (c.top + c.bottom) / 2);
+        session.pump();
+    };
+    auto looksDefault = [&](int id) {
+        return (SendDlgItemMessageA(dialog, id, WM_GETDLGCODE, 0, 0) & DLGC_DEFPUSHBUTTON) != 0;
+    };
+    clickOn(IDCANCEL);
+    EXPECT_EQ(focusedId(), IDCANCEL);
+    EXPECT_TRUE(looksDefault(IDCANCEL));
+    EXPECT_FALSE(looksDefault(IDOK));
+    clickOn(12);
+    EXPECT_FALSE(looksDefault(IDCANCEL));
+    EXPECT_TRUE(looksDefault(IDOK));
+    SetFocus(GetDlgItem(dialog, IDOK));
+    session.pump();
+
+    session.pump();
+    EXPECT_TRUE(session.screen().writePng(std::string(HLVRY_BINARY_DIR) + "/dialog-buttons-" +
+                                          std::to_string(dpi) + ".png"));
+    // The dialog's background is the button face.
+    RECT r = windowRect(GetDlgItem(dialog, IDCANCEL));
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    EXPECT_EQ(session.screen().pixelAt(r.right + 2, r.bottom + 2),
+              static_cast<std::uint32_t>((GetRValue(face) << 16) | (GetGValue(face) << 8) |
+                                         GetBValue(face)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Dpi, RealControlsTest, ::testing::Values(96, 192));
+
+TEST_F(DialogTest, DialogsLeaveNoWindowOrGdiObjectBehind) {
+    user::defaultControlFont(); // made once for the process
+    const std::size_t objects = gdi::ObjectTable::instance().liveCount();
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    DestroyWindow(dialog);
+    // A control whose class does not exist fails the whole dialog, and cleans up.
+    DialogTemplateBuilder broken = optionsTemplate();
+    broken.item("NoSuchClass", "", 5, 0, 0, 0, 10, 10);
+    EXPECT_EQ(CreateDialogIndirectParamA(nullptr, broken.get(), nullptr, recordingProc, 0),
+              nullptr);
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, broken.get(), nullptr, recordingProc, 0), -1);
+    EXPECT_EQ(gdi::ObjectTable::instance().liveCount(), objects);
+    EXPECT_TRUE(user::Desktop::instance().topLevels().empty());
+}
+
+// The modal loop with an owner chain: the frame, a window it owns, and the dialog owned by that.
+class ModalDialogTest : public DialogTest {
+protected:
+    ModalDialogTest() {
+        steps.clear();
+        stepAt = 0;
+        ownerCommands.clear();
+        ownerTicks = 0;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = ownerProc;
+        wc.lpszClassName = "DialogOwner";
+        RegisterClassA(&wc);
+        frame = CreateWindowExA(0, "DialogOwner", "frame", WS_POPUP | WS_VISIBLE, 100, 100, 300,
+                                200, nullptr, nullptr, nullptr, nullptr);
+        owner = CreateWindowExA(0, "DialogOwner", "owner", WS_POPUP | WS_VISIBLE, 500, 300, 400,
+                                300, frame, nullptr, nullptr, nullptr);
+    }
+    ~ModalDialogTest() override {
+        if (IsWindow(frame))
+            DestroyWindow(frame);
+    }
+
+    INT_PTR run(DialogTemplateBuilder& b, HWND ownerWindow) {
+        return DialogBoxIndirectParamA(nullptr, b.get(), ownerWindow, recordingProc, 0);
+    }
+    static HWND openDialog(const char* title) { return FindWindowA("#32770", title); }
+
+    HWND frame = nullptr;
+};
+
+TEST_F(ModalDialogTest, TheOwnerChainIsDisabledAndComesBackOnEveryWayOut) {
+    struct WayOut {
+        const char* name;
+        bool frameDisabledBefore;
+        std::function<void(HWND)> leave;
+        INT_PTR result;
+        std::optional<int> quit;
+    };
+    const std::vector<WayOut> ways{
+        {"EndDialog", false, [](HWND d) { EndDialog(d, 7); }, 7, {}},
+        {"Escape through IsDialogMessageA",
+         false,
+         [this](HWND) {
+             session.screen().pressKey(VK_ESCAPE);
+             session.screen().releaseKey(VK_ESCAPE);
+         },
+         IDCANCEL,
+         {}},
+        {"destroyed", false, [](HWND d) { DestroyWindow(d); }, -1, {}},
+        {"quit", false, [](HWND) { PostQuitMessage(3); }, -1, 3},
+        {"frame disabled before", true, [](HWND d) { EndDialog(d, 8); }, 8, {}},
+    };
+    for (const WayOut& way : ways) {
+        SCOPED_TRACE(way.name);
+        steps.clear();
+        stepAt = 0;
+        EnableWindow(frame, way.frameDisabledBefore ? FALSE : TRUE);
+        steps.push_back([&] {
+            HWND d = openDialog("Version Info. & Clock Option");
+            EXPECT_TRUE(IsWindowVisible(d));
+            EXPECT_EQ(GetActiveWindow(), d);
+            EXPECT_EQ(GetWindow(d, GW_OWNER), owner);
+            EXPECT_FALSE(IsWindowEnabled(owner));
+            EXPECT_FALSE(IsWindowEnabled(frame));
+            way.leave(d);
+            return true;
+        });
+        DialogTemplateBuilder b = optionsTemplate();
+        EXPECT_EQ(run(b, owner), way.result);
+        EXPECT_FALSE(openDialog("Version Info. & Clock Option"));
+        EXPECT_TRUE(IsWindowEnabled(owner));
+        EXPECT_EQ(IsWindowEnabled(frame) == FALSE, way.frameDisabledBefore);
+        MSG msg;
+        const bool quit = PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+        EXPECT_EQ(quit, way.quit.has_value());
+        if (quit && way.quit) {
+            EXPECT_EQ(static_cast<int>(msg.wParam), *way.quit);
+        }
+    }
+}
+
+TEST_F(ModalDialogTest, TimersAndPostedMessagesGoOnWhileTheDialogRuns) {
+    SetTimer(frame, 1, 100, nullptr);
+    steps.push_back([] {
+        // A second command for the frame while the dialog is open.
+        PostMessageA(FindWindowA("DialogOwner", "frame"), WM_COMMAND, 500, 0);
+        return true;
+    });
+    steps.push_back([] { return ownerTicks >= 3; });
+    steps.push_back([] {
+        EXPECT_EQ(ownerCommands, std::vector<int>{500});
+        EndDialog(openDialog("Version Info. & Clock Option"), IDOK);
+        return true;
+    });
+    DialogTemplateBuilder b = optionsTemplate();
+    EXPECT_EQ(run(b, owner), IDOK);
+    EXPECT_GE(ownerTicks, 3);
+    KillTimer(frame, 1);
+}
+
+TEST_F(ModalDialogTest, AModalDialogInsideAModalDialogRunsItsOwnLoop) {
+    DialogTemplateBuilder inner(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 80, 30, "Inner");
+    inner.item(probes::ButtonClass, "OK", IDOK, WS_TABSTOP, 5, 5, 40, 14);
+    steps.push_back([&] {
+        HWND outer = openDialog("Version Info. & Clock Option");
+        const INT_PTR r = DialogBoxIndirectParamA(nullptr, inner.get(), outer, recordingProc, 0);
+        EXPECT_EQ(r, 5);
+        EXPECT_TRUE(IsWindowEnabled(outer));
+        EXPECT_FALSE(IsWindowEnabled(owner));
+        EXPECT_FALSE(IsWindowEnabled(frame));
+        return true;
+    });
+    steps.push_back([] {
+        HWND innerDialog = openDialog("Inner");
+        HWND outer = openDialog("Version Info. & Clock Option");
+        EXPECT_EQ(GetWindow(innerDialog, GW_OWNER), outer);
+        EXPECT_FALSE(IsWindowEnabled(outer));
+        EXPECT_EQ(GetActiveWindow(), innerDialog);
+        EndDialog(innerDialog, 5);
+        return true;
+    });
+    steps.push_back([] {
+        EXPECT_FALSE(openDialog("Inner"));
+        EndDialog(openDialog("Version Info. & Clock Option"), 6);
+        return true;
+    });
+    DialogTemplateBuilder b = optionsTemplate();
+    EXPECT_EQ(run(b, owner), 6);
+    EXPECT_EQ(stepAt, steps.size());
+    EXPECT_TRUE(IsWindowEnabled(owner));
+    EXPECT_TRUE(IsWindowEnabled(frame));
+}
+
+TEST_F(ModalDialogTest, ADialogEndedInWmInitDialogIsNeverShown) {
+    DialogTemplateBuilder b = optionsTemplate();
+    static bool shown;
+    shown = false;
+    const auto proc = [](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == WM_INITDIALOG)
+            EndDialog(d, 12);
+        if (message == WM_SHOWWINDOW)
+            shown = true;
+        return FALSE;
+    };
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, b.get(), owner, proc, 0), 12);
+    EXPECT_FALSE(shown);
+    EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+TEST_F(ModalDialogTest, ADialogCentresOnItsOwnerInsideTheWorkArea) {
+    DialogTemplateBuilder b(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 60, 30, "Small");
+    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), owner, recordingProc, 0));
+    RECT r = windowRect(dialog);
+    EXPECT_NEAR((r.left + r.right) / 2, 700, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 450, 1);
+    DestroyWindow(dialog);
+    // Near the edge of the work area the dialog is pushed back inside.
+    MoveWindow(owner, 1880, 1020, 100, 50, FALSE);
+    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), owner, recordingProc, 0));
+    r = windowRect(dialog);
+    EXPECT_EQ(r.right, 1920);
+    EXPECT_EQ(r.bottom, 1040);
+    DestroyWindow(dialog);
+    // DS_CENTER centres on the work area whatever the owner.
+    DialogTemplateBuilder centred(WS_POPUP | DS_CENTER, 0, 0, 0, 60, 30, "Centred");
+    ASSERT_TRUE(dialog =
+                    CreateDialogIndirectParamA(nullptr, centred.get(), owner, recordingProc, 0));
+    r = windowRect(dialog);
+    EXPECT_NEAR((r.left + r.right) / 2, 960, 1);
+    EXPECT_NEAR((r.top + r.bottom) / 2, 520, 1);
+    // Moved out, DM_REPOSITION brings it back.
+    SetWindowPos(dialog, nullptr, -50, 1030, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    SendMessageA(dialog, DM_REPOSITION, 0, 0);
+    r = windowRect(dialog);
+    EXPECT_EQ(r.left, 0);
+    EXPECT_EQ(r.bottom, 1040);
 }
 
 } // namespace

@@ -14,8 +14,14 @@ void focusDialogControl(HWND dialog, HWND control);
 // Give the default look to the button Enter would press now, the plain look to the others.
 void updateDefaultLook(HWND dialog, HWND focus);
 
+// The same when the focus moved since, by a click say.
+void followFocus(HWND dialog);
+
 // The push button Enter presses now: the focused push button, else the default identifier.
 int enterId(HWND dialog);
+
+// Switch a push button between the default and the plain look (BM_SETSTYLE).
+void setPushButtonLook(HWND button, bool isDefault);
 
 // Make `id` the dialog's default button.
 void setDefaultId(HWND dialog, int id);

@@ -21,6 +21,7 @@ struct DialogState {
     SIZE baseUnits{0, 0};      // the average character width and the height of the font
     int defaultId = 1;         // IDOK until a BS_DEFPUSHBUTTON or DM_SETDEFID says otherwise
     HWND savedFocus = nullptr; // the focused control while the dialog is inactive
+    HWND lookFocus = nullptr;  // the focus the default button's look was last set for
     ModalRun* modal = nullptr; // set while a modal loop runs the dialog
 };
 
