@@ -226,14 +226,14 @@ void ButtonControl::paintMarked(HDC dc, const RECT& client, HBRUSH brush) {
     state.pressed = m_pushed;
     FillRect(dc, &client, brush);
     const bool leftText = (style() & BS_LEFTTEXT) != 0;
-    // The label keeps a border's room on both sides for the focus ring.
+    // The label keeps room on both sides for the focus ring.
     RECT area = client;
     if (leftText) {
-        area.left += border;
+        area.left += 2 * border;
         area.right -= side + gap;
     } else {
         area.left += side + gap;
-        area.right -= border;
+        area.right -= 2 * border;
     }
     UINT format = 0;
     RECT label = placeLabel(dc, area, BS_LEFT, &format);
@@ -254,10 +254,10 @@ void ButtonControl::paintMarked(HDC dc, const RECT& client, HBRUSH brush) {
     const std::string text = textOf(m_window);
     DrawTextA(dc, text.c_str(), -1, &label, format);
     if (m_focused) {
-        RECT ring =
-            label.right > label.left
-                ? RECT{label.left - border, label.top, label.right + border, label.bottom}
-                : RECT{boxX - border, boxY - border, boxX + side + border, boxY + side + border};
+        RECT ring = label.right > label.left ? RECT{label.left - 2 * border, label.top - border,
+                                                    label.right + 2 * border, label.bottom + border}
+                                             : RECT{boxX - border, boxY - border,
+                                                    boxX + side + border, boxY + side + border};
         ring.left = std::max(ring.left, client.left);
         ring.top = std::max(ring.top, client.top);
         ring.right = std::min(ring.right, client.right);

@@ -10,24 +10,52 @@ namespace user::look {
 
 namespace {
 
-constexpr int Samples = 4; // per pixel along each axis
+constexpr int Samples = 4;               // per pixel along each axis
+constexpr double HalfDiagonal = 0.70711; // of a pixel, a little more than sqrt(2) / 2
 
 } // namespace
 
-bool SmoothShapes::Shape::covers(double x, double y) const {
+double SmoothShapes::Shape::distance2(double x, double y) const {
     if (isStroke) {
         const double dx = x1 - x0, dy = y1 - y0;
         const double length2 = dx * dx + dy * dy;
         double t = length2 > 0 ? ((x - x0) * dx + (y - y0) * dy) / length2 : 0;
         t = std::clamp(t, 0.0, 1.0);
         const double ex = x - (x0 + t * dx), ey = y - (y0 + t * dy);
-        return ex * ex + ey * ey <= half * half;
+        return ex * ex + ey * ey;
     }
-    if (x < left || x >= right || y < top || y >= bottom)
-        return false;
-    const double cx = std::max({left + radius - x, 0.0, x - (right - radius)});
-    const double cy = std::max({top + radius - y, 0.0, y - (bottom - radius)});
-    return cx * cx + cy * cy <= radius * radius;
+    // A rounded rectangle is the rectangle inset by its radius, grown by the radius.
+    const double cx = std::max(std::max(left + radius - x, x - (right - radius)), 0.0);
+    const double cy = std::max(std::max(top + radius - y, y - (bottom - radius)), 0.0);
+    return cx * cx + cy * cy;
+}
+
+bool SmoothShapes::Shape::covers(double x, double y) const {
+    return distance2(x, y) <= reach() * reach();
+}
+
+SmoothShapes::Cover SmoothShapes::Shape::coverOf(int x, int y) const {
+    if (!isStroke) {
+        // Most pixels lie outside the rectangle, or inside it away from the round corners:
+        // comparisons tell.
+        if (x + 1 <= left || x >= right || y + 1 <= top || y >= bottom)
+            return Cover::None;
+        const bool acrossX = x >= left && x + 1 <= right;
+        const bool acrossY = y >= top && y + 1 <= bottom;
+        if ((acrossX && y >= top + radius && y + 1 <= bottom - radius) ||
+            (acrossY && x >= left + radius && x + 1 <= right - radius))
+            return Cover::Whole;
+        if (!acrossX || !acrossY)
+            return Cover::Part; // on a straight edge
+    } else if (x + 1 <= std::min(x0, x1) - half || x >= std::max(x0, x1) + half ||
+               y + 1 <= std::min(y0, y1) - half || y >= std::max(y0, y1) + half) {
+        return Cover::None;
+    }
+    // Both kinds are convex: four covered corners mean a covered pixel.
+    if (covers(x, y) && covers(x + 1, y) && covers(x, y + 1) && covers(x + 1, y + 1))
+        return Cover::Whole;
+    const double far = reach() + HalfDiagonal;
+    return distance2(x + 0.5, y + 0.5) > far * far ? Cover::None : Cover::Part;
 }
 
 void SmoothShapes::grow(double left, double top, double right, double bottom) {
@@ -76,6 +104,8 @@ void SmoothShapes::paint(HDC dc, COLORREF background) const {
     const int top = static_cast<int>(std::floor(m_top));
     const int right = static_cast<int>(std::ceil(m_right));
     const int bottom = static_cast<int>(std::ceil(m_bottom));
+    std::vector<const Shape*> parts; // the shapes that cover part of the pixel, topmost first
+    parts.reserve(m_shapes.size());
     for (int y = top; y < bottom; ++y) {
         int runStart = left;
         COLORREF runColour = 0;
@@ -85,19 +115,45 @@ void SmoothShapes::paint(HDC dc, COLORREF background) const {
                 fillColour(dc, RECT{runStart, y, end, y + 1}, runColour);
         };
         for (int x = left; x < right; ++x) {
+            // The topmost shape covering the whole pixel gives its colour, unless shapes above
+            // it cover a part; only pixels on an edge are sampled.
+            const Shape* whole = nullptr;
+            parts.clear();
+            for (auto it = m_shapes.rbegin(); it != m_shapes.rend() && !whole; ++it) {
+                const Cover c = it->coverOf(x, y);
+                if (c == Cover::Whole)
+                    whole = &*it;
+                else if (c == Cover::Part)
+                    parts.push_back(&*it);
+            }
+            if (parts.empty()) {
+                const bool shown = whole != nullptr;
+                const COLORREF colour = shown ? whole->colour : 0;
+                if (shown != runShown || (shown && colour != runColour)) {
+                    flush(x);
+                    runStart = x;
+                    runShown = shown;
+                    runColour = colour;
+                }
+                continue;
+            }
+            // Each sample takes the topmost of the shapes on this pixel's edge that covers it,
+            // else the one covering the whole pixel below them, else the background.
             int r = 0, g = 0, b = 0, touched = 0;
             for (int sy = 0; sy < Samples; ++sy) {
                 for (int sx = 0; sx < Samples; ++sx) {
                     const double px = x + (sx + 0.5) / Samples;
                     const double py = y + (sy + 0.5) / Samples;
-                    COLORREF c = background;
-                    for (auto it = m_shapes.rbegin(); it != m_shapes.rend(); ++it) {
-                        if (it->covers(px, py)) {
-                            c = it->colour;
-                            ++touched;
+                    COLORREF c = whole ? whole->colour : background;
+                    bool hit = whole != nullptr;
+                    for (const Shape* shape : parts) {
+                        if (shape->covers(px, py)) {
+                            c = shape->colour;
+                            hit = true;
                             break;
                         }
                     }
+                    touched += hit;
                     r += GetRValue(c);
                     g += GetGValue(c);
                     b += GetBValue(c);

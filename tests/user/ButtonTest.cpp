@@ -3,7 +3,9 @@
 // states of automatic check boxes and radio groups, what disabled buttons ignore, the dialog
 // codes, and the colours the parent hands out.
 #include "platform/WinApi.h"
+#include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/VirtualKeys.h"
+#include "platform/user/internal/Desktop.h"
 #include "tests/support/ControlParent.h"
 #include "tests/support/HeadlessSession.h"
 
@@ -284,6 +286,36 @@ TEST_F(ButtonTest, AnAutomaticRadioButtonClearsTheOthersOfItsGroupOnly) {
     EXPECT_EQ(check(c), BST_UNCHECKED);
     EXPECT_EQ(clicksFrom(c), 1u);
     EXPECT_EQ(clicksFrom(b), 1u);
+}
+
+TEST_F(ButtonTest, ControlsPaintedAndClickedLeaveNoWindowOrGdiObjectBehind) {
+    // Once, so that what is made on first use (the class, the font, shared icons) is made.
+    auto round = [&] {
+        HWND made[] = {
+            button("&Push", BS_PUSHBUTTON, 1),
+            button("Default", BS_DEFPUSHBUTTON, 2, 10, 40),
+            button("Check", BS_AUTO3STATE, 3, 10, 70),
+            button("Radio", BS_AUTORADIOBUTTON | WS_GROUP, 4, 10, 100),
+            parent.add(WC_BUTTONA, "Group", BS_GROUPBOX, 200, 10, 200, 100, 5),
+            parent.add(WC_STATICA, "Label text", SS_LEFT | SS_SUNKEN, 200, 120, 100, 20, 6),
+            parent.add(WC_STATICA, "#128", SS_ICON, 200, 150, 32, 32, 7),
+            parent.add(WC_STATICA, "", SS_ETCHEDFRAME, 200, 190, 32, 32, 8),
+        };
+        for (HWND h : made) {
+            parent.click(h, 5, 5);
+            SetFocus(h);
+            parent.pixel(h, 0, 0);
+        }
+        for (HWND h : made)
+            DestroyWindow(h);
+        session.pump();
+    };
+    round();
+    const std::size_t windows = user::Desktop::instance().windowCount();
+    const std::size_t objects = gdi::liveObjectCount();
+    round();
+    EXPECT_EQ(user::Desktop::instance().windowCount(), windows);
+    EXPECT_EQ(gdi::liveObjectCount(), objects);
 }
 
 } // namespace
