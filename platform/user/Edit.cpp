@@ -47,6 +47,8 @@ namespace {
 constexpr UINT_PTR CaretTimer = 1;
 constexpr UINT CaretBlinkMs = 530;
 constexpr UINT SimpleBeep = 0xFFFFFFFF;
+// What each character of an ES_PASSWORD edit shows as.
+constexpr char PasswordMask[] = "\u25CF";
 
 using Move = EditBuffer::Move;
 using Extend = EditBuffer::Extend;
@@ -54,6 +56,35 @@ using Extend = EditBuffer::Extend;
 bool keyDown(int key) {
     return GetKeyState(key) < 0;
 }
+
+// Shift, Ctrl and Alt as the key messages reaching the control tell it, one after the other:
+// a key pressed with Ctrl is handled with Ctrl even when the display has already reported the
+// release of Ctrl by the time the key's message is dispatched.
+class HeldModifiers {
+public:
+    void reset() {
+        m_shift = keyDown(VK_SHIFT);
+        m_control = keyDown(VK_CONTROL);
+        m_alt = keyDown(VK_MENU);
+    }
+    void track(WPARAM key, bool down) {
+        if (key == WPARAM(VK_SHIFT) || key == WPARAM(VK_LSHIFT) || key == WPARAM(VK_RSHIFT))
+            m_shift = down;
+        else if (key == WPARAM(VK_CONTROL) || key == WPARAM(VK_LCONTROL) ||
+                 key == WPARAM(VK_RCONTROL))
+            m_control = down;
+        else if (key == WPARAM(VK_MENU) || key == WPARAM(VK_LMENU) || key == WPARAM(VK_RMENU))
+            m_alt = down;
+    }
+    bool shift() const { return m_shift; }
+    bool control() const { return m_control; }
+    bool alt() const { return m_alt; }
+
+private:
+    bool m_shift = false;
+    bool m_control = false;
+    bool m_alt = false;
+};
 
 // The text up to its first line break.
 std::string firstLine(const std::string& text) {
@@ -129,7 +160,7 @@ private:
     bool undo();
     void beep() { MessageBeep(SimpleBeep); }
 
-    void onButtonDown(LPARAM lParam);
+    void onButtonDown(WPARAM keys, LPARAM lParam);
     void onMouseMove(LPARAM lParam);
     void endDrag();
     void onMiddleButton(LPARAM lParam);
@@ -140,6 +171,7 @@ private:
     HWND m_window;
     EditBuffer m_buffer;
     EditLayout m_layout;
+    std::string m_shown;    // what a password edit shows instead of its text
     HFONT m_font = nullptr; // WM_SETFONT's, not ours
     int m_scroll = 0;       // pixels of the text scrolled off to the left
     bool m_focused = false;
@@ -147,6 +179,7 @@ private:
     bool m_dragging = false;
     std::string m_pendingBytes; // the start of a character whose other bytes are to come
     std::size_t m_pendingLength = 0;
+    HeldModifiers m_held;
 };
 
 std::map<HWND, std::unique_ptr<EditControl>>& controls() {
@@ -168,7 +201,7 @@ int EditControl::origin() const {
         return area.left - m_scroll;
     switch (style() & (ES_CENTER | ES_RIGHT)) {
     case ES_CENTER:
-        return area.left + (room - width) / 2;
+        return area.left + (room - m_layout.width()) / 2;
     case ES_RIGHT:
         return area.left + room - width;
     default:
@@ -207,7 +240,16 @@ void EditControl::syncWindowText() {
 }
 
 void EditControl::relayout() {
-    m_layout.measure(font(), m_buffer.text());
+    const std::string& text = m_buffer.text();
+    if (style() & ES_PASSWORD) {
+        m_shown.clear();
+        for (std::size_t at = 0; at < text.size(); at = EditBuffer::nextBoundary(text, at))
+            m_shown += PasswordMask;
+        m_layout.measure(font(), text, PasswordMask);
+    } else {
+        m_shown.clear();
+        m_layout.measure(font(), text);
+    }
     scrollToCaret();
     InvalidateRect(m_window, nullptr, FALSE);
 }
@@ -264,7 +306,8 @@ bool EditControl::insert(const std::string& given, EditBuffer::Kind kind, bool u
         const int kept = m_layout.width() - (m_layout.x(m_buffer.selectionEnd()) -
                                              m_layout.x(m_buffer.selectionStart()));
         EditLayout added;
-        added.measure(font(), std::string(fits));
+        added.measure(font(), std::string(fits),
+                      style() & ES_PASSWORD ? std::string(PasswordMask) : std::string());
         std::size_t end = fits.size();
         while (end > 0 && kept + added.x(end) > room)
             end = EditBuffer::previousBoundary(fits, end);
@@ -311,8 +354,8 @@ void EditControl::typeByte(unsigned char byte) {
         beep();
         return;
     }
-    if ((style() & ES_NUMBER) && !(character.size() == 1 && character[0] >= '0' &&
-                                   character[0] <= '9')) {
+    if ((style() & ES_NUMBER) &&
+        !(character.size() == 1 && character[0] >= '0' && character[0] <= '9')) {
         beep();
         return;
     }
@@ -320,7 +363,7 @@ void EditControl::typeByte(unsigned char byte) {
 }
 
 void EditControl::moveCaret(Move move) {
-    const bool extend = keyDown(VK_SHIFT);
+    const bool extend = m_held.shift();
     m_buffer.move(move, extend ? Extend::Yes : Extend::No);
     selectionMoved(extend);
 }
@@ -330,14 +373,14 @@ void EditControl::erase(bool forward) {
         beep();
         return;
     }
-    const bool word = keyDown(VK_CONTROL);
+    const bool word = m_held.control();
     if (forward ? m_buffer.deleteForward(word) : m_buffer.deleteBackward(word))
         changed();
 }
 
 void EditControl::onKeyDown(WPARAM key) {
-    const bool control = keyDown(VK_CONTROL) && !keyDown(VK_MENU);
-    const bool shift = keyDown(VK_SHIFT);
+    const bool control = m_held.control() && !m_held.alt();
+    const bool shift = m_held.shift();
     switch (key) {
     case VK_LEFT:
     case VK_UP:
@@ -434,11 +477,12 @@ bool EditControl::undo() {
     return true;
 }
 
-void EditControl::onButtonDown(LPARAM lParam) {
+void EditControl::onButtonDown(WPARAM keys, LPARAM lParam) {
     if (GetFocus() != m_window)
         SetFocus(m_window);
     const std::size_t at = positionAt(lParam);
-    m_buffer.select(keyDown(VK_SHIFT) ? m_buffer.anchor() : at, at);
+    const bool extend = (keys & MK_SHIFT) || m_held.shift();
+    m_buffer.select(extend ? m_buffer.anchor() : at, at);
     m_dragging = true;
     SetCapture(m_window);
     selectionMoved(false);
@@ -498,7 +542,7 @@ void EditControl::paint() {
     GetClientRect(m_window, &look.client);
     look.textArea = textArea();
     look.font = font();
-    look.text = &m_buffer.text();
+    look.text = (style() & ES_PASSWORD) ? &m_shown : &m_buffer.text();
     look.layout = &m_layout;
     look.origin = origin();
     look.selectionStart = m_buffer.selectionStart();
@@ -523,7 +567,8 @@ LRESULT EditControl::getText(WPARAM size, LPARAM out) const {
         return 0;
     // As much as fits with the terminating NUL, never part of a character.
     const std::string& text = m_buffer.text();
-    const std::size_t n = EditBuffer::floorBoundary(text, std::min<std::size_t>(text.size(), size - 1));
+    const std::size_t n =
+        EditBuffer::floorBoundary(text, std::min<std::size_t>(text.size(), size - 1));
     std::memcpy(buffer, text.data(), n);
     buffer[n] = '\0';
     return static_cast<LRESULT>(n);
@@ -569,6 +614,7 @@ LRESULT EditControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_GETTEXTLENGTH:
         return static_cast<LRESULT>(m_buffer.text().size());
     case WM_SETFOCUS:
+        m_held.reset();
         m_focused = true;
         showCaretNow();
         InvalidateRect(m_window, nullptr, FALSE);
@@ -598,13 +644,21 @@ LRESULT EditControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         InvalidateRect(m_window, nullptr, FALSE);
         return 0;
     case WM_KEYDOWN:
+        m_held.track(wParam, true);
         onKeyDown(wParam);
         return 0;
+    case WM_KEYUP:
+        m_held.track(wParam, false);
+        return 0;
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        m_held.track(wParam, message == WM_SYSKEYDOWN);
+        return DefWindowProcA(m_window, message, wParam, lParam);
     case WM_CHAR:
         typeByte(static_cast<unsigned char>(wParam));
         return 0;
     case WM_LBUTTONDOWN:
-        onButtonDown(lParam);
+        onButtonDown(wParam, lParam);
         return 0;
     case WM_LBUTTONDBLCLK:
         if (GetFocus() != m_window)

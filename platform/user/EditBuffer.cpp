@@ -44,8 +44,8 @@ CharClass classOf(std::uint32_t c) {
     if (c == ' ' || c == '\t' || c == 0x3000)
         return CharClass::Space;
     if (c < 0x80) {
-        const bool alnum = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') ||
-                           (c >= 'a' && c <= 'z') || c == '_';
+        const bool alnum =
+            (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
         return alnum ? CharClass::Word : CharClass::Punctuation;
     }
     if ((c >= 0x3001 && c <= 0x303F) || (c >= 0xFF01 && c <= 0xFF0F) ||
@@ -197,8 +197,8 @@ std::string_view EditBuffer::fitting(std::string_view insert) const {
 }
 
 void EditBuffer::remember(Kind kind) {
-    const bool joins = kind == Kind::Typing && m_typing && m_hasUndo && !hasSelection() &&
-                       m_caret == m_typingEnd;
+    const bool joins =
+        kind == Kind::Typing && m_typing && m_hasUndo && !hasSelection() && m_caret == m_typingEnd;
     if (!joins) {
         m_undoText = m_text;
         m_undoAnchor = m_anchor;

@@ -41,7 +41,7 @@ RECT editTextArea(const RECT& client, bool framed, int lineHeight, const EditMet
     return area;
 }
 
-void EditLayout::measure(HFONT font, const std::string& text) {
+void EditLayout::measure(HFONT font, const std::string& text, const std::string& mask) {
     m_x.assign(text.size() + 1, 0);
     m_boundary.assign(text.size() + 1, false);
     HDC dc = CreateCompatibleDC(nullptr);
@@ -50,13 +50,17 @@ void EditLayout::measure(HFONT font, const std::string& text) {
     GetTextMetricsA(dc, &tm);
     m_lineHeight = tm.tmHeight;
     // Extents are sums of advances, so each character is measured once on its own.
+    SIZE maskSize{0, 0};
+    if (!mask.empty())
+        GetTextExtentPoint32A(dc, mask.data(), static_cast<int>(mask.size()), &maskSize);
     int x = 0;
     std::size_t at = 0;
     m_boundary[0] = true;
     while (at < text.size()) {
         const std::size_t next = EditBuffer::nextBoundary(text, at);
-        SIZE size{0, 0};
-        GetTextExtentPoint32A(dc, text.data() + at, static_cast<int>(next - at), &size);
+        SIZE size = maskSize;
+        if (mask.empty())
+            GetTextExtentPoint32A(dc, text.data() + at, static_cast<int>(next - at), &size);
         for (std::size_t i = at; i < next; ++i)
             m_x[i] = x;
         x += size.cx;
@@ -106,8 +110,7 @@ RECT intersect(const RECT& a, const RECT& b) {
 } // namespace
 
 void paintEdit(HDC dc, const EditLook& look) {
-    FillRect(dc, &look.client,
-             look.background ? look.background : GetSysColorBrush(COLOR_WINDOW));
+    FillRect(dc, &look.client, look.background ? look.background : GetSysColorBrush(COLOR_WINDOW));
     if (look.framed) {
         look::ControlState state;
         state.enabled = look.enabled;

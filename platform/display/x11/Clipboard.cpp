@@ -399,7 +399,8 @@ std::optional<std::string> X11Backend::primaryText() {
 }
 
 std::optional<std::string> X11Backend::readText(::Atom selection) {
-    if (std::optional<std::string> text = readSelection(selection, m_atoms[Utf8String], readTimeoutMs))
+    if (std::optional<std::string> text =
+            readSelection(selection, m_atoms[Utf8String], readTimeoutMs))
         return text;
     if (std::optional<std::string> text = readSelection(selection, XA_STRING, readTimeoutMs))
         return latin1ToUtf8(*text);

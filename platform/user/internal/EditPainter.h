@@ -2,6 +2,10 @@
 // position of the text lies (EditLayout), and the painting of the frame, the text, the selection
 // and the caret (paintEdit). EditControl (Edit.cpp) decides what to show and hands it over as an
 // EditLook; everything here is drawing and measuring.
+//
+// The field frame (ControlLook's fieldFrame) is drawn just inside the client area, where the
+// control paints; the border that WS_BORDER or WS_EX_CLIENTEDGE adds around it is non-client
+// area, which the window system leaves to the parent's painting.
 #pragma once
 
 #include "platform/kernel/Types.h"
@@ -28,7 +32,9 @@ RECT editTextArea(const RECT& client, bool framed, int lineHeight, const EditMet
 // position inside a character has the x of that character's start.
 class EditLayout {
 public:
-    void measure(HFONT font, const std::string& text);
+    // With a `mask`, every character of `text` takes the mask's width (a password shown as a
+    // row of dots).
+    void measure(HFONT font, const std::string& text, const std::string& mask = {});
     int x(std::size_t position) const;
     int width() const { return m_x.empty() ? 0 : m_x.back(); }
     int lineHeight() const { return m_lineHeight; }
@@ -47,7 +53,8 @@ struct EditLook {
     RECT client{};
     RECT textArea{};
     HFONT font = nullptr;
-    const std::string* text = nullptr;
+    const std::string* text = nullptr; // as shown: a password's mask
+
     const EditLayout* layout = nullptr;
     int origin = 0; // client x of the text's start: alignment and scrolling applied
     std::size_t selectionStart = 0;
@@ -59,8 +66,8 @@ struct EditLook {
     bool focused = false;
     bool framed = false;
     EditMetrics metrics;
-    HBRUSH background = nullptr;     // what the parent answered to WM_CTLCOLOR...
-    COLORREF textColour = 0;         // the DC's colours after that answer
+    HBRUSH background = nullptr; // what the parent answered to WM_CTLCOLOR...
+    COLORREF textColour = 0;     // the DC's colours after that answer
     COLORREF backgroundColour = 0;
 };
 

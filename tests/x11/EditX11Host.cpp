@@ -1,0 +1,69 @@
+// EditX11Host: one window with an edit control on the real display, for EditX11Test.cpp. The
+// window, a popup titled "EditX11Host" (its surface is its client area), holds the edit at (10,
+// 10), 280 x 28, and hands it the focus whenever it gets the focus itself. It prints on stdout, one
+// line each:
+//   ready               the window is shown
+//   text <the text>     after each EN_CHANGE of the edit
+// and ends when its window is closed.
+#include "platform/WinApi.h"
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+constexpr int EditId = 100;
+HWND g_edit = nullptr;
+
+LRESULT hostProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SETFOCUS:
+        if (g_edit)
+            SetFocus(g_edit);
+        return 0;
+    case WM_COMMAND:
+        if (LOWORD(wParam) == EditId && HIWORD(wParam) == EN_CHANGE) {
+            char text[256] = {};
+            GetWindowTextA(g_edit, text, sizeof text);
+            std::printf("text %s\n", text);
+            std::fflush(stdout);
+        }
+        return 0;
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+} // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = hostProc;
+    wc.hInstance = instance;
+    wc.lpszClassName = "EditX11Host";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    RegisterClassA(&wc);
+    HWND window = CreateWindowExA(0, "EditX11Host", "EditX11Host", WS_POPUP, 100, 100, 300, 48,
+                                  nullptr, nullptr, instance, nullptr);
+    if (!window)
+        return 2;
+    g_edit = CreateWindowExA(0, WC_EDITA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
+                             10, 10, 280, 28, window, reinterpret_cast<HMENU>(INT_PTR{EditId}),
+                             instance, nullptr);
+    if (!g_edit)
+        return 2;
+    ShowWindow(window, SW_SHOW);
+    UpdateWindow(window);
+    SetFocus(g_edit);
+    std::printf("ready\n");
+    std::fflush(stdout);
+    MSG msg;
+    while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+    return static_cast<int>(msg.wParam);
+}

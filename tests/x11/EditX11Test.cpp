@@ -1,0 +1,60 @@
+// The edit control on a real X server with a window manager: text typed by xdotool, ASCII and
+// Japanese through the input method's path, comes into the edit as UTF-8; selecting it offers it
+// as PRIMARY and Ctrl+C puts it on CLIPBOARD, both read back by xclip; a middle click pastes
+// another program's PRIMARY where it was clicked.
+#include "tests/support/x11/ChildProgram.h"
+#include "tests/support/x11/Eventually.h"
+#include "tests/support/x11/Processes.h"
+#include "tests/support/x11/VirtualDisplay.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testing_x11::ChildProgram;
+using testing_x11::eventually;
+using testing_x11::run;
+using testing_x11::VirtualDisplay;
+
+const std::string host = std::string(HLVRY_BINARY_DIR) + "/bin/EditX11Host";
+
+std::string selection(const char* which) {
+    return run(std::string("timeout 5 xclip -o -selection ") + which + " 2>/dev/null");
+}
+
+TEST(EditX11, TypedTextComesInAndGoesOutThroughPrimaryAndTheClipboard) {
+    VirtualDisplay server(true);
+    ChildProgram program({host});
+    ASSERT_TRUE(program.waitForLine("ready"));
+    std::string id = run("xdotool search --sync --name '^EditX11Host$' | head -n 1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+        id.pop_back();
+    ASSERT_FALSE(id.empty());
+    run("xdotool windowactivate --sync " + id);
+
+    run("xdotool type --delay 30 'abc'");
+    ASSERT_TRUE(program.waitForLine("text abc"));
+    run("xdotool type --delay 60 '時計'");
+    ASSERT_TRUE(program.waitForLine("text abc時計"));
+
+    run("xdotool key ctrl+a");
+    EXPECT_TRUE(eventually([] { return selection("primary") == "abc時計"; }));
+    EXPECT_EQ(selection("primary -t STRING"), "abc??");
+    const std::string targets = selection("primary -t TARGETS");
+    EXPECT_NE(targets.find("UTF8_STRING"), std::string::npos) << targets;
+    EXPECT_EQ(targets.find("SAVE_TARGETS"), std::string::npos) << "no manager keeps PRIMARY";
+    run("xdotool key ctrl+c");
+    EXPECT_TRUE(eventually([] { return selection("clipboard") == "abc時計"; }));
+
+    // Another program selects "π!"; the middle click past the end of the text pastes it there.
+    run("printf 'π!' | xclip -i -selection primary >/dev/null 2>&1");
+    run("xdotool mousemove --window " + id + " 280 24 click 2");
+    EXPECT_TRUE(program.waitForLine("text abc時計π!"));
+    // Selecting again takes PRIMARY back from xclip, which then ends.
+    run("xdotool key ctrl+a");
+    EXPECT_TRUE(eventually([] { return selection("primary") == "abc時計π!"; }));
+}
+
+} // namespace
