@@ -142,12 +142,13 @@ public:
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
 
+    // Ring the display's bell (MessageBeep); a display without one stays silent.
+    virtual void bell() {}
+
     // The X primary selection: text the user selected, offered until someone else selects;
     // a middle click pastes it. An empty text gives it up. Displays without one keep nothing.
     virtual void setPrimaryText(const std::string& utf8) { (void)utf8; }
     virtual std::optional<std::string> primaryText() { return std::nullopt; }
-    // Ring the display's bell (MessageBeep); a display without one stays silent.
-    virtual void bell() {}
 };
 
 // The back end for this process: X11 when DISPLAY is set, else none (nullptr, with the reason).

@@ -3,8 +3,7 @@
 // buddy's text read back before a step, arrow keys in the buddy, the repeat while an arrow is
 // held, UDN_DELTAPOS refusing a step, and the buddy's procedure given back.
 #include "platform/WinApi.h"
-#include "platform/user/internal/ControlLook.h"
-#include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/DialogTemplateBuilder.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
@@ -308,6 +307,14 @@ TEST_F(UpDownTest, AHeldArrowRepeatsAfterADelayUntilReleased) {
     for (std::size_t i = 0; i + 1 < seen; ++i)
         EXPECT_EQ(scrolls[i].code, SB_THUMBPOSITION);
     EXPECT_EQ(scrolls[seen - 2].pos, 9);
+
+    // Held for longer, the repeat takes bigger steps: three seconds bring more than one a tick.
+    SetWindowTextA(buddy, "0");
+    session.screen().pressButton(1, x, y);
+    session.advance(3s);
+    session.screen().releaseButton(1, x, y);
+    session.pump();
+    EXPECT_GT(std::stoi(text(buddy)), 1 + 26);
 }
 
 TEST_F(UpDownTest, TheParentIsAskedBeforeEachStepAndMayRefuse) {
@@ -339,6 +346,68 @@ TEST_F(UpDownTest, TheParentIsAskedBeforeEachStepAndMayRefuse) {
     EXPECT_EQ(deltas.size(), 2u);
 }
 
+// The options dialog's pair: an edit, then the control with the range set as the dialog does.
+TEST_F(UpDownTest, WithTheEditAsBuddyTypedTextIsTakenBackIntoTheRange) {
+    HWND edit =
+        CreateWindowExA(0, WC_EDITA, "10",
+                        WS_CHILD | WS_VISIBLE | WS_BORDER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP,
+                        BuddyRect.left, BuddyRect.top, 60, 24, parent, nullptr, nullptr, nullptr);
+    HWND h = makeUpDown(Dialog, 0, 0);
+    SendMessageA(h, UDM_SETRANGE, 0, 0x0001003C);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(h, UDM_GETBUDDY, 0, 0)), edit);
+    EXPECT_EQ(rectInParent(edit).right, rectInParent(h).left + 1);
+    SetFocus(edit);
+    const auto key = [&](int vk) {
+        session.screen().pressKey(vk);
+        session.screen().releaseKey(vk);
+        session.pump();
+    };
+    key(VK_UP);
+    EXPECT_EQ(text(edit), "11");
+    SendMessageA(edit, EM_SETSEL, 0, -1);
+    session.screen().typeText("90");
+    session.pump();
+    ASSERT_EQ(text(edit), "90");
+    key(VK_UP);
+    EXPECT_EQ(text(edit), "60");
+    key(VK_DOWN);
+    EXPECT_EQ(text(edit), "59");
+    click(h, true);
+    EXPECT_EQ(text(edit), "60");
+    EXPECT_EQ(GetFocus(), edit);
+}
+
+// From a dialog template, as the options dialog has them: the edit's rectangle is shared, the
+// control's own rectangle (which overlaps the edit's middle) counts only for its width.
+TEST_F(UpDownTest, InADialogTheEditBeforeIsTheBuddy) {
+    user::DialogTemplateBuilder b(WS_POPUP | WS_CAPTION | DS_MODALFRAME, 0, 0, 0, 236, 224,
+                                  "Options");
+    b.font(8, "MS Sans Serif");
+    b.item(WC_EDITA, "", 1001, WS_BORDER | ES_CENTER | ES_AUTOHSCROLL | WS_TABSTOP, 176, 122, 25,
+           12);
+    b.item(UPDOWN_CLASSA, "Spin1", 1000, Dialog, 179, 122, 11, 11);
+    HWND dialog = CreateDialogIndirectParamA(nullptr, b.get(), parent, nullptr, 0);
+    ASSERT_NE(dialog, nullptr);
+    HWND edit = GetDlgItem(dialog, 1001), spin = GetDlgItem(dialog, 1000);
+    EXPECT_EQ(reinterpret_cast<HWND>(SendMessageA(spin, UDM_GETBUDDY, 0, 0)), edit);
+    RECT e{}, u{}, original{176, 122, 176 + 25, 122 + 12}, width{179, 0, 179 + 11, 0};
+    MapDialogRect(dialog, &original);
+    MapDialogRect(dialog, &width);
+    GetWindowRect(edit, &e);
+    GetWindowRect(spin, &u);
+    EXPECT_EQ(u.right - u.left, width.right - width.left);
+    EXPECT_EQ(u.right, e.left + (original.right - original.left));
+    EXPECT_EQ(e.right, u.left + 1);
+    EXPECT_EQ(u.top, e.top);
+    EXPECT_EQ(u.bottom, e.bottom);
+    SendMessageA(spin, UDM_SETRANGE, 0, 0x0001003C);
+    SetDlgItemInt(dialog, 1001, 5, FALSE);
+    SendMessageA(edit, WM_KEYDOWN, VK_DOWN, 0);
+    EXPECT_EQ(GetDlgItemInt(dialog, 1001, nullptr, FALSE), 4u);
+    DestroyWindow(dialog);
+    EXPECT_TRUE(IsWindow(parent));
+}
+
 TEST_F(UpDownTest, ADisabledControlDoesNotStep) {
     HWND buddy = makeBuddy("10");
     HWND h = makeUpDown(Dialog);
@@ -356,10 +425,10 @@ TEST_F(UpDownTest, ADisabledControlDoesNotStep) {
 
 namespace {
 
-// The look at 96 and 192 DPI, written out to be looked at: a vertical pair beside its buddy, the
-// same with the upper arrow held, a disabled one and a horizontal one. The held half is darker
-// than the free one, and at 192 DPI the arrow is about twice as large.
-// The rows of black (the arrows' ink) in a part of the screen.
+// The look at 96 and 192 DPI, written out to be looked at: a vertical pair on its edit, the same
+// with the upper arrow held (the edit has the focus then), a disabled one and a horizontal one. The
+// held half is darker than the free one, and at 192 DPI the arrow is about twice as large. The rows
+// of black (the arrows' ink) in a part of the screen.
 int inkRows(HeadlessSession& session, RECT screenRect) {
     int rows = 0;
     for (int y = screenRect.top; y < screenRect.bottom; ++y) {
@@ -369,20 +438,6 @@ int inkRows(HeadlessSession& session, RECT screenRect) {
         rows += ink;
     }
     return rows;
-}
-
-// A stand-in for the edit: white inside a one-pixel (at 96 DPI) field frame.
-LRESULT fieldProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message != WM_PAINT)
-        return DefWindowProcA(window, message, wParam, lParam);
-    PAINTSTRUCT ps{};
-    HDC dc = BeginPaint(window, &ps);
-    RECT r{};
-    GetClientRect(window, &r);
-    user::look::fillSystem(dc, r, COLOR_WINDOW);
-    user::look::fieldFrame(dc, r, {}, user::scaledToDpi(1, user::displayDpi()));
-    EndPaint(window, &ps);
-    return 0;
 }
 
 class UpDownLookTest : public ::testing::TestWithParam<int> {};
@@ -398,20 +453,18 @@ TEST_P(UpDownLookTest, ArrowsPressedAndDisabled) {
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     wc.lpszClassName = "UpDownLook";
     RegisterClassA(&wc);
-    wc.lpfnWndProc = fieldProc;
-    wc.lpszClassName = "UpDownLookField";
-    RegisterClassA(&wc);
-    HWND parent = CreateWindowExA(0, "UpDownLook", "", WS_POPUP | WS_VISIBLE, 0, 0, 200 * s, 60 * s,
+    HWND parent = CreateWindowExA(0, "UpDownLook", "", WS_POPUP | WS_VISIBLE, 0, 0, 240 * s, 60 * s,
                                   nullptr, nullptr, nullptr, nullptr);
     HWND updowns[4] = {};
     const DWORD styles[4] = {0, 0, 0, UDS_HORZ};
     for (int i = 0; i < 4; ++i) {
-        CreateWindowExA(0, "UpDownLookField", "", WS_CHILD | WS_VISIBLE, (10 + 45 * i) * s, 10 * s,
-                        36 * s, 22 * s, parent, nullptr, nullptr, nullptr);
-        updowns[i] =
-            CreateWindowExA(0, UPDOWN_CLASSA, "",
-                            WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | styles[i], 0,
-                            0, (i == 3 ? 28 : 16) * s, 10, parent, nullptr, nullptr, nullptr);
+        CreateWindowExA(0, WC_EDITA, "10", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_CENTER,
+                        (10 + 55 * i) * s, 10 * s, 46 * s, 22 * s, parent, nullptr, nullptr,
+                        nullptr);
+        updowns[i] = CreateWindowExA(
+            0, UPDOWN_CLASSA, "",
+            WS_CHILD | WS_VISIBLE | UDS_AUTOBUDDY | UDS_ALIGNRIGHT | UDS_SETBUDDYINT | styles[i], 0,
+            0, (i == 3 ? 28 : 16) * s, 10, parent, nullptr, nullptr, nullptr);
         SendMessageA(updowns[i], UDM_SETRANGE32, 0, 100);
     }
     EnableWindow(updowns[2], FALSE);

@@ -42,9 +42,9 @@ public:
     void setDropTarget(SurfaceId id, bool accepts) override;
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     std::optional<std::string> clipboardText() override { return m_clipboard; }
+    void bell() override { ++m_bells; }
     void setPrimaryText(const std::string& utf8) override;
     std::optional<std::string> primaryText() override { return m_primary; }
-    void bell() override { ++m_bells; }
 
     // What a test sees of one surface.
     struct SurfaceState {

@@ -51,9 +51,9 @@ public:
     void setDropTarget(SurfaceId id, bool accepts) override; // DragAndDrop.cpp
     void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override;
+    void bell() override;
     void setPrimaryText(const std::string& utf8) override;
     std::optional<std::string> primaryText() override;
-    void bell() override;
 
     Window windowOf(SurfaceId id) const;
     void setShapeTransfer(ShapeTransfer transfer) { m_shapeTransfer = transfer; }
