@@ -11,6 +11,7 @@
 #include "app/resource.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 
@@ -104,9 +105,17 @@ struct FreshRegionWindows : CRgnWnd {
     static void reset() { s_nNextSerial = 4096; }
 };
 
+// The screen, at `dpi`.
+display::ScreenFacts screenAt(int dpi) {
+    display::ScreenFacts facts;
+    facts.dpi = dpi;
+    return facts;
+}
+
 class OptionDialogTest : public ::testing::Test {
 protected:
-    OptionDialogTest() {
+    explicit OptionDialogTest(int dpi = user::BaseDpi)
+        : session(testing_support::utc(2026, 12, 20, 12, 34, 0), screenAt(dpi)) {
         FreshRegionWindows::reset();
         session.setPreTranslate([](MSG* m) { return theApp.PreTranslateMessage(m) != 0; });
         WNDCLASSA wc{};
@@ -481,6 +490,32 @@ TEST_F(OptionDialogTest, ACorrectedIntervalIsAppliedToTheTimerAndSaved) {
     const int ticks = clock().m_nTicks;
     session.advance(10s);
     EXPECT_EQ(clock().m_nTicks - ticks, 2);
+}
+
+// The dialog as the user sees it, at 96 and at 192 DPI, written as a snapshot; the size in
+// points follows the screen's DPI.
+class OptionDialogDpiTest : public OptionDialogTest, public ::testing::WithParamInterface<int> {
+protected:
+    OptionDialogDpiTest() : OptionDialogTest(GetParam()) {}
+};
+
+INSTANTIATE_TEST_SUITE_P(Dpi, OptionDialogDpiTest, ::testing::Values(96, 192));
+
+TEST_P(OptionDialogDpiTest, TheDialogAtTheScreensDpi) {
+    hive.write("REGEDIT4\n\n" + kKey + "PictImage]\n\"UseBitmap\"=dword:00000001\n" +
+               "\"Path\"=\"/tmp/none.bmp\"\n");
+    ASSERT_TRUE(start());
+    const std::string png =
+        std::string(HLVRY_BINARY_DIR) + "/option-dialog-" + std::to_string(GetParam()) + ".png";
+    EXPECT_TRUE(runOptions({
+        waitForDialog(),
+        check([&] {
+            // 70 pixels: 52 points at 96 DPI, 26 at 192.
+            EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_POINT)), std::to_string(70 * 72 / GetParam()));
+            EXPECT_TRUE(session.screen().writePng(png));
+        }),
+        key(VK_ESCAPE),
+    }));
 }
 
 } // namespace
