@@ -1,0 +1,44 @@
+// What the file dialog shows of a folder: its entries, folders first and then files, each in
+// the order people expect (letters without regard to case, runs of digits by their value, so
+// "page2" comes before "page10"), hidden (dot) entries left out, files kept when a pattern of
+// the chosen filter matches their name. A folder that cannot be read, or a link whose target is
+// gone, is listed as what it is rather than failing the listing. Filters come from the
+// NUL-separated pairs of a filter string. Start at listFolder.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace comdlg {
+
+struct FolderEntry {
+    enum class Kind { Folder, File, BrokenLink };
+    std::string name;
+    Kind kind = Kind::File;
+    bool unreadable = false; // a folder that may not be opened
+};
+
+struct FolderListing {
+    bool readable = true; // false: the folder itself could not be read (entries empty)
+    std::vector<FolderEntry> entries;
+};
+
+// The entries of `folder`; files only when they match one of `patterns` (all files when empty).
+FolderListing listFolder(const std::string& folder, const std::vector<std::string>& patterns);
+
+// The order of the listing for two names of the same kind.
+bool naturalLess(const std::string& a, const std::string& b);
+
+struct FileFilter {
+    std::string description;
+    std::vector<std::string> patterns; // "*.bmp", "*.*"...
+};
+
+// The pairs of a filter string: description NUL patterns NUL ..., ended by an empty string.
+// Patterns are separated by ';' and trimmed; a pair without patterns is dropped.
+std::vector<FileFilter> parseFilter(const char* pairs);
+// Whether `name` matches one of the patterns, without regard to case. "*.*" matches every name,
+// with or without a dot, as people mean it.
+bool matchesAny(const std::string& name, const std::vector<std::string>& patterns);
+
+} // namespace comdlg
