@@ -518,4 +518,82 @@ TEST_P(OptionDialogDpiTest, TheDialogAtTheScreensDpi) {
     }));
 }
 
+// A font chosen in the font dialog (its face, style and size fields, typed as a user types),
+// what the options dialog shows for it and what OK saves, at 96 DPI: sizes below 15 points and
+// above 500 are clamped, the height is tenths x DPI / 720, and only a weight of exactly 700
+// makes the clock's font bold.
+struct FontChoice {
+    const char* name;
+    const char* face;
+    const char* style;
+    const char* size;   // points, typed
+    const char* point;  // IDC_POINT afterwards
+    const char* height; // "Font" "height" saved
+    const char* bold;   // "Font" "bold" saved
+};
+const FontChoice kFontChoices[] = {
+    {"TwelvePointsBecomeFifteen", "Liberation Serif", "Bold", "12", "15", "dword:00000014",
+     "dword:00000001"},
+    {"ThirtySixPoints", "Liberation Serif", "Bold", "36", "36", "dword:00000030", "dword:00000001"},
+    {"FiveHundredPoints", "Liberation Serif", "Regular", "500", "500", "dword:0000029a",
+     "dword:00000000"},
+    {"SixHundredPointsBecomeFiveHundred", "Liberation Serif", "Regular", "600", "500",
+     "dword:0000029a", "dword:00000000"},
+    {"DemiBoldIsNoBold", "URW Gothic", "Demi", "36", "36", "dword:00000030", "dword:00000000"},
+};
+
+// The font dialog's fields, as its layout numbers them.
+constexpr int kFontFaceEdit = 1101;
+constexpr int kFontStyleEdit = 1103;
+constexpr int kFontSizeEdit = 1105;
+
+class OptionDialogFontTest : public OptionDialogTest,
+                             public ::testing::WithParamInterface<FontChoice> {};
+
+INSTANTIATE_TEST_SUITE_P(Fonts, OptionDialogFontTest, ::testing::ValuesIn(kFontChoices),
+                         [](const ::testing::TestParamInfo<FontChoice>& c) {
+                             return c.param.name;
+                         });
+
+TEST_P(OptionDialogFontTest, TheFontDialogsChoiceIsClampedConvertedAndSaved) {
+    const FontChoice& c = GetParam();
+    ASSERT_TRUE(start());
+    HWND fontDialog = nullptr;
+    const auto typeInto = [&](int id, std::string text) -> Step {
+        return [&, id, text] {
+            HWND edit = GetDlgItem(fontDialog, id);
+            if (!edit)
+                return false;
+            SetFocus(edit);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            session.screen().typeText(text);
+            return true;
+        };
+    };
+    EXPECT_TRUE(runOptions({
+        waitForDialog(),
+        click(IDC_FONT_REF),
+        [&] {
+            fontDialog = FindWindowA(nullptr, "Font");
+            return fontDialog && IsWindowVisible(fontDialog);
+        },
+        check([&] {
+            EXPECT_EQ(GetWindow(fontDialog, GW_OWNER), m_dlg) << "owned by the options dialog";
+        }),
+        typeInto(kFontFaceEdit, c.face),
+        typeInto(kFontStyleEdit, c.style),
+        typeInto(kFontSizeEdit, c.size),
+        key(VK_RETURN),
+        [&] { return !IsWindow(fontDialog); },
+        check([&] {
+            EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_POINT)), c.point);
+            EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_FACENAME)), c.face);
+        }),
+        click(IDOK),
+    }));
+    EXPECT_EQ(value("Font", "height"), c.height);
+    EXPECT_EQ(value("Font", "bold"), c.bold);
+    EXPECT_EQ(value("Font", "facename"), "\"" + std::string(c.face) + "\"");
+}
+
 } // namespace
