@@ -47,9 +47,6 @@ protected:
     CWnd* m_pParentWnd;
 
     DECLARE_MESSAGE_MAP()
-
-private:
-    friend INT_PTR AfxDlgProc(HWND, UINT, WPARAM, LPARAM);
 };
 
 // The dialog procedure of the framework's dialogs: binds the dialog being started on this

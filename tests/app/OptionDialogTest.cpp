@@ -513,6 +513,15 @@ TEST_P(OptionDialogDpiTest, TheDialogAtTheScreensDpi) {
             // 70 pixels: 52 points at 96 DPI, 26 at 192.
             EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_POINT)), std::to_string(70 * 72 / GetParam()));
             EXPECT_TRUE(session.screen().writePng(png));
+            // The swatches in the dialog's brushes: the cyan seconds band, the blue text.
+            for (const auto& [id, rgb] :
+                 {std::pair{IDC_SECCOLOR, 0x00FFFFu}, std::pair{IDC_TEXTCOLOR, 0x0000FFu}}) {
+                RECT r{};
+                GetWindowRect(GetDlgItem(m_dlg, id), &r);
+                EXPECT_EQ(session.screen().pixelAt((r.left + r.right) / 2, (r.top + r.bottom) / 2),
+                          rgb)
+                    << id;
+            }
         }),
         key(VK_ESCAPE),
     }));
