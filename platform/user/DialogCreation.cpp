@@ -25,6 +25,13 @@ namespace user {
 
 namespace {
 
+// "#<number>": how a number goes where a name is expected.
+std::string numberName(WORD number) {
+    std::string name(1, '#');
+    name += std::to_string(number);
+    return name;
+}
+
 // The class of a template item: the predefined numbers name the system's controls.
 std::string itemClassName(const TemplateName& name) {
     if (!name.isNumber)
@@ -43,13 +50,13 @@ std::string itemClassName(const TemplateName& name) {
     case ComboBoxClassNumber:
         return "COMBOBOX";
     default:
-        return "#" + std::to_string(name.number);
+        return numberName(name.number);
     }
 }
 
 // A numeric title (an icon or a bitmap) reaches the control as "#<number>".
 std::string itemText(const TemplateName& title) {
-    return title.isNumber ? "#" + std::to_string(title.number) : title.text;
+    return title.isNumber ? numberName(title.number) : title.text;
 }
 
 HMENU loadTemplateMenu(HINSTANCE instance, const TemplateName& menu) {

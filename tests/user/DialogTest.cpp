@@ -472,6 +472,7 @@ TEST_F(DialogTest, ModalDialogReturnsTheEndDialogValue) {
     DialogTemplateBuilder b = optionsTemplate();
     seen.initAnswer = TRUE;
     const UINT_PTR timer = SetTimer(nullptr, 0, 100, [](HWND, UINT, UINT_PTR, DWORD) {
+        EXPECT_EQ(GetWindow(GetActiveWindow(), GW_OWNER), nullptr); // no owner given, none had
         PostMessageA(GetActiveWindow(), WM_COMMAND, IDCANCEL, 0);
     });
     EXPECT_EQ(DialogBoxIndirectParamA(nullptr, b.get(), nullptr, recordingProc, 0), IDCANCEL);
@@ -586,6 +587,51 @@ TEST_F(DialogTest, TabArrowsEscapeAndTheCloseBoxDriveTheOptionsDialog) {
     key(VK_ESCAPE);
     SendMessageA(dialog, WM_CLOSE, 0, 0);
     EXPECT_TRUE(seen.commands.empty());
+}
+
+TEST_F(DialogTest, DefDlgProcAnswersWithTheMessageResultOrTheProceduresOwnValue) {
+    constexpr UINT Ask = WM_USER + 50;
+    static HBRUSH brush = CreateSolidBrush(RGB(1, 2, 3)); // kept for the process
+    const auto proc = [](HWND d, UINT message, WPARAM, LPARAM) -> INT_PTR {
+        if (message == Ask) {
+            SetWindowLongPtrA(d, DWLP_MSGRESULT, 1234);
+            return TRUE;
+        }
+        if (message == WM_CTLCOLORBTN)
+            return reinterpret_cast<INT_PTR>(brush);
+        return FALSE;
+    };
+    DialogTemplateBuilder b(WS_POPUP, 0, 0, 0, 50, 20, "");
+    ASSERT_TRUE(dialog = CreateDialogIndirectParamA(nullptr, b.get(), nullptr, proc, 0));
+    EXPECT_EQ(SendMessageA(dialog, Ask, 0, 0), 1234);
+    EXPECT_EQ(SendMessageA(dialog, WM_CTLCOLORBTN, 0, 0), reinterpret_cast<LRESULT>(brush));
+    EXPECT_EQ(GetWindowLongPtrA(dialog, DWLP_DLGPROC),
+              reinterpret_cast<LONG_PTR>(static_cast<DLGPROC>(proc)));
+    SetWindowLongPtrA(dialog, DWLP_USER, 99);
+    EXPECT_EQ(GetWindowLongPtrA(dialog, DWLP_USER), 99);
+}
+
+TEST_F(DialogTest, ADsControlDialogIsAChildAtItsTemplatePosition) {
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.lpszClassName = "DialogHost";
+    RegisterClassA(&wc);
+    owner = CreateWindowExA(0, "DialogHost", "host", WS_POPUP | WS_VISIBLE, 10, 10, 400, 300,
+                            nullptr, nullptr, nullptr, nullptr);
+    DialogTemplateBuilder b(WS_VISIBLE | DS_CONTROL | DS_SETFONT, 0, 8, 16, 100, 40, "");
+    b.font(8, "MS Sans Serif");
+    b.item(probes::ButtonClass, "OK", IDOK, WS_TABSTOP, 5, 5, 40, 14);
+    ASSERT_TRUE(makeModeless(b, owner));
+    EXPECT_EQ(GetParent(dialog), owner);
+    EXPECT_TRUE(GetWindowLongA(dialog, GWL_STYLE) & WS_CHILD);
+    EXPECT_TRUE(GetWindowLongA(dialog, GWL_EXSTYLE) & WS_EX_CONTROLPARENT);
+    RECT at{8, 16, 108, 56};
+    MapDialogRect(dialog, &at);
+    const RECT r = childRect(dialog);
+    EXPECT_EQ(r.left, at.left);
+    EXPECT_EQ(r.top, at.top);
+    EXPECT_EQ(r.right, at.right);
+    EXPECT_EQ(r.bottom, at.bottom);
 }
 
 TEST_F(DialogTest, AControlThatWantsTabKeepsIt) {
