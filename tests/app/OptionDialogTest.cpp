@@ -602,7 +602,10 @@ TEST_P(OptionDialogFontTest, TheFontDialogsChoiceIsClampedConvertedAndSaved) {
     }));
     EXPECT_EQ(value("Font", "height"), c.height);
     EXPECT_EQ(value("Font", "bold"), c.bold);
-    EXPECT_EQ(value("Font", "facename"), "\"" + std::string(c.face) + "\"");
+    std::string quotedFace(1, '"');
+    quotedFace += c.face;
+    quotedFace += '"';
+    EXPECT_EQ(value("Font", "facename"), quotedFace);
 }
 
 } // namespace
