@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Hlvry needs to build, test and run: compilers and CMake, the
 # libraries (FreeType, fontconfig, libpng, Xlib with SHAPE and RandR, libSM and libICE), the fonts
-# the clocks draw with, and the X tools the tests drive (Xvfb, openbox, xdotool, xclip, and GTK 3
-# for Python as a drag source). Safe to run again.
+# the clocks draw with, the X tools the tests drive (Xvfb, openbox, xdotool, xclip, and GTK 3
+# for Python as a drag source), the headless Wayland compositors the programs are tried under
+# (KWin, Weston, with XWayland), and what the package is made and checked with (rsvg-convert for
+# the icons, desktop-file-validate, appstreamcli, man, lintian). Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -14,6 +16,8 @@ packages=(
     xvfb xauth xdotool x11-utils x11-apps xclip openbox imagemagick
     python3-gi gir1.2-gtk-3.0
     shellcheck
+    kwin-wayland weston xwayland
+    librsvg2-bin gzip desktop-file-utils appstream lintian man-db groff-base x11-xserver-utils
     fonts-liberation fonts-ipafont-gothic
 )
 

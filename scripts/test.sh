@@ -3,7 +3,8 @@
 # suite with CTest. The suite runs in a GCC build with AddressSanitizer and
 # UndefinedBehaviorSanitizer; the programs and benchmarks are also built as users get them, and
 # the platform, the programs, the tools and the benchmarks once more with clang, both with
-# warnings as errors; then each fuzz target runs for a short while.
+# warnings as errors; the Debian package is made and checked; then each fuzz target runs for a
+# short while.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -15,7 +16,7 @@ stage "formatting"
 
 stage "shell scripts"
 # Every script under these folders, found by its #! line since not all end in .sh.
-(cd "$here" && git ls-files scripts bench .ci tests | while read -r file; do
+(cd "$here" && git ls-files scripts bench .ci tests packaging | while read -r file; do
     if head -n 1 "$file" | grep -q '^#!.*sh'; then printf '%s\n' "$file"; fi
 done | xargs shellcheck)
 
@@ -32,6 +33,11 @@ stage "test suite"
 stage "programs and benchmarks"
 "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release -DHLVRY_WERROR=ON \
     -DHLVRY_TESTS=OFF
+
+stage "package"
+# The Debian package from the release build just made, checked as a user's machine meets it.
+"$here/scripts/package.sh" "$here/build" >/dev/null
+"$here/scripts/check-package.sh" "$here"/build/hlvry_*.deb
 
 stage "clang build"
 # Only for clang's warnings: no optimisation and no debug information, the quickest build. The

@@ -24,6 +24,7 @@ namespace testing_x11 {
 namespace {
 
 constexpr const char* script = HLVRY_SOURCE_DIR "/scripts/with-xvfb.sh";
+constexpr const char* waylandScript = HLVRY_SOURCE_DIR "/scripts/with-wayland.sh";
 constexpr const char* reportAndHold = "echo \"$DISPLAY $HLVRY_XVFB_PID\"; exec cat >/dev/null";
 constexpr int startTimeoutMs = 30000; // openbox on a loaded machine takes a few seconds
 constexpr int endTimeoutMs = 5000;
@@ -50,6 +51,14 @@ VirtualDisplay::VirtualDisplay(bool windowManager,
         argv.push_back("--disable");
         argv.push_back(extension);
     }
+    start(std::move(argv));
+}
+
+VirtualDisplay::VirtualDisplay(Compositor compositor) {
+    start({waylandScript, compositor == Compositor::KWin ? "kwin" : "weston"});
+}
+
+void VirtualDisplay::start(std::vector<std::string> argv) {
     for (const char* word : {"--", "sh", "-c", reportAndHold})
         argv.push_back(word);
     std::vector<char*> args;
@@ -76,7 +85,7 @@ VirtualDisplay::VirtualDisplay(bool windowManager,
     posix_spawnattr_init(&attributes);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
     posix_spawnattr_setpgroup(&attributes, 0);
-    if (posix_spawn(&m_script, script, &actions, &attributes, args.data(), environ) != 0)
+    if (posix_spawn(&m_script, argv[0].c_str(), &actions, &attributes, args.data(), environ) != 0)
         m_script = -1;
     posix_spawnattr_destroy(&attributes);
     posix_spawn_file_actions_destroy(&actions);
@@ -97,7 +106,8 @@ VirtualDisplay::VirtualDisplay(bool windowManager,
     words >> m_name >> m_server;
     if (m_name.empty() || m_server <= 0) {
         stop();
-        throw std::runtime_error("the virtual X server did not start (" + line + ")");
+        throw std::runtime_error("the virtual X server did not start (" + argv[0] + ": " + line +
+                                 ")");
     }
     setenv("DISPLAY", m_name.c_str(), 1);
 }

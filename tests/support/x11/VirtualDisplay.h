@@ -1,7 +1,9 @@
 // A private X server for a test or a benchmark, set as DISPLAY for the object's life. The server
 // (Xvfb, and openbox when asked) is started by scripts/with-xvfb.sh, the one place that knows how
-// to start them and when openbox is ready; this class runs the script around a command that only
-// reports the display and waits for the object to go. Start at VirtualDisplay.cpp.
+// to start them and when openbox is ready; or it is the XWayland of a headless Wayland
+// compositor (KWin or Weston) started by scripts/with-wayland.sh. This class runs the script
+// around a command that only reports the display and waits for the object to go. Start at
+// VirtualDisplay.cpp.
 #pragma once
 
 #include <sys/types.h>
@@ -11,6 +13,8 @@
 
 namespace testing_x11 {
 
+enum class Compositor { KWin, Weston };
+
 class VirtualDisplay {
 public:
     // `disabledExtensions`: e.g. "MIT-SHM"; `size`: width x height x depth. Throws
@@ -18,16 +22,20 @@ public:
     explicit VirtualDisplay(bool windowManager = false,
                             const std::vector<std::string>& disabledExtensions = {},
                             const std::string& size = "1024x768x24");
+    // The XWayland server of a headless Wayland compositor, which is also the window manager.
+    explicit VirtualDisplay(Compositor compositor);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
     VirtualDisplay& operator=(const VirtualDisplay&) = delete;
 
     const std::string& name() const { return m_name; }
+    // The X server's, or the compositor's, process.
     pid_t serverPid() const { return m_server; }
-    // Ends the server at once, as a crash or a logout would.
+    // Ends the server (or the compositor) at once, as a crash or a logout would.
     void killServer();
 
 private:
+    void start(std::vector<std::string> argv);
     void stop();
 
     pid_t m_script = -1;

@@ -1,0 +1,38 @@
+// The sample: the colour over the whole client area inside a one-border frame.
+#include "platform/comdlg/internal/ColourSample.h"
+
+#include "platform/user/Painting.h"
+#include "platform/user/internal/ControlLook.h"
+
+namespace comdlg {
+
+void ColourSample::setColour(COLORREF colour) {
+    if (colour == m_colour)
+        return;
+    m_colour = colour;
+    InvalidateRect(m_window, nullptr, FALSE);
+}
+
+LRESULT ColourSample::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(m_window, &ps);
+        RECT client{};
+        GetClientRect(m_window, &client);
+        user::look::fillColour(dc, client, m_colour);
+        user::look::frame(dc, client, GetSysColor(COLOR_BTNSHADOW), borderWidth());
+        EndPaint(m_window, &ps);
+        return 0;
+    }
+    case WM_ERASEBKGND:
+        return 1;
+    case WM_SIZE:
+        InvalidateRect(m_window, nullptr, FALSE);
+        return 0;
+    default:
+        return DefWindowProcA(m_window, message, wParam, lParam);
+    }
+}
+
+} // namespace comdlg

@@ -1,0 +1,80 @@
+// What the colour dialog's own controls (swatch grid, spectrum, lightness bar, sample) share:
+// a window class private to the dialog whose every window owns one object of the control's C++
+// class, made at WM_NCCREATE and deleted at WM_NCDESTROY, and the small courtesies of a child
+// control towards its parent (notifications, the background brush, the DPI's border width).
+#pragma once
+
+#include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/Fill.h"
+#include "platform/kernel/Types.h"
+#include "platform/user/Dialog.h"
+#include "platform/user/Messages.h"
+#include "platform/user/SystemParameters.h"
+#include "platform/user/Window.h"
+#include "platform/user/WindowClass.h"
+#include "platform/user/WindowStyles.h"
+#include "platform/user/internal/UiFont.h"
+
+namespace comdlg {
+
+// Registers T's class once: T names it in `ClassName`, is made from its HWND and answers every
+// message in `handle`, handing what it does not take to DefWindowProcA.
+template <class T> class ColourControlClass {
+public:
+    static bool ensure() {
+        WNDCLASSA known{};
+        if (GetClassInfoA(nullptr, T::ClassName, &known))
+            return true;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = proc;
+        wc.lpszClassName = T::ClassName;
+        return RegisterClassA(&wc) != 0;
+    }
+
+    // The control object of a window of this class, or null.
+    static T* of(HWND window) {
+        return window ? reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA)) : nullptr;
+    }
+
+private:
+    static LRESULT proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+        if (message == WM_NCCREATE)
+            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new T(window)));
+        T* control = of(window);
+        if (!control)
+            return DefWindowProcA(window, message, wParam, lParam);
+        if (message == WM_NCDESTROY) {
+            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
+            delete control;
+            return DefWindowProcA(window, message, wParam, lParam);
+        }
+        return control->handle(message, wParam, lParam);
+    }
+};
+
+// WM_COMMAND's wParam: the control's id in the low word, the notification in the high one.
+constexpr WPARAM commandParam(int id, WORD code) {
+    return static_cast<WPARAM>(static_cast<WORD>(id)) | (static_cast<WPARAM>(code) << 16);
+}
+
+// Tells the parent with WM_COMMAND(id, code), lParam the control.
+inline void notifyParent(HWND window, WORD code) {
+    const auto id = static_cast<int>(GetWindowLongPtrA(window, GWLP_ID));
+    SendMessageA(GetParent(window), WM_COMMAND, commandParam(id, code),
+                 reinterpret_cast<LPARAM>(window));
+}
+
+// The brush the parent wants behind the control (WM_CTLCOLORSTATIC), the face colour if none.
+inline HBRUSH backgroundBrush(HWND window, HDC dc) {
+    const auto answer =
+        SendMessageA(GetParent(window), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc),
+                     reinterpret_cast<LPARAM>(window));
+    return answer ? reinterpret_cast<HBRUSH>(answer) : GetSysColorBrush(COLOR_BTNFACE);
+}
+
+// One line's width at the display's DPI: the unit of every frame and gap the controls draw.
+inline int borderWidth() {
+    return user::scaledToDpi(1, user::displayDpi());
+}
+
+} // namespace comdlg
