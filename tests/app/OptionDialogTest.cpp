@@ -9,6 +9,7 @@
 #include "app/ClockApp.h"
 #include "app/MainFrm.h"
 #include "app/resource.h"
+#include "platform/comdlg/internal/ColourDialogLayout.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/UiFont.h"
@@ -606,6 +607,53 @@ TEST_P(OptionDialogFontTest, TheFontDialogsChoiceIsClampedConvertedAndSaved) {
     quotedFace += c.face;
     quotedFace += '"';
     EXPECT_EQ(value("Font", "facename"), quotedFace);
+}
+
+TEST_F(OptionDialogTest, TheColourDialogsChoiceBecomesTheSecondsColourOnOkOnly) {
+    ASSERT_TRUE(start());
+    HWND colourDialog = nullptr;
+    const auto swatch = [&] {
+        RECT r{};
+        GetWindowRect(GetDlgItem(m_dlg, IDC_SECCOLOR), &r);
+        return session.screen().pixelAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    const auto typeInto = [&](int id, std::string text) -> Step {
+        return [&, id, text] {
+            HWND edit = GetDlgItem(colourDialog, id);
+            if (!edit || !IsWindowVisible(edit))
+                return false;
+            SetFocus(edit);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            session.screen().typeText(text);
+            return true;
+        };
+    };
+    EXPECT_TRUE(runOptions({
+        waitForDialog(),
+        click(IDC_SECCOLOR_REF),
+        [&] {
+            colourDialog = FindWindowA(nullptr, comdlg::colourdlg::Caption);
+            return colourDialog && IsWindowVisible(colourDialog);
+        },
+        check([&] {
+            EXPECT_EQ(GetWindow(colourDialog, GW_OWNER), m_dlg) << "owned by the options dialog";
+        }),
+        [&] {
+            // "Define Custom Colours >>" opens the editor with its fields.
+            PostMessageA(GetDlgItem(colourDialog, comdlg::colourdlg::DefineButton), BM_CLICK, 0, 0);
+            return true;
+        },
+        typeInto(comdlg::colourdlg::RedEdit, "255"),
+        typeInto(comdlg::colourdlg::GreenEdit, "0"),
+        typeInto(comdlg::colourdlg::BlueEdit, "0"),
+        key(VK_RETURN),
+        [&] { return !IsWindow(colourDialog); },
+        [&] { return swatch() == 0xFF0000u; }, // red, once the swatch is painted again
+        check([&] { EXPECT_EQ(clock().m_crSec, 0xFFFF00u) << "the clock waits for OK"; }),
+        click(IDOK),
+    }));
+    EXPECT_EQ(clock().m_crSec, RGB(255, 0, 0));
+    EXPECT_EQ(value("Sec", "color"), "dword:000000ff");
 }
 
 } // namespace
