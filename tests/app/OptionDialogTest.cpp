@@ -656,4 +656,26 @@ TEST_F(OptionDialogTest, TheColourDialogsChoiceBecomesTheSecondsColourOnOkOnly) 
     EXPECT_EQ(value("Sec", "color"), "dword:000000ff");
 }
 
+TEST_F(OptionDialogTest, TheSpinButtonsStepTheIntervalWithinOneToSixty) {
+    ASSERT_TRUE(start());
+    struct Case {
+        const char* text;
+        int vk;
+        const char* after;
+    };
+    const Case cases[] = {
+        {"59", VK_UP, "60"}, {"60", VK_UP, "60"}, {"2", VK_DOWN, "1"}, {"1", VK_DOWN, "1"}};
+    std::vector<Step> steps{waitForDialog(),
+                            [&] { return SetFocus(GetDlgItem(m_dlg, IDC_INTERVAL)) != nullptr; }};
+    for (const Case& c : cases) {
+        steps.push_back(setText(IDC_INTERVAL, c.text));
+        steps.push_back(key(c.vk));
+        steps.push_back(check([&] {
+            EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_INTERVAL)), c.after) << c.text << " " << c.vk;
+        }));
+    }
+    steps.push_back(key(VK_ESCAPE));
+    EXPECT_TRUE(runOptions(steps));
+}
+
 } // namespace
