@@ -10,6 +10,7 @@
 #include "app/MainFrm.h"
 #include "app/resource.h"
 #include "platform/comdlg/internal/ColourDialogLayout.h"
+#include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/UiFont.h"
@@ -125,6 +126,10 @@ protected:
         RegisterClassA(&wc);
         m_scriptWnd = CreateWindowExA(0, "OptionDialogScript", "", WS_POPUP, 0, 0, 1, 1, nullptr,
                                       nullptr, nullptr, nullptr);
+        // Made once for the process and kept: the controls' font, before anything is counted.
+        user::defaultControlFont();
+        m_windows = user::Desktop::instance().windowCount() - 1; // all but the script's
+        m_objects = gdi::liveObjectCount();
     }
     ~OptionDialogTest() override {
         DestroyWindow(m_scriptWnd);
@@ -132,6 +137,9 @@ protected:
             main->DestroyWindow();
         theApp.m_pMainWnd = nullptr;
         session.pump();
+        // The dialogs, their brushes and fonts, the clock and its objects are all gone.
+        EXPECT_EQ(user::Desktop::instance().windowCount(), m_windows);
+        EXPECT_EQ(gdi::liveObjectCount(), m_objects);
         crt::setlocale(LC_ALL, "C");
         crt::_putenv("TZ=");
         crt::_tzset();
@@ -259,6 +267,8 @@ protected:
     char m_commandLine[1] = "";
     HWND m_scriptWnd = nullptr;
     HWND m_dlg = nullptr;
+    std::size_t m_windows = 0;
+    std::size_t m_objects = 0;
 };
 
 TEST_F(OptionDialogTest, TheDialogShowsTheClocksSettingsAndTodayInTheFixedForm) {
