@@ -1,5 +1,7 @@
 #include "app/MainFrm.h"
 
+#include "app/OptionDlg.h"
+
 #include <cstring>
 
 IMPLEMENT_DYNCREATE(CMainFrame, CFrameWnd)
@@ -17,6 +19,18 @@ namespace {
 constexpr UINT kMaxDroppedFiles = 64;
 constexpr int kTipTextSize = 128;
 constexpr UINT_PTR kAllFiles = 0xFFFFFFFF;
+constexpr int kTodaySize = 128;
+constexpr int kFallbackFontHeight = 70;
+constexpr UINT kMillisecondsPerSecond = 1000;
+
+// The clock's font as the clock itself makes it, at `nHeight` pixels.
+void CreateClockFont(CFont& font, int nHeight, BOOL bBold, BOOL bItalic, BOOL bUnderline,
+                     BOOL bStrikeOut, LPCSTR lpszFaceName) {
+    font.CreateFont(nHeight, 0, 0, 0, bBold ? FW_BOLD : FW_NORMAL, static_cast<BYTE>(bItalic),
+                    static_cast<BYTE>(bUnderline), static_cast<BYTE>(bStrikeOut), DEFAULT_CHARSET,
+                    OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                    FF_SWISS | DEFAULT_PITCH, lpszFaceName);
+}
 
 } // namespace
 
@@ -55,9 +69,86 @@ void CMainFrame::OnEndSession(BOOL bEnding) {
 }
 
 void CMainFrame::OnOption() {
-    // The options dialog is not part of this program yet; the guard keeps its place.
+    // The dialog's modal loop dispatches what is posted meanwhile: a second command ends here.
     if (m_bOptionOpen)
         return;
+    m_bOptionOpen = TRUE;
+    {
+        COptionDlg dlg;
+        CClockWnd& clock = m_wndClock;
+        // With no font object the description stays empty, and so does the face-name field.
+        if (clock.m_font.GetSafeHandle())
+            ::GetObjectA(clock.m_font.GetSafeHandle(), sizeof(LOGFONTA), &dlg.m_logFont);
+
+        dlg.m_crText = clock.m_crText;
+        dlg.m_strFaceName = clock.m_strFaceName;
+        dlg.m_nFontHeight = clock.m_nFontHeight;
+        dlg.m_crSec = clock.m_crSec;
+        dlg.m_nInterval = static_cast<UINT>(clock.m_nInterval);
+        dlg.m_bStrikeOut = clock.m_bStrikeOut;
+        dlg.m_bUnderline = clock.m_bUnderline;
+        dlg.m_bShowDate = clock.m_bShowDate;
+        dlg.m_bItalic = clock.m_bItalic;
+        dlg.m_bBold = clock.m_bBold;
+        dlg.m_bUseBitmap = clock.m_bUseBitmap;
+        dlg.m_strPicturePath = clock.m_strPicturePath;
+        dlg.m_nPictureMode = clock.m_bShapePicture == 1 ? 0 : 1;
+
+        // The same fixed form as the tooltip's, whatever the clock's own date format.
+        char szToday[kTodaySize] = "";
+        const crt::time_t tNow = crt::time(nullptr);
+        const crt::tm* pTime = crt::localtime(&tNow);
+        if (!pTime || crt::strftime(szToday, sizeof szToday, "%#x %A", pTime) == 0)
+            szToday[0] = '\0';
+        dlg.m_strToday = szToday;
+
+        if (dlg.DoModal() == IDOK) {
+            clock.m_font.DeleteObject();
+            CreateClockFont(clock.m_font, dlg.m_nFontHeight, dlg.m_bBold, dlg.m_bItalic,
+                            dlg.m_bUnderline, dlg.m_bStrikeOut, dlg.m_strFaceName);
+
+            clock.m_crText = dlg.m_crText;
+            clock.m_strFaceName = dlg.m_strFaceName;
+            clock.m_nFontHeight = dlg.m_nFontHeight;
+            clock.m_crSec = dlg.m_crSec;
+            clock.m_nInterval = static_cast<int>(dlg.m_nInterval);
+            clock.m_bStrikeOut = dlg.m_bStrikeOut;
+            clock.m_bUnderline = dlg.m_bUnderline;
+            clock.m_bItalic = dlg.m_bItalic;
+            clock.m_bShowDate = dlg.m_bShowDate;
+            clock.m_bBold = dlg.m_bBold;
+            clock.m_bUseBitmap = dlg.m_bUseBitmap;
+            clock.m_strPicturePath = dlg.m_strPicturePath;
+            clock.m_bShapePicture = dlg.m_nPictureMode == 1 ? 0 : 1;
+
+            if (clock.m_bmpPicture.GetSafeHandle())
+                clock.m_bmpPicture.DeleteObject();
+            if (clock.m_bUseBitmap) {
+                HANDLE hImage = LoadImageA(nullptr, clock.m_strPicturePath, IMAGE_BITMAP, 0, 0,
+                                           LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
+                if (hImage)
+                    clock.m_bmpPicture.Attach(hImage);
+            }
+
+            if (!clock.ResizeToText()) {
+                clock.m_nFontHeight = kFallbackFontHeight;
+                clock.m_font.DeleteObject();
+                CreateClockFont(clock.m_font, kFallbackFontHeight, clock.m_bBold, clock.m_bItalic,
+                                clock.m_bUnderline, clock.m_bStrikeOut, clock.m_strFaceName);
+                clock.ResizeToText();
+            }
+
+            clock.m_nTimerID = clock.SetTimer(
+                clock.m_nTimerID, static_cast<UINT>(clock.m_nInterval) * kMillisecondsPerSecond,
+                nullptr);
+            clock.InvalidateRect(nullptr, TRUE);
+            clock.PostMessage(WM_TIMER, clock.m_nTimerID, 0);
+            clock.m_bForceRender = TRUE;
+            clock.InvalidateRect(nullptr, FALSE);
+            clock.SaveSettings();
+        }
+    }
+    m_bOptionOpen = FALSE;
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo) {

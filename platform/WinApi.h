@@ -25,6 +25,7 @@
 #include "platform/user/Button.h"
 #include "platform/user/Capture.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/DeviceCaps.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/DrawText.h"
 #include "platform/user/Edit.h"

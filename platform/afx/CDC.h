@@ -23,6 +23,7 @@
 #include "platform/gdi/Path.h"
 #include "platform/gdi/RasterOp.h"
 #include "platform/gdi/Text.h"
+#include "platform/user/DeviceCaps.h"
 
 // The framework's map from handles to wrappers (internal/HandleMap.h); only its name is needed
 // here.
@@ -60,6 +61,7 @@ public:
     HGDIOBJ SelectObject(HGDIOBJ object) { return ::SelectObject(m_hDC, object); }
     CGdiObject* SelectStockObject(int index);
 
+    int GetDeviceCaps(int index) const { return ::GetDeviceCaps(m_hDC, index); }
     int SetBkMode(int mode) { return ::SetBkMode(m_hDC, mode); }
     int GetBkMode() const { return ::GetBkMode(m_hDC); }
     COLORREF SetTextColor(COLORREF colour) { return ::SetTextColor(m_hDC, colour); }

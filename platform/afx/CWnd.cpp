@@ -324,6 +324,15 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
     } else if (message == WM_NOTIFY) {
         if (!OnNotify(wParam, lParam, &r))
             return FALSE;
+    } else if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        // Every WM_CTLCOLOR* message reaches the one WM_CTLCOLOR entry, with its kind.
+        const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), WM_CTLCOLOR, 0, 0);
+        if (!e || e->nSig != AfxSig_hDWw)
+            return FALSE;
+        const HBRUSH brush = (this->*as<HBRUSH (CWnd::*)(CDC*, CWnd*, UINT)>(e->pfn))(
+            CDC::FromHandle(reinterpret_cast<HDC>(wParam)), wndFrom(static_cast<UINT_PTR>(lParam)),
+            message - WM_CTLCOLORMSGBOX);
+        r = reinterpret_cast<LRESULT>(brush);
     } else {
         const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
         if (!e || e->nSig >= AfxSig_count || !invokers[e->nSig])
@@ -404,6 +413,19 @@ void CWnd::GetWindowText(CString& text) const {
 CWnd* CWnd::GetOwner() const {
     HWND owner = ::GetWindow(m_hWnd, GW_OWNER);
     return FromHandle(owner ? owner : ::GetParent(m_hWnd));
+}
+
+CWnd* CWnd::GetSafeOwner(CWnd* parent) {
+    HWND window = parent ? parent->m_hWnd : nullptr;
+    if (!window)
+        if (CWnd* main = AfxGetMainWnd())
+            window = main->m_hWnd;
+    // A child window's top-level window.
+    while (window && (::GetWindowLongA(window, GWL_STYLE) & WS_CHILD))
+        window = ::GetParent(window);
+    if (!window)
+        return nullptr;
+    return FromHandle(::GetLastActivePopup(window));
 }
 
 // ---- Default handlers -------------------------------------------------------------------------
@@ -546,4 +568,7 @@ void CWnd::OnWindowPosChanged(WINDOWPOS*) {
 }
 void CWnd::OnEnable(BOOL) {
     Default();
+}
+HBRUSH CWnd::OnCtlColor(CDC*, CWnd*, UINT) {
+    return reinterpret_cast<HBRUSH>(Default());
 }

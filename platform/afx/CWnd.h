@@ -25,6 +25,7 @@
 #include "platform/shell/DroppedFiles.h"
 #include "platform/user/Capture.h"
 #include "platform/user/Clipboard.h"
+#include "platform/user/Dialog.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Timer.h"
@@ -143,6 +144,30 @@ public:
     CWnd* GetParent() const { return FromHandle(::GetParent(m_hWnd)); }
     // The owner of a popup, else the parent.
     CWnd* GetOwner() const;
+    // The window that a modal window (a dialog, a message box) started for `parent` should be
+    // owned by: the top-level window of `parent` or, with none, of the application's main
+    // window, and then the popup it owns that was active last (the window itself when none
+    // was). Null when there is no such window.
+    static CWnd* GetSafeOwner(CWnd* parent = nullptr);
+
+    // The controls of a dialog (or of any parent), by identifier. GetDlgItem gives the bound
+    // object or a temporary wrapper, null when there is no such control.
+    CWnd* GetDlgItem(int id) const { return FromHandle(::GetDlgItem(m_hWnd, id)); }
+    void SetDlgItemText(int id, LPCSTR text) { ::SetDlgItemTextA(m_hWnd, id, text); }
+    int GetDlgItemText(int id, LPSTR buffer, int size) const {
+        return static_cast<int>(::GetDlgItemTextA(m_hWnd, id, buffer, size));
+    }
+    void SetDlgItemInt(int id, UINT value, BOOL isSigned = TRUE) {
+        ::SetDlgItemInt(m_hWnd, id, value, isSigned);
+    }
+    UINT GetDlgItemInt(int id, BOOL* translated = nullptr, BOOL isSigned = TRUE) const {
+        return ::GetDlgItemInt(m_hWnd, id, translated, isSigned);
+    }
+    LRESULT SendDlgItemMessage(int id, UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const {
+        return ::SendDlgItemMessageA(m_hWnd, id, message, wParam, lParam);
+    }
+    void CheckDlgButton(int id, UINT check) { ::CheckDlgButton(m_hWnd, id, check); }
+    UINT IsDlgButtonChecked(int id) const { return ::IsDlgButtonChecked(m_hWnd, id); }
     CWnd* SetFocus() { return FromHandle(::SetFocus(m_hWnd)); }
     static CWnd* GetFocus() { return FromHandle(::GetFocus()); }
 
@@ -216,6 +241,9 @@ public:
     virtual void OnWindowPosChanging(WINDOWPOS* pos);
     virtual void OnWindowPosChanged(WINDOWPOS* pos);
     virtual void OnEnable(BOOL enable);
+    // WM_CTLCOLORSTATIC, WM_CTLCOLORBTN, ... (one entry, ON_WM_CTLCOLOR): the brush that the
+    // control `window` fills its background with, painting with `dc`; `kind` is CTLCOLOR_...
+    virtual HBRUSH OnCtlColor(CDC* dc, CWnd* window, UINT kind);
 
     // Tooltips (ToolTipSupport.cpp). Once enabled, the thread's message loop asks this window's
     // OnToolHitTest about the mouse messages on their way to it, its children and the windows

@@ -57,6 +57,7 @@ enum AfxSig : UINT {
     AfxSig_iWww,    // int (CWnd*, UINT, UINT): OnMouseActivate
     AfxSig_vPOS,    // void (WINDOWPOS*): OnWindowPosChanging/Changed
     AfxSig_vbh,     // void (BOOL, DWORD): OnActivateApp
+    AfxSig_hDWw,    // HBRUSH (CDC*, CWnd*, UINT): OnCtlColor (DC, control, CTLCOLOR_ kind)
     AfxSig_count,
     // Command entries (message WM_COMMAND), called by CCmdTarget::OnCmdMsg.
     AfxSigCmd_v = 100, // void (): ON_COMMAND
@@ -87,6 +88,10 @@ const AFX_MSGMAP_ENTRY* AfxFindMessageEntry(const AFX_MSGMAP* map, UINT message,
 
 // Notification code of menu and accelerator commands.
 inline constexpr UINT CN_COMMAND = 0;
+
+// The one map entry of the WM_CTLCOLOR* messages: the handler gets the kind (CTLCOLOR_STATIC,
+// ...) that the message stands for.
+inline constexpr UINT WM_CTLCOLOR = 0x0019;
 
 #define DECLARE_MESSAGE_MAP()                                                                      \
 protected:                                                                                         \
@@ -125,6 +130,8 @@ private:
      static_cast<UINT>(id),                                                                        \
      AfxSigCmd_v,                                                                                  \
      static_cast<AFX_PMSG>(&ThisClass::memberFxn)},
+// A button's click (WM_COMMAND with BN_CLICKED, which is 0) from the control `id`.
+#define ON_BN_CLICKED(id, memberFxn) ON_COMMAND(id, memberFxn)
 #define ON_COMMAND_RANGE(id, idLast, memberFxn)                                                    \
     {WM_COMMAND,                                                                                   \
      CN_COMMAND,                                                                                   \
@@ -225,3 +232,5 @@ private:
     HLVRY_MSG_ENTRY(WM_WINDOWPOSCHANGED, AfxSig_vPOS, void (CWnd::*)(WINDOWPOS*),                  \
                     OnWindowPosChanged)
 #define ON_WM_ENABLE() HLVRY_MSG_ENTRY(WM_ENABLE, AfxSig_vb, void (CWnd::*)(BOOL), OnEnable)
+#define ON_WM_CTLCOLOR()                                                                           \
+    HLVRY_MSG_ENTRY(WM_CTLCOLOR, AfxSig_hDWw, HBRUSH (CWnd::*)(CDC*, CWnd*, UINT), OnCtlColor)

@@ -22,6 +22,14 @@ bool within(HWND window, HWND top) {
     return false;
 }
 
+// Each owner up the chain of the newly active `window` remembers it as its last active popup.
+void noteLastActivePopup(HWND window) {
+    Desktop& desktop = Desktop::instance();
+    WindowObject* w = desktop.window(window);
+    for (WindowObject* o = w ? desktop.window(w->owner) : nullptr; o; o = desktop.window(o->owner))
+        o->lastActivePopup = window;
+}
+
 } // namespace
 
 void Activation::focusActive() {
@@ -42,6 +50,7 @@ HWND Activation::activate(HWND window) {
     if (desktop.window(previous))
         SendMessageA(previous, WM_ACTIVATE, WA_INACTIVE, reinterpret_cast<LPARAM>(w->handle));
     m_active = w->handle;
+    noteLastActivePopup(m_active);
     SendMessageA(w->handle, WM_ACTIVATE, WA_ACTIVE, reinterpret_cast<LPARAM>(previous));
     if (Desktop::instance().window(m_active))
         focusActive();
@@ -65,6 +74,7 @@ HWND Activation::setFocus(HWND window) {
 
 void Activation::noteActivated(HWND window) {
     m_active = window;
+    noteLastActivePopup(window);
     focusActive();
 }
 
@@ -110,4 +120,18 @@ HWND GetFocus() {
 
 HWND SetFocus(HWND window) {
     return Desktop::instance().activation().setFocus(window);
+}
+
+HWND GetLastActivePopup(HWND window) {
+    Desktop& desktop = Desktop::instance();
+    const user::WindowObject* w = desktop.window(window);
+    if (!w)
+        return nullptr;
+    // The record may name a window gone since, or one given another owner.
+    const user::WindowObject* popup = desktop.window(w->lastActivePopup);
+    for (const user::WindowObject* o = popup ? desktop.window(popup->owner) : nullptr; o;
+         o = desktop.window(o->owner))
+        if (o == w)
+            return popup->handle;
+    return window;
 }

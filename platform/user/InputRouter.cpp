@@ -8,6 +8,7 @@
 #include "platform/user/internal/Capture.h"
 #include "platform/user/internal/Desktop.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace user {
@@ -73,6 +74,28 @@ bool isDoubleClick(HWND window, int button, bool client, LRESULT hit, POINT at, 
            std::abs(at.y - p.at.y) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2;
 }
 
+// What lies under `screen` once the child `w` lets the point through (HTTRANSPARENT, as a group
+// box does over the controls it frames): the deepest window under the point among the siblings
+// below `w`, else the parent.
+WindowObject* beneath(const WindowObject& w, POINT screen) {
+    Desktop& desktop = Desktop::instance();
+    WindowObject* parent = desktop.window(w.parent);
+    if (!parent)
+        return nullptr;
+    POINT p = screen;
+    ScreenToClient(parent->handle, &p);
+    auto it = std::find(parent->children.begin(), parent->children.end(), w.handle);
+    if (it == parent->children.end())
+        return parent;
+    for (++it; it != parent->children.end(); ++it) {
+        WindowObject* sibling = desktop.window(*it);
+        if (sibling && sibling->visible && p.x >= sibling->rect.left && p.x < sibling->rect.right &&
+            p.y >= sibling->rect.top && p.y < sibling->rect.bottom)
+            return childAt(*sibling, screen);
+    }
+    return parent;
+}
+
 } // namespace
 
 void Pointer::track(const display::Event& e) {
@@ -125,12 +148,12 @@ void routePointer(const display::Event& e) {
         return;
     WindowObject* target = childAt(*top, screen);
     LRESULT hit = HTNOWHERE;
-    // A window that calls itself transparent lets the point through to its parent.
+    // A window that calls itself transparent lets the point through to what lies below it.
     for (;;) {
         hit = SendMessageA(target->handle, WM_NCHITTEST, 0, MAKELPARAM(e.x, e.y));
         if (hit != HTTRANSPARENT || !target->isChild())
             break;
-        target = desktop.window(target->parent);
+        target = beneath(*target, screen);
         if (!target)
             return;
     }

@@ -47,9 +47,14 @@ display::Box frameOf(const WindowObject& w) {
     return {w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
 }
 
+// The largest side of a bitmap. A window made larger still (a program sizing it to a text
+// far wider than any screen) keeps a backing of this size, so that it still has a device
+// context to draw and measure with; no display shows more of it anyway.
+constexpr LONG kMaxBackingSide = 32768;
+
 void resizeBacking(WindowObject& w) {
-    const int width = std::max<LONG>(1, w.rect.right - w.rect.left);
-    const int height = std::max<LONG>(1, w.rect.bottom - w.rect.top);
+    const int width = std::clamp<LONG>(w.rect.right - w.rect.left, 1, kMaxBackingSide);
+    const int height = std::clamp<LONG>(w.rect.bottom - w.rect.top, 1, kMaxBackingSide);
     if (w.backing && w.backing->width == width && w.backing->height == height)
         return;
     w.backing = gdi::Bitmap::makeDevice(width, height);

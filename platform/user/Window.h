@@ -68,6 +68,9 @@ LONG GetWindowLongA(HWND window, int index);
 LONG SetWindowLongA(HWND window, int index, LONG value);
 int GetClassNameA(HWND window, LPSTR buffer, int size);
 HWND GetActiveWindow();
+// Of `window` and the popups it owns (directly or through other popups), the one that was
+// active last and still exists; `window` itself when none of them was.
+HWND GetLastActivePopup(HWND window);
 HWND SetActiveWindow(HWND window);
 BOOL SetForegroundWindow(HWND window);
 HWND GetForegroundWindow();

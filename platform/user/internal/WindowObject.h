@@ -29,9 +29,10 @@ struct WindowObject {
     // The window rectangle: screen coordinates for a top-level window, the parent's client
     // coordinates for a child.
     RECT rect{0, 0, 0, 0};
-    HWND parent = nullptr;      // child windows only
-    HWND owner = nullptr;       // top-level windows only
-    std::vector<HWND> children; // top of the z-order first
+    HWND parent = nullptr;          // child windows only
+    HWND owner = nullptr;           // top-level windows only
+    HWND lastActivePopup = nullptr; // of the popups this window owns, the last one active
+    std::vector<HWND> children;     // top of the z-order first
 
     HRGN region = nullptr; // owned once SetWindowRgn accepted it
     gdi::Region update;    // client coordinates
