@@ -1,7 +1,7 @@
 // The program Hlvry on a real X server at 96 and at 192 DPI (Xft.dpi in the resource database,
-// as desktops set it for HiDPI screens): the menu and the tooltip are twice as large at 192, and
-// the clock keeps the size in pixels its settings give it. With HLVRY_SCREENSHOTS set to a
-// directory the test leaves screenshots of each there, to be looked at.
+// as desktops set it for HiDPI screens): the menu, the tooltip and the options dialog are twice
+// as large at 192, and the clock keeps the size in pixels its settings give it. With
+// HLVRY_SCREENSHOTS set to a directory the test leaves screenshots of each there, to be looked at.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
@@ -42,8 +42,10 @@ int height(Box b) {
 
 // What the program shows at one DPI, measured on the screen.
 struct Sizes {
-    Box clock, menu, tip;
+    Box clock, menu, tip, dialog;
 };
+
+constexpr char kDialogCaption[] = "Version Info. & Clock Option";
 
 class HiDpi {
 public:
@@ -87,6 +89,21 @@ public:
             s.menu = *m_inspector.placement(menu);
             shoot("menu", s.clock, s.menu);
             run("xdotool key Escape");
+        }
+        // The options dialog: a double-click on the glyph.
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+            " click --repeat 2 1");
+        std::uint32_t dialog = 0;
+        eventually([&] {
+            for (std::uint32_t w : m_inspector.windowsNamed(kDialogCaption))
+                if (m_inspector.viewable(w))
+                    dialog = w;
+            return dialog != 0;
+        });
+        if (dialog) {
+            s.dialog = *m_inspector.placement(dialog);
+            shoot("options", s.dialog, s.dialog);
+            run("xdotool key --window " + std::to_string(dialog) + " Escape");
         }
         return s;
     }
@@ -140,7 +157,7 @@ private:
     std::uint32_t m_clock = 0;
 };
 
-TEST(HiDpiX11, MenuAndTooltipGrowWithTheDpiAndTheClockKeepsItsPixels) {
+TEST(HiDpiX11, MenuTooltipAndDialogGrowWithTheDpiAndTheClockKeepsItsPixels) {
     Sizes at96, at192;
     {
         HiDpi screen(96);
