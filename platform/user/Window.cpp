@@ -3,12 +3,14 @@
 
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/internal/Program.h"
+#include "platform/user/Dialog.h"
 #include "platform/user/Menu.h"
 #include "platform/user/Painting.h"
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
 #include "platform/user/internal/OpenMenu.h"
+#include "platform/user/internal/SurfaceIcon.h"
 #include "platform/user/internal/SystemClasses.h"
 
 #include <algorithm>
@@ -25,7 +27,10 @@ WindowObject* find(HWND h) {
 
 display::SurfaceHints hintsFor(const WindowObject& w) {
     display::SurfaceHints hints;
-    if (w.exStyle & WS_EX_DLGMODALFRAME)
+    hints.decorated = framedByDisplay(w);
+    // A dialog: an owned window with a caption, or one with a dialog's modal frame.
+    if ((hints.decorated && w.owner) || (w.exStyle & WS_EX_DLGMODALFRAME) ||
+        (hints.decorated && (w.style & DS_MODALFRAME)))
         hints.role = display::SurfaceRole::Dialog;
     if (strcasecmp(w.windowClass->name.c_str(), MenuWindowClass) == 0)
         hints.role = display::SurfaceRole::Menu;
@@ -35,7 +40,9 @@ display::SurfaceHints hintsFor(const WindowObject& w) {
     hints.topmost = toolTip || (w.exStyle & WS_EX_TOPMOST) != 0;
     hints.skipTaskbar =
         (w.exStyle & WS_EX_TOOLWINDOW) || (w.owner && !(w.exStyle & WS_EX_APPWINDOW));
-    hints.decorated = (w.style & WS_CAPTION) == WS_CAPTION;
+    hints.takesFocus = hints.decorated;
+    const RECT in = frameInsets(w.style, w.exStyle);
+    hints.frameInsets = {in.left, in.top, in.right, in.bottom};
     WindowObject* owner = find(w.owner);
     hints.owner = owner ? owner->surface : display::NoSurface;
     hints.title = w.text;
@@ -44,12 +51,13 @@ display::SurfaceHints hintsFor(const WindowObject& w) {
 }
 
 display::Box frameOf(const WindowObject& w) {
-    return {w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
+    return surfaceBox(w);
 }
 
 void resizeBacking(WindowObject& w) {
-    const int width = std::max<LONG>(1, w.rect.right - w.rect.left);
-    const int height = std::max<LONG>(1, w.rect.bottom - w.rect.top);
+    const display::Box box = surfaceBox(w);
+    const int width = std::max(1, box.width());
+    const int height = std::max(1, box.height());
     if (w.backing && w.backing->width == width && w.backing->height == height)
         return;
     w.backing = gdi::Bitmap::makeDevice(width, height);
@@ -146,10 +154,17 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         WindowObject* p = user::find(parent);
         p->children.insert(p->children.begin(), handle);
     } else {
+        // The display's frame, when it knows it already, sets where the client area lies.
+        if (desktop.backend() && user::framedByDisplay(*raw))
+            if (auto frame = desktop.backend()->frameExtents(display::NoSurface))
+                raw->displayFrame = RECT{frame->left, frame->top, frame->right, frame->bottom};
         user::resizeBacking(*raw);
-        if (desktop.backend())
+        if (desktop.backend()) {
             raw->surface =
                 desktop.backend()->createSurface(user::hintsFor(*raw), user::frameOf(*raw));
+            if (user::framedByDisplay(*raw))
+                user::giveSurfaceIcon(*raw);
+        }
     }
 
     CREATESTRUCTA cs{

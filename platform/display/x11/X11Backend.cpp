@@ -119,7 +119,10 @@ SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
     attributes.background_pixmap = None; // no flash of a background before the first present
     attributes.border_pixel = 0;
     attributes.bit_gravity = NorthWestGravity;
-    attributes.event_mask = surfaceEvents;
+    // A decorated window hears of the manager's frame through its _NET_FRAME_EXTENTS.
+    const long events =
+        hints.decorated && !popup ? surfaceEvents | PropertyChangeMask : surfaceEvents;
+    attributes.event_mask = events;
     attributes.override_redirect = popup ? True : False;
     attributes.save_under = popup ? True : False;
     attributes.colormap = DefaultColormap(m_display, m_screen);
@@ -138,8 +141,18 @@ SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
         std::make_unique<Presenter>(m_display, window, m_visual, m_depth, m_shmUsable);
     m_byWindow[window] = id;
     if (const long imEvents = m_keys->attach(window))
-        XSelectInput(m_display, window, surfaceEvents | imEvents);
+        XSelectInput(m_display, window, events | imEvents);
     applyHints(surface);
+    if (hints.decorated && !popup) {
+        // Ask the manager to tell the frame it will give the window before it is mapped.
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window;
+        request.xclient.message_type = m_atoms[NetRequestFrameExtents];
+        request.xclient.format = 32;
+        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+    }
     XFlush(m_display);
     return id;
 }
@@ -199,6 +212,13 @@ void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
                     XRaiseWindow(m_display, other.window);
     }
     XFlush(m_display);
+}
+
+std::optional<Box> X11Backend::frameExtents(SurfaceId id) {
+    if (id == NoSurface)
+        return m_lastExtents;
+    const Surface* surface = find(id);
+    return surface ? surface->extents : std::nullopt;
 }
 
 void X11Backend::setTitle(SurfaceId id, const std::string& utf8) {

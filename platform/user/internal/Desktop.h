@@ -96,7 +96,22 @@ private:
 WindowObject* childAt(WindowObject& top, POINT screen);
 // Where the client area of a window lies in its top-level surface.
 POINT clientOriginInSurface(const WindowObject& w);
-// The non-client insets (left, top, right, bottom) a window's styles give it.
+// The non-client insets (left, top, right, bottom) a window's styles give it when this window
+// system draws its frame: always for child windows; for a top-level window framed by the display,
+// the guess used until the display tells its own.
 RECT frameInsets(DWORD style, DWORD exStyle);
+// Whether the display draws the window's frame and caption (a top-level window with a caption):
+// its surface is then its client area alone.
+bool framedByDisplay(const WindowObject& w);
+// The widths of a window's frame: the display's for a window it frames, else frameInsets.
+RECT nonClientInsets(const WindowObject& w);
+// Where a top-level window's surface lies on the screen.
+display::Box surfaceBox(const WindowObject& top);
+// Where the window rectangle's top-left corner lies in the top-level window's surface.
+POINT windowOriginInSurface(const WindowObject& top);
+// The display put the surface at `surface` (screen coordinates): the window follows it.
+void placeAtSurface(WindowObject& top, const display::Box& surface);
+// The display's frame around a window it frames became `insets`; its client area stays put.
+void setDisplayFrame(WindowObject& top, const RECT& insets);
 
 } // namespace user
