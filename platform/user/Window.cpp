@@ -41,7 +41,7 @@ display::SurfaceHints hintsFor(const WindowObject& w) {
     hints.skipTaskbar =
         (w.exStyle & WS_EX_TOOLWINDOW) || (w.owner && !(w.exStyle & WS_EX_APPWINDOW));
     hints.takesFocus = hints.decorated;
-    const RECT in = frameInsets(w.style, w.exStyle);
+    const RECT in = nonClientInsets(w);
     hints.frameInsets = {in.left, in.top, in.right, in.bottom};
     WindowObject* owner = find(w.owner);
     hints.owner = owner ? owner->surface : display::NoSurface;

@@ -15,6 +15,12 @@
 namespace user {
 
 RECT frameInsets(DWORD style, DWORD exStyle) {
+    // A top-level window with a caption gets the display's frame: the one it gives such windows,
+    // once it has told.
+    if (!(style & WS_CHILD) && (style & WS_CAPTION) == WS_CAPTION)
+        if (display::Backend* backend = Desktop::instance().backend())
+            if (auto frame = backend->frameExtents(display::NoSurface))
+                return {frame->left, frame->top, frame->right, frame->bottom};
     // The low word of a child's style is its class's own: DS_MODALFRAME is a dialog's bit only.
     const bool modalFrame =
         (exStyle & WS_EX_DLGMODALFRAME) || (!(style & WS_CHILD) && (style & DS_MODALFRAME));

@@ -136,7 +136,12 @@ TEST_F(FramedWindowTest, TheWindowRectangleFollowsTheDisplaysFrameAndPlacesTheSu
     EXPECT_EQ(c.right, 189);
     EXPECT_EQ(c.bottom, 113);
 
-    // A window created once the display's frame is known gets its client area inside it.
+    // A window created once the display's frame is known gets its client area inside it, and
+    // sizes computed from its styles count that frame.
+    const RECT expected = user::frameInsets(DialogStyle, 0);
+    EXPECT_EQ(expected.left, 5);
+    EXPECT_EQ(expected.top, 30);
+    EXPECT_EQ(expected.bottom, 7);
     HWND second = make(0, DialogStyle, owner, {0, 0, 100, 100});
     EXPECT_EQ(surface(second).frame, (Box{5, 30, 94, 93}));
 

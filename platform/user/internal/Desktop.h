@@ -96,9 +96,9 @@ private:
 WindowObject* childAt(WindowObject& top, POINT screen);
 // Where the client area of a window lies in its top-level surface.
 POINT clientOriginInSurface(const WindowObject& w);
-// The non-client insets (left, top, right, bottom) a window's styles give it when this window
-// system draws its frame: always for child windows; for a top-level window framed by the display,
-// the guess used until the display tells its own.
+// The non-client insets (left, top, right, bottom) a window of these styles gets: the frame this
+// window system draws for a child; for a top-level window with a caption, which the display
+// frames, the frame the display gives such windows, or until it has told, the one we would draw.
 RECT frameInsets(DWORD style, DWORD exStyle);
 // Whether the display draws the window's frame and caption (a top-level window with a caption):
 // its surface is then its client area alone.
