@@ -1,0 +1,121 @@
+// DialogBox...: the modal loop, and EndDialog that ends it. The loop disables the owner chain
+// (the owner and the owners above it that were enabled), shows the dialog, and dispatches every
+// message of the thread (timers, posted messages, other windows' paint) until EndDialog, giving
+// the dialog's own input to IsDialogMessageA first. When the queue runs dry it tells the owner
+// with WM_ENTERIDLE. On every way out (EndDialog, the dialog destroyed, WM_QUIT) it enables
+// again exactly what it disabled; a WM_QUIT is posted again for the loop outside. Loops nest: a
+// modal dialog opened from inside one runs its own loop.
+#include "platform/user/Dialog.h"
+#include "platform/user/Window.h"
+#include "platform/user/internal/DialogCreation.h"
+#include "platform/user/internal/DialogState.h"
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+constexpr WPARAM MSGF_DIALOGBOX = 0;
+
+// Disables the enabled windows of the owner chain of `dialog` and enables them again when it
+// goes out of scope.
+class OwnerChainLock {
+public:
+    explicit OwnerChainLock(HWND dialog) {
+        for (HWND owner = GetWindow(dialog, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+            if (IsWindowEnabled(owner)) {
+                EnableWindow(owner, FALSE);
+                m_disabled.push_back(owner);
+            }
+    }
+    ~OwnerChainLock() { release(); }
+    OwnerChainLock(const OwnerChainLock&) = delete;
+    OwnerChainLock& operator=(const OwnerChainLock&) = delete;
+
+    void release() {
+        for (auto it = m_disabled.rbegin(); it != m_disabled.rend(); ++it)
+            if (IsWindow(*it))
+                EnableWindow(*it, TRUE);
+        m_disabled.clear();
+    }
+
+private:
+    std::vector<HWND> m_disabled;
+};
+
+INT_PTR runModal(HWND dialog, const user::ModalRun& run) {
+    const HWND owner = GetWindow(dialog, GW_OWNER);
+    const bool idleMessages = !(GetWindowLongA(dialog, GWL_STYLE) & DS_NOIDLEMSG);
+    OwnerChainLock lock(dialog);
+    std::optional<int> quit;
+    if (!run.ended)
+        ShowWindow(dialog, SW_SHOWNORMAL);
+    while (!run.ended && IsWindow(dialog)) {
+        MSG msg;
+        if (!PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+            if (idleMessages && owner)
+                SendMessageA(owner, WM_ENTERIDLE, MSGF_DIALOGBOX, reinterpret_cast<LPARAM>(dialog));
+            if (run.ended || !IsWindow(dialog))
+                break;
+        }
+        if (!GetMessageA(&msg, nullptr, 0, 0)) {
+            quit = static_cast<int>(msg.wParam);
+            break;
+        }
+        if (!IsDialogMessageA(dialog, &msg)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+    }
+    // The owners come back before the dialog goes, so that the activation can return to them.
+    const bool wasActive = GetActiveWindow() == dialog;
+    lock.release();
+    if (IsWindow(dialog)) {
+        if (user::DialogState* state = user::dialogState(dialog))
+            state->modal = nullptr;
+        if (wasActive && owner && IsWindowVisible(owner))
+            SetActiveWindow(owner);
+        DestroyWindow(dialog);
+    }
+    if (quit)
+        PostQuitMessage(*quit);
+    return run.ended ? run.result : -1;
+}
+
+} // namespace
+
+INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTemplate, HWND owner,
+                                DLGPROC proc, LPARAM initParam) {
+    user::ModalRun run;
+    HWND dialog = user::createDialog(instance, dialogTemplate, user::IndirectTemplateBound, owner,
+                                     proc, initParam, &run);
+    if (!dialog)
+        return run.ended ? run.result : -1;
+    return runModal(dialog, run);
+}
+
+INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
+                        LPARAM initParam) {
+    std::size_t size = 0;
+    const void* data = user::findDialogResource(instance, templateName, size);
+    if (!data)
+        return -1;
+    user::ModalRun run;
+    HWND dialog = user::createDialog(instance, data, size, owner, proc, initParam, &run);
+    if (!dialog)
+        return run.ended ? run.result : -1;
+    return runModal(dialog, run);
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+    user::DialogState* state = user::dialogState(dialog);
+    if (!state)
+        return FALSE;
+    if (state->modal) {
+        state->modal->ended = true;
+        state->modal->result = result;
+    } else {
+        ShowWindow(dialog, SW_HIDE);
+    }
+    return TRUE;
+}
