@@ -1,4 +1,4 @@
-// A top-level window's icon for the display, and its modal mark. Start at giveSurfaceIcon:
+// A top-level window's icon for the display. Start at giveSurfaceIcon:
 // the icon is found through the window's class and its owners, and turned into ARGB images.
 #include "platform/user/internal/SurfaceIcon.h"
 
@@ -80,16 +80,6 @@ void giveSurfaceIcon(WindowObject& w) {
     const std::vector<display::IconImage> images = surfaceIconImages(surfaceIconOf(w));
     if (!images.empty())
         backend->setIcon(w.surface, images);
-}
-
-bool setSurfaceModal(HWND window, bool modal) {
-    Desktop& desktop = Desktop::instance();
-    WindowObject* w = desktop.window(window);
-    if (!w || w->isChild())
-        return false;
-    if (desktop.backend() && w->surface != display::NoSurface)
-        desktop.backend()->setModal(w->surface, modal);
-    return true;
 }
 
 } // namespace user

@@ -154,10 +154,10 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         WindowObject* p = user::find(parent);
         p->children.insert(p->children.begin(), handle);
     } else {
-        // The display's frame, when it knows it already, sets where the client area lies.
-        if (desktop.backend() && user::framedByDisplay(*raw))
-            if (auto frame = desktop.backend()->frameExtents(display::NoSurface))
-                raw->displayFrame = RECT{frame->left, frame->top, frame->right, frame->bottom};
+        // The frame the display gives such windows (or our guess of it) sets where the client
+        // area lies, until the display tells this window's own.
+        if (user::framedByDisplay(*raw))
+            raw->displayFrame = user::frameInsets(raw->style, raw->exStyle);
         user::resizeBacking(*raw);
         if (desktop.backend()) {
             raw->surface =

@@ -4,7 +4,8 @@
 // caption keep the frames this window system draws (or none).
 #include "platform/WinApi.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/SurfaceIcon.h"
+#include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/internal/SurfaceModal.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TestIcon.h"
 
@@ -220,7 +221,29 @@ TEST_F(FramedWindowTest, HintsSayDialogOwnerTaskBarFocusAndIcon) {
     EXPECT_TRUE(surface(owner).icon.empty());
 }
 
+// Checks the modal mark of its dialog's surface once the modal loop runs, and ends the dialog.
+constexpr UINT CheckModal = WM_USER + 1;
+bool markedWhileRunning = false;
+INT_PTR modalProbe(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        PostMessageA(dialog, CheckModal, 0, 0);
+        return TRUE;
+    }
+    if (message == CheckModal) {
+        auto& screen = static_cast<display::HeadlessBackend&>(*user::Desktop::instance().backend());
+        markedWhileRunning =
+            screen.surface(user::Desktop::instance().window(dialog)->surface)->modal;
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
 TEST_F(FramedWindowTest, TheModalMarkReachesTheDisplay) {
+    user::DialogTemplateBuilder b(DialogStyle, 0, 0, 0, 100, 50, "Modal");
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, b.get(), owner, modalProbe, 0), IDOK);
+    EXPECT_TRUE(markedWhileRunning) << "the modal loop marks its dialog";
+
     HWND dialog = make(0, DialogStyle | WS_VISIBLE, owner);
     EXPECT_FALSE(surface(dialog).modal);
     EXPECT_TRUE(user::setSurfaceModal(dialog, true));

@@ -7,6 +7,7 @@
 #include "platform/display/x11/TestHooks.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/SurfaceIcon.h"
+#include "platform/user/internal/SurfaceModal.h"
 #include "tests/support/TestIcon.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Inspector.h"

@@ -1,7 +1,6 @@
 // The icon a top-level window shows on the display (in the task bar, the window manager's frame
 // and its window switcher): its class's icon, else its owner's, as images of the sizes displays
-// ask for. Also the marking of a window as the modal one of its owner, which the dialog
-// manager's modal loop sets while it runs.
+// ask for.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -22,9 +21,5 @@ HICON surfaceIconOf(const WindowObject& w);
 std::vector<display::IconImage> surfaceIconImages(HICON icon);
 // Hand the display the icon of the top-level window `w`, when it has one.
 void giveSurfaceIcon(WindowObject& w);
-
-// Tell the display that the top-level window `window` is modal for its owner (while a modal
-// loop runs for it) or no longer is. False for a window that is none or is not top-level.
-bool setSurfaceModal(HWND window, bool modal);
 
 } // namespace user
