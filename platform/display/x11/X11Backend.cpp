@@ -261,16 +261,33 @@ void X11Backend::push(const Event& event) {
 }
 
 std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
-    auto drain = [this] {
+    // Events wait in Xlib's queue, in xcb's below it, or unread on the connection. The last two
+    // are read (an empty read costs two system calls) only when something may have put events
+    // there since the queue was last found empty: a request sent (a reply is awaited, or a
+    // write makes xcb read what came meanwhile), or the connection found readable.
+    auto drain = [this](bool readable) {
+        if (m_lost)
+            return;
+        if (!readable && NextRequest(m_display) == m_quietRequest) {
+            while (!m_lost && XEventsQueued(m_display, QueuedAlready) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                dispatch(event);
+            }
+            if (m_lost || NextRequest(m_display) == m_quietRequest)
+                return;
+        }
         while (!m_lost && XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
             dispatch(event);
         }
+        if (!m_lost)
+            m_quietRequest = NextRequest(m_display);
     };
     // The window system has handled what the last wait returned: a save is done.
     m_session->finishSave();
-    drain();
+    drain(false);
     const bool haveEvents = !m_pending.empty() || (m_lost && !m_lostReported);
     const int fd = m_lost ? -1 : ConnectionNumber(m_display);
     Wakeups::Result result =
@@ -281,7 +298,7 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
     if (result.connectionReadable || result.connectionHungUp) {
         if (!m_lost)
             XEventsQueued(m_display, QueuedAfterReading);
-        drain();
+        drain(true);
     }
     if (result.timeChanged)
         m_pending.push_back(makeEvent(EventKind::TimeChanged));

@@ -181,6 +181,9 @@ private:
     std::unordered_map<Window, SurfaceId> m_byWindow;
     SurfaceId m_nextId = 1;
     std::vector<Event> m_pending;
+    // The serial of the next request when the X queue was last found empty after reading: while
+    // it is still the next one, nothing can have come in but what poll reports.
+    unsigned long m_quietRequest = 0;
     std::optional<Box> m_lastExtents; // the frame the manager gave a surface last
     Time m_lastTime = CurrentTime;
     bool m_lost = false;
