@@ -60,7 +60,10 @@ void presentDrawn(HWND window, HDC dc) {
 
 HDC windowDC(WindowObject& w, const Region* limit) {
     WindowObject* top = Desktop::instance().topLevelOf(&w);
-    if (!top || !top->backing)
+    if (!top)
+        return nullptr;
+    user::ensureBacking(*top);
+    if (!top->backing)
         return nullptr;
     Region visible = visibleInSurface(w);
     if (limit) {

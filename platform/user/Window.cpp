@@ -54,13 +54,11 @@ display::Box frameOf(const WindowObject& w) {
     return surfaceBox(w);
 }
 
+// A window that has a backing keeps one of its new size; one that has none yet gets it when it
+// is first painted (ensureBacking), so that windows never shown cost no pixels.
 void resizeBacking(WindowObject& w) {
-    const display::Box box = surfaceBox(w);
-    const int width = std::max(1, box.width());
-    const int height = std::max(1, box.height());
-    if (w.backing && w.backing->width == width && w.backing->height == height)
-        return;
-    w.backing = gdi::Bitmap::makeDevice(width, height);
+    if (w.backing)
+        ensureBacking(w);
 }
 
 void invalidateAll(WindowObject& w) {
@@ -104,6 +102,15 @@ void finish(HWND h) {
 }
 
 } // namespace
+
+void ensureBacking(WindowObject& top) {
+    const display::Box box = surfaceBox(top);
+    const int width = std::max(1, box.width());
+    const int height = std::max(1, box.height());
+    if (top.backing && top.backing->width == width && top.backing->height == height)
+        return;
+    top.backing = gdi::Bitmap::makeDevice(width, height);
+}
 
 } // namespace user
 

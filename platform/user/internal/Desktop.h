@@ -105,6 +105,9 @@ RECT frameInsets(DWORD style, DWORD exStyle);
 bool framedByDisplay(const WindowObject& w);
 // The widths of a window's frame: the display's for a window it frames, else frameInsets.
 RECT nonClientInsets(const WindowObject& w);
+// Give a top-level window its backing pixels, of its surface's size, if it has none of that
+// size yet (made on the first paint: a window never painted has none).
+void ensureBacking(WindowObject& top);
 // Where a top-level window's surface lies on the screen.
 display::Box surfaceBox(const WindowObject& top);
 // Where the window rectangle's top-left corner lies in the top-level window's surface.
