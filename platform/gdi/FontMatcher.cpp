@@ -78,7 +78,8 @@ struct FallbackList {
 } // namespace
 
 struct FontMatcher::State {
-    FcConfig* config = nullptr; // null when fontconfig could not be set up
+    FcConfig* config = nullptr; // null when fontconfig could not be set up, or not loaded yet
+    bool loaded = false;
     std::map<RequestKey, FallbackList> fallbacks;
 };
 
@@ -87,9 +88,7 @@ FontMatcher& FontMatcher::instance() {
     return matcher;
 }
 
-FontMatcher::FontMatcher() : m_state(std::make_unique<State>()) {
-    m_state->config = FcInitLoadConfigAndFonts();
-}
+FontMatcher::FontMatcher() : m_state(std::make_unique<State>()) {}
 
 FontMatcher::~FontMatcher() {
     m_state->fallbacks.clear();
@@ -97,9 +96,27 @@ FontMatcher::~FontMatcher() {
         FcConfigDestroy(m_state->config);
 }
 
+bool FontMatcher::ready() {
+    if (!m_state->loaded) {
+        m_state->config = FcInitLoadConfigAndFonts();
+        m_state->loaded = true;
+    }
+    return m_state->config != nullptr;
+}
+
+void FontMatcher::release() {
+    std::lock_guard lock(fontEngineLock());
+    // The fallback lists hold patterns of the configuration's caches: they go first.
+    m_state->fallbacks.clear();
+    if (m_state->config)
+        FcConfigDestroy(m_state->config);
+    m_state->config = nullptr;
+    m_state->loaded = false;
+}
+
 std::optional<FaceLocation> FontMatcher::match(const std::string& family, int weight, bool italic) {
     std::lock_guard lock(fontEngineLock());
-    if (!m_state->config)
+    if (!ready())
         return std::nullopt;
     PatternPtr pattern = requestPattern(m_state->config, family, weight, italic);
     if (!pattern)
@@ -114,7 +131,7 @@ std::optional<FaceLocation> FontMatcher::match(const std::string& family, int we
 std::optional<FaceLocation> FontMatcher::faceFor(char32_t cp, const std::string& family, int weight,
                                                  bool italic) {
     std::lock_guard lock(fontEngineLock());
-    if (!m_state->config)
+    if (!ready())
         return std::nullopt;
     const RequestKey key{family, weight <= 0 ? 400 : weight, italic};
     auto it = m_state->fallbacks.find(key);
@@ -145,7 +162,7 @@ std::optional<FaceLocation> FontMatcher::faceFor(char32_t cp, const std::string&
 std::vector<std::string> FontMatcher::families() {
     std::lock_guard lock(fontEngineLock());
     std::set<std::string> names;
-    if (m_state->config) {
+    if (ready()) {
         PatternPtr pattern(FcPatternCreate());
         FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
         if (pattern && objects) {

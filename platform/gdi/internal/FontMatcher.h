@@ -42,7 +42,13 @@ public:
     // The family names of all installed faces, sorted, each once.
     std::vector<std::string> families();
 
+    // Let go of fontconfig's configuration and font list, and of the cached fallback answers,
+    // until the next query loads them again: for a program that is done choosing its fonts.
+    void release();
+
 private:
+    // Loads fontconfig's configuration when it is not loaded; whether there is one.
+    bool ready();
     FontMatcher();
     struct State;
     std::unique_ptr<State> m_state;
