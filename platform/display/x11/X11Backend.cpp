@@ -38,6 +38,9 @@ constexpr long surfaceEvents =
 constexpr int grabAttempts = 50;
 constexpr useconds_t grabRetryMicroseconds = 10000;
 
+// How long a poll that found nothing stands for the polls of waits that return at once.
+constexpr std::chrono::microseconds quietPollReuse{1000};
+
 unsigned extent(int v) {
     return static_cast<unsigned>(std::max(v, 1));
 }
@@ -289,10 +292,21 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
     m_session->finishSave();
     drain(false);
     const bool haveEvents = !m_pending.empty() || (m_lost && !m_lostReported);
+    // A wait that must return at once, soon after a poll that found nothing, skips the poll: the
+    // window system asks several times in a row while it finishes a tick, and what came in
+    // meanwhile (input, a wake, a signal) is found by the next wait that blocks.
+    const auto now = std::chrono::steady_clock::now();
+    if (!haveEvents && !m_lost && deadline && *deadline <= now &&
+        now - m_lastQuietPoll < quietPollReuse)
+        return {};
     const int fd = m_lost ? -1 : ConnectionNumber(m_display);
     Wakeups::Result result =
         m_wakeups.wait(fd, m_session->fd(),
                        haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
+    const bool quiet = !result.connectionReadable && !result.connectionHungUp && !result.woken &&
+                       !result.endSession && !result.timeChanged && !result.sessionReadable;
+    m_lastQuietPoll = quiet && !haveEvents ? std::chrono::steady_clock::now()
+                                           : std::chrono::steady_clock::time_point{};
     if (result.sessionReadable)
         m_session->process(m_pending);
     if (result.connectionReadable || result.connectionHungUp) {

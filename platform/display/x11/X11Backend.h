@@ -184,6 +184,8 @@ private:
     // The serial of the next request when the X queue was last found empty after reading: while
     // it is still the next one, nothing can have come in but what poll reports.
     unsigned long m_quietRequest = 0;
+    // When the last poll found nothing on any descriptor (the epoch: not lately).
+    std::chrono::steady_clock::time_point m_lastQuietPoll;
     std::optional<Box> m_lastExtents; // the frame the manager gave a surface last
     Time m_lastTime = CurrentTime;
     bool m_lost = false;
