@@ -29,7 +29,15 @@ struct SurfaceHints {
     SurfaceRole role = SurfaceRole::Normal;
     bool topmost = false;
     bool skipTaskbar = false; // tool windows and owned popups
-    bool decorated = true;    // false for popups without a caption
+    // Decorated surfaces are the client area of a window whose frame and caption the display
+    // draws around them (a window manager's frame); false for popups without a caption.
+    bool decorated = true;
+    // The frame the window system would draw itself for such a window (left, top, right and
+    // bottom widths): a display that sizes its frames by the window may take it.
+    Box frameInsets;
+    // Whether the display should give the surface the keyboard focus when the user picks it
+    // (set for decorated surfaces: dialogs and main windows).
+    bool takesFocus = false;
     SurfaceId owner = NoSurface;
     std::string title;     // UTF-8
     std::string className; // the program's name, for WM_CLASS
@@ -41,6 +49,13 @@ struct PixelView {
     int width = 0;
     int height = 0;
     int stride = 0; // in pixels
+};
+
+// One image of a window's icon: width x height pixels 0xAARRGGBB, top row first.
+struct IconImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint32_t> argb;
 };
 
 struct ScreenFacts {
@@ -72,6 +87,9 @@ enum class EventKind {
     // The pointer went on to a place that is none of our surfaces, at x, y; no moves are
     // reported from there until it comes back.
     PointerLeave,
+    // The frame the display draws around a decorated surface changed or became known: `area`
+    // holds the widths of its left, top, right and bottom sides.
+    FrameChanged,
 };
 
 struct Event {
@@ -105,6 +123,19 @@ public:
     // Move and size the surface, show or hide it, and raise it to the top of its layer if asked.
     virtual void configure(SurfaceId id, Box frame, bool shown, bool raise) = 0;
     virtual void setTitle(SurfaceId id, const std::string& utf8) = 0;
+    // The window's icon in one or more sizes (the display picks the one it shows).
+    virtual void setIcon(SurfaceId id, std::span<const IconImage> images) {
+        (void)id, (void)images;
+    }
+    // Mark the surface modal for its owner while a modal loop runs for it, or no longer.
+    virtual void setModal(SurfaceId id, bool modal) { (void)id, (void)modal; }
+    // The frame widths (left, top, right, bottom in a Box) the display draws around the
+    // decorated surface `id`, or around a new decorated surface for NoSurface, when it knows
+    // them; a FrameChanged event follows when they change.
+    virtual std::optional<Box> frameExtents(SurfaceId id) {
+        (void)id;
+        return std::nullopt;
+    }
     // Put the surface into the always-on-top layer, or take it out.
     virtual void setTopmost(SurfaceId id, bool topmost) { (void)id, (void)topmost; }
     // The visible and input shape in surface coordinates, as y-x banded boxes; `shaped` false

@@ -64,11 +64,43 @@ POINT cellOrigin(DeviceContext& context, const gdi::RealizedFont& font, int x, i
     return {x + o.x, y + o.y};
 }
 
+// The painter for text drawn into the DC's target, clipped to the DC's clip and `clipTo`.
+gdi::Painter textPainter(DeviceContext& context, gdi::Bitmap& target, const RECT* clipTo,
+                         gdi::Region& clip) {
+    const POINT o = context.origin();
+    clip = context.clip();
+    if (clipTo)
+        gdi::Region::intersect(clip,
+                               gdi::RegionBox{clipTo->left + o.x, clipTo->top + o.y,
+                                              clipTo->right + o.x, clipTo->bottom + o.y},
+                               clip);
+    return gdi::Painter(target, clip);
+}
+
+void fillOpaque(DeviceContext& context, gdi::Painter& painter, const RECT& opaque) {
+    const POINT o = context.origin();
+    context.noteDrawn(
+        painter.fill({opaque.left + o.x, opaque.top + o.y, opaque.right + o.x, opaque.bottom + o.y},
+                     context.bkColour));
+}
+
 bool drawText(DeviceContext& context, int x, int y, std::string_view text, const RECT* opaque,
               const RECT* clipTo) {
     gdi::Font* font = context.font();
     if (!font)
         return false;
+    gdi::Bitmap* target = context.target();
+    // No text: at most the opaque rectangle (a solid fill drawn this way), which needs no font,
+    // so the font is not loaded for it.
+    if (text.empty() && !context.path.recording()) {
+        if (!target)
+            return false;
+        gdi::Region clip;
+        gdi::Painter painter = textPainter(context, *target, clipTo, clip);
+        if (opaque)
+            fillOpaque(context, painter, *opaque);
+        return true;
+    }
     const gdi::RealizedFont& realized = font->realized();
     const SIZE extent = realized.measure(text);
     const POINT cell = cellOrigin(context, realized, x, y, extent.cx);
@@ -76,21 +108,12 @@ bool drawText(DeviceContext& context, int x, int y, std::string_view text, const
         realized.outline(text, cell.x, cell.y, context.path.contours);
         return true;
     }
-    gdi::Bitmap* target = context.target();
     if (!target)
         return false;
-    const POINT o = context.origin();
-    gdi::Region clip = context.clip();
-    if (clipTo)
-        gdi::Region::intersect(clip,
-                               gdi::RegionBox{clipTo->left + o.x, clipTo->top + o.y,
-                                              clipTo->right + o.x, clipTo->bottom + o.y},
-                               clip);
-    gdi::Painter painter(*target, clip);
+    gdi::Region clip;
+    gdi::Painter painter = textPainter(context, *target, clipTo, clip);
     if (opaque)
-        context.noteDrawn(painter.fill(
-            {opaque->left + o.x, opaque->top + o.y, opaque->right + o.x, opaque->bottom + o.y},
-            context.bkColour));
+        fillOpaque(context, painter, *opaque);
     if (context.bkMode == OPAQUE)
         context.noteDrawn(painter.fill({cell.x, cell.y, cell.x + extent.cx, cell.y + extent.cy},
                                        context.bkColour));

@@ -72,10 +72,18 @@ HWND Activation::setFocus(HWND window) {
     return previous;
 }
 
-void Activation::noteActivated(HWND window) {
-    m_active = window;
-    noteLastActivePopup(window);
-    focusActive();
+void Activation::gainedFromDisplay(HWND window) {
+    if (m_active == window)
+        focusActive();
+    else
+        activate(window);
+}
+
+void Activation::lostToDisplay(HWND window) {
+    if (m_active != window)
+        return;
+    m_active = nullptr;
+    SendMessageA(window, WM_ACTIVATE, WA_INACTIVE, 0);
 }
 
 void Activation::noteDeactivated(HWND window) {

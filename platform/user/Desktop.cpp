@@ -123,23 +123,25 @@ void Desktop::handleEvent(const display::Event& e) {
         break;
     case EventKind::Moved:
         if (WindowObject* w = bySurface(e.surface)) {
-            const RECT r{e.area.left, e.area.top, e.area.right, e.area.bottom};
-            if (r.left != w->rect.left || r.top != w->rect.top) {
-                w->rect = {r.left, r.top, r.left + (w->rect.right - w->rect.left),
-                           r.top + (w->rect.bottom - w->rect.top)};
-                SendMessageA(w->handle, WM_MOVE, 0, MAKELPARAM(r.left, r.top));
-            }
+            const RECT before = w->rect;
+            placeAtSurface(*w, e.area);
+            if (w->rect.left != before.left || w->rect.top != before.top)
+                SendMessageA(w->handle, WM_MOVE, 0, MAKELPARAM(w->rect.left, w->rect.top));
         }
+        break;
+    case EventKind::FrameChanged:
+        if (WindowObject* w = bySurface(e.surface))
+            setDisplayFrame(*w, {e.area.left, e.area.top, e.area.right, e.area.bottom});
         break;
     case EventKind::FocusIn:
         if (WindowObject* w = bySurface(e.surface))
-            m_activation.noteActivated(w->handle);
+            m_activation.gainedFromDisplay(w->handle);
         break;
     case EventKind::FocusOut:
         // Keys released elsewhere are never reported: none is held as far as we know.
         m_keyboard.releaseAll();
         if (WindowObject* w = bySurface(e.surface))
-            m_activation.noteDeactivated(w->handle);
+            m_activation.lostToDisplay(w->handle);
         break;
     case EventKind::EndSession:
         endSession();

@@ -2,6 +2,10 @@
 // request, and the Windows-style calls over it. Start at MessageQueue::next for the order.
 #include "platform/user/internal/MessageQueue.h"
 
+#include <malloc.h>
+#include <utility>
+
+#include "platform/gdi/internal/FontMatcher.h"
 #include "platform/kernel/LocalTime.h"
 #include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
@@ -142,6 +146,14 @@ BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
             }
             clock.advanceTo(*deadline);
             continue;
+        }
+        // The first time the program waits, its start-up is over: the font configuration it
+        // chose its fonts with is let go (a later choice loads it again), and what it allocated
+        // and freed on the way goes back to the system.
+        static bool trimmed = false;
+        if (!std::exchange(trimmed, true)) {
+            gdi::FontMatcher::instance().release();
+            malloc_trim(0);
         }
         desktop.pumpDisplay(deadline);
     }

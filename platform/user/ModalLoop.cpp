@@ -9,6 +9,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/internal/DialogCreation.h"
 #include "platform/user/internal/DialogState.h"
+#include "platform/user/internal/SurfaceModal.h"
 
 #include <optional>
 #include <vector>
@@ -48,6 +49,8 @@ INT_PTR runModal(HWND dialog, const user::ModalRun& run) {
     const bool idleMessages = !(GetWindowLongA(dialog, GWL_STYLE) & DS_NOIDLEMSG);
     OwnerChainLock lock(dialog);
     std::optional<int> quit;
+    // The display keeps the dialog above its owner and tells the user it is modal.
+    user::setSurfaceModal(dialog, true);
     if (!run.ended)
         ShowWindow(dialog, SW_SHOWNORMAL);
     while (!run.ended && IsWindow(dialog)) {
@@ -71,6 +74,7 @@ INT_PTR runModal(HWND dialog, const user::ModalRun& run) {
     const bool wasActive = GetActiveWindow() == dialog;
     lock.release();
     if (IsWindow(dialog)) {
+        user::setSurfaceModal(dialog, false);
         if (user::DialogState* state = user::dialogState(dialog))
             state->modal = nullptr;
         if (wasActive && owner && IsWindowVisible(owner))

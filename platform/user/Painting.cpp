@@ -39,8 +39,13 @@ Region visibleInSurface(WindowObject& w) {
             Region::intersect(visible, visibleInSurface(*parent), visible);
         return visible;
     }
-    if (auto* shape = gdi::RegionObject::from(w.region))
-        Region::intersect(visible, shape->region, visible);
+    if (auto* shape = gdi::RegionObject::from(w.region)) {
+        // The region is in window coordinates, which lie off the surface's by the frame.
+        const POINT window = user::windowOriginInSurface(w);
+        Region inSurface = shape->region;
+        inSurface.translate(window.x, window.y);
+        Region::intersect(visible, inSurface, visible);
+    }
     return visible;
 }
 
@@ -55,7 +60,10 @@ void presentDrawn(HWND window, HDC dc) {
 
 HDC windowDC(WindowObject& w, const Region* limit) {
     WindowObject* top = Desktop::instance().topLevelOf(&w);
-    if (!top || !top->backing)
+    if (!top)
+        return nullptr;
+    user::ensureBacking(*top);
+    if (!top->backing)
         return nullptr;
     Region visible = visibleInSurface(w);
     if (limit) {
@@ -98,6 +106,13 @@ void shapeSurface(WindowObject& w) {
     if (w.isChild() || !desktop.backend() || w.surface == display::NoSurface)
         return;
     auto* shape = gdi::RegionObject::from(w.region);
+    const POINT o = user::windowOriginInSurface(w);
+    if (shape && (o.x || o.y)) {
+        Region inSurface = shape->region;
+        inSurface.translate(o.x, o.y);
+        desktop.backend()->setShape(w.surface, true, RegionShape(inSurface.boxes()));
+        return;
+    }
     desktop.backend()->setShape(w.surface, shape != nullptr,
                                 RegionShape(shape ? shape->region.boxes() : RegionShape::Boxes()));
 }

@@ -3,12 +3,14 @@
 
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/internal/Program.h"
+#include "platform/user/Dialog.h"
 #include "platform/user/Menu.h"
 #include "platform/user/Painting.h"
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
 #include "platform/user/internal/OpenMenu.h"
+#include "platform/user/internal/SurfaceIcon.h"
 #include "platform/user/internal/SystemClasses.h"
 
 #include <algorithm>
@@ -25,7 +27,10 @@ WindowObject* find(HWND h) {
 
 display::SurfaceHints hintsFor(const WindowObject& w) {
     display::SurfaceHints hints;
-    if (w.exStyle & WS_EX_DLGMODALFRAME)
+    hints.decorated = framedByDisplay(w);
+    // A dialog: an owned window with a caption, or one with a dialog's modal frame.
+    if ((hints.decorated && w.owner) || (w.exStyle & WS_EX_DLGMODALFRAME) ||
+        (hints.decorated && (w.style & DS_MODALFRAME)))
         hints.role = display::SurfaceRole::Dialog;
     if (strcasecmp(w.windowClass->name.c_str(), MenuWindowClass) == 0)
         hints.role = display::SurfaceRole::Menu;
@@ -35,7 +40,9 @@ display::SurfaceHints hintsFor(const WindowObject& w) {
     hints.topmost = toolTip || (w.exStyle & WS_EX_TOPMOST) != 0;
     hints.skipTaskbar =
         (w.exStyle & WS_EX_TOOLWINDOW) || (w.owner && !(w.exStyle & WS_EX_APPWINDOW));
-    hints.decorated = (w.style & WS_CAPTION) == WS_CAPTION;
+    hints.takesFocus = hints.decorated;
+    const RECT in = nonClientInsets(w);
+    hints.frameInsets = {in.left, in.top, in.right, in.bottom};
     WindowObject* owner = find(w.owner);
     hints.owner = owner ? owner->surface : display::NoSurface;
     hints.title = w.text;
@@ -44,20 +51,14 @@ display::SurfaceHints hintsFor(const WindowObject& w) {
 }
 
 display::Box frameOf(const WindowObject& w) {
-    return {w.rect.left, w.rect.top, w.rect.right, w.rect.bottom};
+    return surfaceBox(w);
 }
 
-// The largest side of a bitmap. A window made larger still (a program sizing it to a text
-// far wider than any screen) keeps a backing of this size, so that it still has a device
-// context to draw and measure with; no display shows more of it anyway.
-constexpr LONG kMaxBackingSide = 32768;
-
+// A window that has a backing keeps one of its new size; one that has none yet gets it when it
+// is first painted (ensureBacking), so that windows never shown cost no pixels.
 void resizeBacking(WindowObject& w) {
-    const int width = std::clamp<LONG>(w.rect.right - w.rect.left, 1, kMaxBackingSide);
-    const int height = std::clamp<LONG>(w.rect.bottom - w.rect.top, 1, kMaxBackingSide);
-    if (w.backing && w.backing->width == width && w.backing->height == height)
-        return;
-    w.backing = gdi::Bitmap::makeDevice(width, height);
+    if (w.backing)
+        ensureBacking(w);
 }
 
 void invalidateAll(WindowObject& w) {
@@ -101,6 +102,20 @@ void finish(HWND h) {
 }
 
 } // namespace
+
+// The largest side of a bitmap. A window made larger still (a program sizing it to a text far
+// wider than any screen) keeps a backing of this size, so that it still has a device context to
+// draw and measure with; no display shows more of it anyway.
+constexpr int kMaxBackingSide = 32768;
+
+void ensureBacking(WindowObject& top) {
+    const display::Box box = surfaceBox(top);
+    const int width = std::clamp(box.width(), 1, kMaxBackingSide);
+    const int height = std::clamp(box.height(), 1, kMaxBackingSide);
+    if (top.backing && top.backing->width == width && top.backing->height == height)
+        return;
+    top.backing = gdi::Bitmap::makeDevice(width, height);
+}
 
 } // namespace user
 
@@ -152,10 +167,17 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         WindowObject* p = user::find(parent);
         p->children.insert(p->children.begin(), handle);
     } else {
+        // The frame the display gives such windows (or our guess of it) sets where the client
+        // area lies, until the display tells this window's own.
+        if (user::framedByDisplay(*raw))
+            raw->displayFrame = user::frameInsets(raw->style, raw->exStyle);
         user::resizeBacking(*raw);
-        if (desktop.backend())
+        if (desktop.backend()) {
             raw->surface =
                 desktop.backend()->createSurface(user::hintsFor(*raw), user::frameOf(*raw));
+            if (user::framedByDisplay(*raw))
+                user::giveSurfaceIcon(*raw);
+        }
     }
 
     CREATESTRUCTA cs{

@@ -72,6 +72,41 @@ void HeadlessBackend::setTitle(SurfaceId id, const std::string& utf8) {
         it->second.hints.title = utf8;
 }
 
+void HeadlessBackend::setIcon(SurfaceId id, std::span<const IconImage> images) {
+    if (auto it = m_surfaces.find(id); it != m_surfaces.end())
+        it->second.icon.assign(images.begin(), images.end());
+}
+
+void HeadlessBackend::setModal(SurfaceId id, bool modal) {
+    if (auto it = m_surfaces.find(id); it != m_surfaces.end())
+        it->second.modal = modal;
+}
+
+std::optional<Box> HeadlessBackend::frameExtents(SurfaceId id) {
+    if (id == NoSurface)
+        return m_frameExtents;
+    return frameOf(id);
+}
+
+std::optional<Box> HeadlessBackend::frameOf(SurfaceId id) const {
+    auto it = m_surfaces.find(id);
+    if (it == m_surfaces.end() || !it->second.hints.decorated)
+        return std::nullopt;
+    return m_frameExtents ? *m_frameExtents : it->second.hints.frameInsets;
+}
+
+void HeadlessBackend::setFrameExtents(std::optional<Box> extents) {
+    m_frameExtents = extents;
+    for (const auto& [id, s] : m_surfaces)
+        if (s.hints.decorated) {
+            Event e;
+            e.kind = EventKind::FrameChanged;
+            e.surface = id;
+            e.area = *frameOf(id);
+            m_events.push_back(e);
+        }
+}
+
 void HeadlessBackend::setTopmost(SurfaceId id, bool topmost) {
     if (auto it = m_surfaces.find(id); it != m_surfaces.end())
         it->second.hints.topmost = topmost;
@@ -353,6 +388,8 @@ std::vector<std::uint32_t> HeadlessBackend::composite() const {
                 }
             }
         };
+        if (s.hints.decorated)
+            drawFrame(screen, s);
         if (s.shaped)
             for (const Box& b : s.shape)
                 copyBox(b);
@@ -360,6 +397,35 @@ std::vector<std::uint32_t> HeadlessBackend::composite() const {
             copyBox({0, 0, s.frame.width(), s.frame.height()});
     }
     return screen;
+}
+
+// A window manager's frame, flat: the edges, a title bar filling the top, and on it the title as
+// a bar per letter (snapshots show where a title is and how long, not its letters).
+void HeadlessBackend::drawFrame(std::vector<std::uint32_t>& screen, const SurfaceState& s) const {
+    const Box in = m_frameExtents ? *m_frameExtents : s.hints.frameInsets;
+    const Box outer{s.frame.left - in.left, s.frame.top - in.top, s.frame.right + in.right,
+                    s.frame.bottom + in.bottom};
+    auto fill = [&](Box b, std::uint32_t colour) {
+        for (int y = std::max(b.top, 0); y < std::min(b.bottom, m_facts.height); ++y)
+            for (int x = std::max(b.left, 0); x < std::min(b.right, m_facts.width); ++x)
+                screen[static_cast<std::size_t>(y) * m_facts.width + x] = colour;
+    };
+    fill(outer, FrameColour);
+    const int edge = std::min({in.left, in.right, in.top});
+    const Box bar{outer.left + edge, outer.top + edge, outer.right - edge, s.frame.top};
+    fill(bar, CaptionColour);
+    constexpr int letterWidth = 5;
+    constexpr int letterStep = 7;
+    const int letterTop = bar.top + bar.height() / 4;
+    const int letterBottom = bar.bottom - bar.height() / 4;
+    int x = bar.left + 4;
+    for (char c : s.hints.title) {
+        if (x + letterWidth > bar.right - 4)
+            break;
+        if (c != ' ')
+            fill({x, letterTop, x + letterWidth, letterBottom}, TitleColour);
+        x += letterStep;
+    }
 }
 
 std::uint32_t HeadlessBackend::pixelAt(int x, int y) const {

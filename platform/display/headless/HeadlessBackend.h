@@ -13,6 +13,9 @@
 //  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
 //  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
 //      left to the window system (beginSystemMove returns false)
+//  [X] Frames around decorated surfaces, drawn flat with a title bar in the composed screen,
+//      of the widths the surface's hints ask for unless a test sets others (setFrameExtents)
+//  [X] Icons and the modal mark, kept for tests to read
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -40,6 +43,9 @@ public:
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
     void grabInput(SurfaceId id, bool grab) override;
     void setDropTarget(SurfaceId id, bool accepts) override;
+    void setIcon(SurfaceId id, std::span<const IconImage> images) override;
+    void setModal(SurfaceId id, bool modal) override;
+    std::optional<Box> frameExtents(SurfaceId id) override;
     void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
     std::optional<std::string> clipboardText() override { return m_clipboard; }
     void bell() override { ++m_bells; }
@@ -59,6 +65,8 @@ public:
         bool dropTarget = false; // files dropped on it find a window that takes them
         // Whether the surface was already shaped the first time it was shown, and how.
         std::optional<bool> shapedWhenFirstShown;
+        std::vector<IconImage> icon;
+        bool modal = false;
     };
 
     void setWorkArea(Box area) { m_facts.workArea = area; }
@@ -66,6 +74,12 @@ public:
     // button comes up, the display keeps the pointer's events and moves the surface itself.
     void setMovesWindows(bool on) { m_movesWindows = on; }
     void setScreen(const ScreenFacts& facts) { m_facts = facts; }
+    // Frame decorated surfaces with these widths (left, top, right, bottom), as a window manager
+    // with a look of its own would, instead of the widths their hints ask for (none: those
+    // again). Each decorated surface hears of its new frame through FrameChanged.
+    void setFrameExtents(std::optional<Box> extents);
+    // The frame drawn around a surface: its widths, none for a surface without decoration.
+    std::optional<Box> frameOf(SurfaceId id) const;
 
     // Input as a user would give it; each becomes an event for the surface under the pointer.
     void movePointer(int x, int y);
@@ -103,9 +117,13 @@ public:
     bool writePng(const std::string& path) const;
 
     static constexpr std::uint32_t DesktopColour = 0x00336699;
+    static constexpr std::uint32_t FrameColour = 0x00404850;   // a frame's edges
+    static constexpr std::uint32_t CaptionColour = 0x005A6E82; // its title bar
+    static constexpr std::uint32_t TitleColour = 0x00FFFFFF;   // the title's letters
 
 private:
     bool inShape(const SurfaceState& s, int x, int y) const;
+    void drawFrame(std::vector<std::uint32_t>& screen, const SurfaceState& s) const;
     void pointerEvent(EventKind kind, int button, int x, int y);
 
     ScreenFacts m_facts;
@@ -114,6 +132,7 @@ private:
     std::deque<Event> m_events;
     std::optional<std::string> m_clipboard;
     std::optional<std::string> m_primary;
+    std::optional<Box> m_frameExtents; // setFrameExtents'
     SurfaceId m_next = 1;
     SurfaceId m_grab = NoSurface;      // the implicit grab of a held button
     SurfaceId m_inputGrab = NoSurface; // grabInput's

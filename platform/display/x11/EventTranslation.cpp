@@ -44,7 +44,7 @@ const std::array<X11Backend::Handler, LASTEvent> X11Backend::handlers = [] {
     table[MappingNotify] = &X11Backend::onMapping;
     table[SelectionRequest] = &X11Backend::onSelectionRequest;
     table[SelectionClear] = &X11Backend::onSelectionClear;
-    table[PropertyNotify] = &X11Backend::onPropertyNotify;
+    table[PropertyNotify] = &X11Backend::onProperty;
     return table;
 }();
 
@@ -212,9 +212,32 @@ void X11Backend::onClientMessage(XEvent& event) {
         return;
     if (e.message_type != m_atoms[WmProtocols] || e.format != 32)
         return;
-    if (static_cast<::Atom>(e.data.l[0]) == m_atoms[WmDeleteWindow])
-        if (SurfaceId id = surfaceOf(e.window))
-            push(makeEvent(EventKind::CloseRequest, id));
+    const auto protocol = static_cast<::Atom>(e.data.l[0]);
+    const SurfaceId id = surfaceOf(e.window);
+    if (!id)
+        return;
+    if (protocol == m_atoms[WmDeleteWindow]) {
+        push(makeEvent(EventKind::CloseRequest, id));
+    } else if (protocol == m_atoms[WmTakeFocus]) {
+        // The manager offers the keyboard: take it, with the time of the click that chose us.
+        const Surface* surface = find(id);
+        if (surface && surface->mapped && surface->hints.takesFocus)
+            XSetInputFocus(m_display, e.window, RevertToParent, static_cast<Time>(e.data.l[1]));
+    }
+}
+
+void X11Backend::onProperty(XEvent& event) {
+    const XPropertyEvent& e = event.xproperty;
+    if (e.atom == m_atoms[NetFrameExtents]) {
+        const SurfaceId id = surfaceOf(e.window);
+        if (Surface* surface = find(id); surface && readFrameExtents(*surface)) {
+            Event out = makeEvent(EventKind::FrameChanged, id);
+            out.area = *surface->extents;
+            push(out);
+        }
+        return;
+    }
+    onPropertyNotify(event);
 }
 
 void X11Backend::onMapping(XEvent& event) {

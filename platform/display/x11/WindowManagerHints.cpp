@@ -1,6 +1,7 @@
 // What the window manager is told about a surface (ICCCM and EWMH properties), set before the
 // window is first mapped: names, class, protocols, size and position hints, window type,
-// state (above, skip taskbar and pager), Motif decorations, transient owner.
+// state (above, skip taskbar and pager, modal), Motif decorations, transient owner, icon; and
+// what it tells back of its frame (_NET_FRAME_EXTENTS).
 #include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
@@ -61,7 +62,83 @@ void X11Backend::setWmState(Surface& surface) {
         state.push_back(m_atoms[NetWmStateSkipTaskbar]);
         state.push_back(m_atoms[NetWmStateSkipPager]);
     }
+    if (surface.modal)
+        state.push_back(m_atoms[NetWmStateModal]);
     setAtoms(m_display, surface.window, m_atoms[NetWmState], state);
+}
+
+void X11Backend::sendWmState(Surface& surface, long action, AtomId state) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = surface.window;
+    event.xclient.message_type = m_atoms[NetWmState];
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = action;
+    event.xclient.data.l[1] = static_cast<long>(m_atoms[state]);
+    event.xclient.data.l[3] = 1; // source: a normal application
+    XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+void X11Backend::setModal(SurfaceId id, bool modal) {
+    Surface* surface = find(id);
+    if (!surface || m_lost || surface->modal == modal)
+        return;
+    surface->modal = modal;
+    // A mapped window's state is the manager's to change, on request; before mapping it is ours.
+    if (surface->mapped)
+        sendWmState(*surface, modal ? 1 : 0, NetWmStateModal);
+    else
+        setWmState(*surface);
+    XFlush(m_display);
+}
+
+void X11Backend::setIcon(SurfaceId id, std::span<const IconImage> images) {
+    Surface* surface = find(id);
+    if (!surface || m_lost)
+        return;
+    // _NET_WM_ICON: for each image its width, its height, then its ARGB pixels, one CARDINAL
+    // (a long, as Xlib passes 32-bit items) each, top row first.
+    std::vector<long> data;
+    for (const IconImage& image : images) {
+        if (image.width <= 0 || image.height <= 0 ||
+            image.argb.size() != static_cast<std::size_t>(image.width) * image.height)
+            continue;
+        data.push_back(image.width);
+        data.push_back(image.height);
+        for (std::uint32_t pixel : image.argb)
+            data.push_back(static_cast<long>(pixel));
+    }
+    if (data.empty())
+        XDeleteProperty(m_display, surface->window, m_atoms[NetWmIcon]);
+    else
+        XChangeProperty(m_display, surface->window, m_atoms[NetWmIcon], XA_CARDINAL, 32,
+                        PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
+                        static_cast<int>(data.size()));
+    XFlush(m_display);
+}
+
+bool X11Backend::readFrameExtents(Surface& surface) {
+    ::Atom type = 0;
+    int format = 0;
+    unsigned long count = 0;
+    unsigned long after = 0;
+    unsigned char* data = nullptr;
+    std::optional<Box> extents;
+    if (XGetWindowProperty(m_display, surface.window, m_atoms[NetFrameExtents], 0, 4, False,
+                           XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 4) {
+        // Left, right, top, bottom, as the manager writes them.
+        const auto* v = reinterpret_cast<const long*>(data);
+        extents = Box{static_cast<int>(v[0]), static_cast<int>(v[2]), static_cast<int>(v[1]),
+                      static_cast<int>(v[3])};
+    }
+    if (data)
+        XFree(data);
+    if (!extents || extents == surface.extents)
+        return false;
+    surface.extents = extents;
+    m_lastExtents = extents;
+    return true;
 }
 
 void X11Backend::applyHints(Surface& surface) {
@@ -74,8 +151,10 @@ void X11Backend::applyHints(Surface& surface) {
     XClassHint classHint{name.data(), name.data()};
     XSetClassHint(m_display, window, &classHint);
 
-    ::Atom protocols[] = {m_atoms[WmDeleteWindow]};
-    XSetWMProtocols(m_display, window, protocols, 1);
+    // Windows that take the keyboard are offered it by the manager (WM_TAKE_FOCUS) and answer
+    // with the focus on themselves: the locally active model, input hint set as well.
+    ::Atom protocols[] = {m_atoms[WmDeleteWindow], m_atoms[WmTakeFocus]};
+    XSetWMProtocols(m_display, window, protocols, hints.takesFocus ? 2 : 1);
 
     XWMHints* wmHints = XAllocWMHints();
     wmHints->flags = InputHint | StateHint;

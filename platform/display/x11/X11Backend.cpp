@@ -38,6 +38,9 @@ constexpr long surfaceEvents =
 constexpr int grabAttempts = 50;
 constexpr useconds_t grabRetryMicroseconds = 10000;
 
+// How long a poll that found nothing stands for the polls of waits that return at once.
+constexpr std::chrono::microseconds quietPollReuse{1000};
+
 unsigned extent(int v) {
     return static_cast<unsigned>(std::max(v, 1));
 }
@@ -119,7 +122,10 @@ SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
     attributes.background_pixmap = None; // no flash of a background before the first present
     attributes.border_pixel = 0;
     attributes.bit_gravity = NorthWestGravity;
-    attributes.event_mask = surfaceEvents;
+    // A decorated window hears of the manager's frame through its _NET_FRAME_EXTENTS.
+    const long events =
+        hints.decorated && !popup ? surfaceEvents | PropertyChangeMask : surfaceEvents;
+    attributes.event_mask = events;
     attributes.override_redirect = popup ? True : False;
     attributes.save_under = popup ? True : False;
     attributes.colormap = DefaultColormap(m_display, m_screen);
@@ -138,8 +144,18 @@ SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
         std::make_unique<Presenter>(m_display, window, m_visual, m_depth, m_shmUsable);
     m_byWindow[window] = id;
     if (const long imEvents = m_keys->attach(window))
-        XSelectInput(m_display, window, surfaceEvents | imEvents);
+        XSelectInput(m_display, window, events | imEvents);
     applyHints(surface);
+    if (hints.decorated && !popup) {
+        // Ask the manager to tell the frame it will give the window before it is mapped.
+        XEvent request{};
+        request.xclient.type = ClientMessage;
+        request.xclient.window = window;
+        request.xclient.message_type = m_atoms[NetRequestFrameExtents];
+        request.xclient.format = 32;
+        XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask,
+                   &request);
+    }
     XFlush(m_display);
     return id;
 }
@@ -201,6 +217,13 @@ void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
     XFlush(m_display);
 }
 
+std::optional<Box> X11Backend::frameExtents(SurfaceId id) {
+    if (id == NoSurface)
+        return m_lastExtents;
+    const Surface* surface = find(id);
+    return surface ? surface->extents : std::nullopt;
+}
+
 void X11Backend::setTitle(SurfaceId id, const std::string& utf8) {
     Surface* surface = find(id);
     if (!surface || m_lost)
@@ -241,27 +264,55 @@ void X11Backend::push(const Event& event) {
 }
 
 std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
-    auto drain = [this] {
+    // Events wait in Xlib's queue, in xcb's below it, or unread on the connection. The last two
+    // are read (an empty read costs two system calls) only when something may have put events
+    // there since the queue was last found empty: a request sent (a reply is awaited, or a
+    // write makes xcb read what came meanwhile), or the connection found readable.
+    auto drain = [this](bool readable) {
+        if (m_lost)
+            return;
+        if (!readable && NextRequest(m_display) == m_quietRequest) {
+            while (!m_lost && XEventsQueued(m_display, QueuedAlready) > 0) {
+                XEvent event;
+                XNextEvent(m_display, &event);
+                dispatch(event);
+            }
+            if (m_lost || NextRequest(m_display) == m_quietRequest)
+                return;
+        }
         while (!m_lost && XPending(m_display) > 0) {
             XEvent event;
             XNextEvent(m_display, &event);
             dispatch(event);
         }
+        if (!m_lost)
+            m_quietRequest = NextRequest(m_display);
     };
     // The window system has handled what the last wait returned: a save is done.
     m_session->finishSave();
-    drain();
+    drain(false);
     const bool haveEvents = !m_pending.empty() || (m_lost && !m_lostReported);
+    // A wait that must return at once, soon after a poll that found nothing, skips the poll: the
+    // window system asks several times in a row while it finishes a tick, and what came in
+    // meanwhile (input, a wake, a signal) is found by the next wait that blocks.
+    const auto now = std::chrono::steady_clock::now();
+    if (!haveEvents && !m_lost && deadline && *deadline <= now &&
+        now - m_lastQuietPoll < quietPollReuse)
+        return {};
     const int fd = m_lost ? -1 : ConnectionNumber(m_display);
     Wakeups::Result result =
         m_wakeups.wait(fd, m_session->fd(),
                        haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
+    const bool quiet = !result.connectionReadable && !result.connectionHungUp && !result.woken &&
+                       !result.endSession && !result.timeChanged && !result.sessionReadable;
+    m_lastQuietPoll = quiet && !haveEvents ? std::chrono::steady_clock::now()
+                                           : std::chrono::steady_clock::time_point{};
     if (result.sessionReadable)
         m_session->process(m_pending);
     if (result.connectionReadable || result.connectionHungUp) {
         if (!m_lost)
             XEventsQueued(m_display, QueuedAfterReading);
-        drain();
+        drain(true);
     }
     if (result.timeChanged)
         m_pending.push_back(makeEvent(EventKind::TimeChanged));

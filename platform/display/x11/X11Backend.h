@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -40,6 +41,9 @@ public:
     void destroySurface(SurfaceId id) override;
     void configure(SurfaceId id, Box frame, bool shown, bool raise) override;
     void setTitle(SurfaceId id, const std::string& utf8) override;
+    void setIcon(SurfaceId id, std::span<const IconImage> images) override; // WindowManagerHints
+    void setModal(SurfaceId id, bool modal) override;                       // WindowManagerHints
+    std::optional<Box> frameExtents(SurfaceId id) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
@@ -73,6 +77,8 @@ private:
         bool mapped = false;
         unsigned long lastConfigureSerial = 0; // serial of our last move or resize
         bool dropTarget = false;               // advertised with XdndAware
+        bool modal = false;                    // _NET_WM_STATE_MODAL asked for
+        std::optional<Box> extents;            // the manager's frame, once it says
         std::unique_ptr<Presenter> presenter;
     };
 
@@ -86,6 +92,10 @@ private:
     void setWmState(Surface& surface);
     void setSizeHints(Surface& surface);
     void setNames(Surface& surface, const std::string& utf8);
+    // A _NET_WM_STATE change of a mapped window, asked of the manager (1 add, 0 remove).
+    void sendWmState(Surface& surface, long action, AtomId state);
+    // Reads the manager's _NET_FRAME_EXTENTS of the surface; true when they changed.
+    bool readFrameExtents(Surface& surface);
     bool windowManagerSupports(AtomId atom);
     // A _NET_WM_MOVERESIZE request about `window` to the window manager.
     void sendMoveresize(Window window, long x, long y, long action, long button);
@@ -107,6 +117,7 @@ private:
     void onMapping(XEvent& event);
     void onSelectionRequest(XEvent& event); // Clipboard.cpp
     void onSelectionClear(XEvent& event);   // Clipboard.cpp
+    void onProperty(XEvent& event);         // frame extents, else onPropertyNotify
     void onPropertyNotify(XEvent& event);   // Clipboard.cpp: the pieces of INCR transfers
     using Handler = void (X11Backend::*)(XEvent&);
     static const std::array<Handler, LASTEvent> handlers;
@@ -177,6 +188,12 @@ private:
     std::unordered_map<Window, SurfaceId> m_byWindow;
     SurfaceId m_nextId = 1;
     std::vector<Event> m_pending;
+    // The serial of the next request when the X queue was last found empty after reading: while
+    // it is still the next one, nothing can have come in but what poll reports.
+    unsigned long m_quietRequest = 0;
+    // When the last poll found nothing on any descriptor (the epoch: not lately).
+    std::chrono::steady_clock::time_point m_lastQuietPoll;
+    std::optional<Box> m_lastExtents; // the frame the manager gave a surface last
     Time m_lastTime = CurrentTime;
     bool m_lost = false;
     bool m_lostReported = false;

@@ -20,9 +20,15 @@ public:
     // Returns the previous focus, null for a window that does not exist.
     HWND setFocus(HWND window);
 
-    // The display made this top-level window active; it learns of that from the display. The
-    // focus follows, as it does on activate().
-    void noteActivated(HWND window);
+    // The display gave this top-level window the keyboard (the user picked it in the window
+    // manager): it becomes active as on activate(), with WM_ACTIVATE to both windows, and the
+    // focus goes inside it unless a window there has it already (a dialog puts it back on the
+    // control that had it when it answers WM_ACTIVATE).
+    void gainedFromDisplay(HWND window);
+    // The display took the keyboard from this window (to another program's, or to none): if it
+    // is the active one, it hears WM_ACTIVATE with WA_INACTIVE and nothing is active any more.
+    // The focus stays where it is, so that it comes back to the same place.
+    void lostToDisplay(HWND window);
     // If this window is the active one, nothing is active any more (it was hidden, or the
     // display gave the activation elsewhere). No message is sent.
     void noteDeactivated(HWND window);

@@ -96,7 +96,25 @@ private:
 WindowObject* childAt(WindowObject& top, POINT screen);
 // Where the client area of a window lies in its top-level surface.
 POINT clientOriginInSurface(const WindowObject& w);
-// The non-client insets (left, top, right, bottom) a window's styles give it.
+// The non-client insets (left, top, right, bottom) a window of these styles gets: the frame this
+// window system draws for a child; for a top-level window with a caption, which the display
+// frames, the frame the display gives such windows, or until it has told, the one we would draw.
 RECT frameInsets(DWORD style, DWORD exStyle);
+// Whether the display draws the window's frame and caption (a top-level window with a caption):
+// its surface is then its client area alone.
+bool framedByDisplay(const WindowObject& w);
+// The widths of a window's frame: the display's for a window it frames, else frameInsets.
+RECT nonClientInsets(const WindowObject& w);
+// Give a top-level window its backing pixels, of its surface's size, if it has none of that
+// size yet (made on the first paint: a window never painted has none).
+void ensureBacking(WindowObject& top);
+// Where a top-level window's surface lies on the screen.
+display::Box surfaceBox(const WindowObject& top);
+// Where the window rectangle's top-left corner lies in the top-level window's surface.
+POINT windowOriginInSurface(const WindowObject& top);
+// The display put the surface at `surface` (screen coordinates): the window follows it.
+void placeAtSurface(WindowObject& top, const display::Box& surface);
+// The display's frame around a window it frames became `insets`; its client area stays put.
+void setDisplayFrame(WindowObject& top, const RECT& insets);
 
 } // namespace user

@@ -9,6 +9,7 @@
 #include "platform/user/internal/WindowClass.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ struct WindowObject {
     HWND owner = nullptr;           // top-level windows only
     HWND lastActivePopup = nullptr; // of the popups this window owns, the last one active
     std::vector<HWND> children;     // top of the z-order first
+
+    // The frame widths the display reports for a top-level window it frames (see
+    // framedByDisplay in Desktop.h); none until known.
+    std::optional<RECT> displayFrame;
 
     HRGN region = nullptr; // owned once SetWindowRgn accepted it
     gdi::Region update;    // client coordinates

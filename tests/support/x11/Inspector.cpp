@@ -236,6 +236,13 @@ std::vector<std::uint32_t> Inspector::pixels(Box area) {
     return out;
 }
 
+std::uint32_t Inspector::focusWindow() {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(m_display, &focus, &revert);
+    return focus == PointerRoot ? 0 : static_cast<std::uint32_t>(focus);
+}
+
 void Inspector::requestClose(std::uint32_t window) {
     XEvent event{};
     event.xclient.type = ClientMessage;

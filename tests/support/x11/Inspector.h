@@ -49,6 +49,8 @@ public:
 
     // Screen pixels as 0x00RRGGBB.
     std::vector<std::uint32_t> pixels(Box area);
+    // The window that has the keyboard focus (0: none).
+    std::uint32_t focusWindow();
     // Asks the window manager to close `window` (_NET_CLOSE_WINDOW).
     void requestClose(std::uint32_t window);
     void sync();
