@@ -1,24 +1,16 @@
-// main() of every program: record how it was started, start finding fonts, open the display
-// (X11 when DISPLAY is set; without one, say so and fail), run the program's WinMain, and tear
-// the windows down.
+// main() of every program: record how it was started, open the display (X11 when DISPLAY is
+// set; without one, say so and fail), run the program's WinMain, and tear the windows down.
 #include "platform/entry/ProgramMain.h"
 
 #include "platform/display/Backend.h"
-#include "platform/gdi/internal/FontMatcher.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/Desktop.h"
 
 #include <cstdio>
-#include <malloc.h>
 #include <string>
 
 int main(int argc, char** argv) {
-    // One malloc arena for the process: its few threads (the font loader) allocate little, and
-    // an arena each would keep memory of its own resident.
-    mallopt(M_ARENA_MAX, 1);
-    // Fonts are found while the display is opened and the program sets itself up.
-    gdi::FontMatcher::instance().preload();
     kernel::setProgramPath(argc > 0 && argv[0] ? argv[0] : "program");
     std::string whyNot;
     auto backend = display::openDefaultBackend(whyNot);

@@ -8,8 +8,6 @@
 #include "platform/gdi/internal/FontEngineLock.h"
 
 #include <fontconfig/fontconfig.h>
-#include <pthread.h>
-#include <sys/mman.h>
 
 #include <algorithm>
 #include <map>
@@ -79,15 +77,10 @@ struct FallbackList {
 
 } // namespace
 
-// Fontconfig's parser recurses through the configuration files; this is ample for it.
-constexpr std::size_t LoaderStackBytes = 1024 * 1024;
-
 struct FontMatcher::State {
     FcConfig* config = nullptr; // null when fontconfig could not be set up, or not loaded yet
     bool loaded = false;
     std::map<RequestKey, FallbackList> fallbacks;
-    pthread_t loader{};          // preload's thread, while loaderStack is set
-    void* loaderStack = nullptr; // its stack, until it is joined
 };
 
 FontMatcher& FontMatcher::instance() {
@@ -98,7 +91,6 @@ FontMatcher& FontMatcher::instance() {
 FontMatcher::FontMatcher() : m_state(std::make_unique<State>()) {}
 
 FontMatcher::~FontMatcher() {
-    joinLoader();
     m_state->fallbacks.clear();
     if (m_state->config)
         FcConfigDestroy(m_state->config);
@@ -112,40 +104,7 @@ bool FontMatcher::ready() {
     return m_state->config != nullptr;
 }
 
-void FontMatcher::preload() {
-    if (m_state->loaded || m_state->loaderStack)
-        return;
-    // The loader runs on a stack of its own that goes back to the system when it is joined
-    // (a thread library keeps the stacks of ended threads, resident, for the next ones).
-    void* stack = mmap(nullptr, LoaderStackBytes, PROT_READ | PROT_WRITE,
-                       MAP_PRIVATE | MAP_ANONYMOUS | MAP_STACK, -1, 0);
-    if (stack == MAP_FAILED)
-        return;
-    pthread_attr_t attributes;
-    pthread_attr_init(&attributes);
-    pthread_attr_setstack(&attributes, stack, LoaderStackBytes);
-    auto load = [](void* matcher) -> void* {
-        std::lock_guard lock(fontEngineLock());
-        static_cast<FontMatcher*>(matcher)->ready();
-        return nullptr;
-    };
-    if (pthread_create(&m_state->loader, &attributes, load, this) == 0)
-        m_state->loaderStack = stack;
-    else
-        munmap(stack, LoaderStackBytes);
-    pthread_attr_destroy(&attributes);
-}
-
-void FontMatcher::joinLoader() {
-    if (!m_state->loaderStack)
-        return;
-    pthread_join(m_state->loader, nullptr);
-    munmap(m_state->loaderStack, LoaderStackBytes);
-    m_state->loaderStack = nullptr;
-}
-
 void FontMatcher::release() {
-    joinLoader();
     std::lock_guard lock(fontEngineLock());
     // The fallback lists hold patterns of the configuration's caches: they go first.
     m_state->fallbacks.clear();

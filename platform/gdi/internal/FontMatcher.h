@@ -42,9 +42,6 @@ public:
     // The family names of all installed faces, sorted, each once.
     std::vector<std::string> families();
 
-    // Start loading fontconfig's configuration on a thread of its own, so that a program's
-    // first font is found sooner while it sets up the rest; the queries wait for it.
-    void preload();
     // Let go of fontconfig's configuration and font list, and of the cached fallback answers,
     // until the next query loads them again: for a program that is done choosing its fonts.
     void release();
@@ -52,8 +49,6 @@ public:
 private:
     // Loads fontconfig's configuration when it is not loaded; whether there is one.
     bool ready();
-    // Waits for preload's thread, if one runs or ran.
-    void joinLoader();
     FontMatcher();
     struct State;
     std::unique_ptr<State> m_state;
