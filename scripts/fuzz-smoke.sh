@@ -13,8 +13,14 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
 seconds=${FUZZ_SECONDS:-20}
 
-cmake -S "$root" -B "$build" -G Ninja -DHLVRY_FUZZ=ON -DHLVRY_TESTS=OFF -DHLVRY_BENCH=OFF \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+# A build directory made already (the test command makes it, for clang's warnings over all the
+# code) keeps its configuration: naming the compiler again would make CMake start it afresh.
+if [ -f "$build/CMakeCache.txt" ]; then
+    cmake -S "$root" -B "$build" >/dev/null
+else
+    cmake -S "$root" -B "$build" -G Ninja -DHLVRY_FUZZ=ON -DHLVRY_TESTS=OFF -DHLVRY_BENCH=OFF \
+        -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang >/dev/null
+fi
 
 targets=""
 for source in "$root"/fuzz/*Fuzz.cpp; do
