@@ -209,6 +209,53 @@ TEST_F(HlvryX11, SigtermSavesTheClocksRealPositionAndExitsCleanly) {
     EXPECT_TRUE(hive.has("\"interval\"=dword:00000002"));
 }
 
+// A user changes the interval in the options dialog with the keyboard alone: the dialog comes
+// framed by the window manager with a task-bar entry of its own and the keyboard, refuses 61
+// with the framework's message box, takes 5, and the clock saves it at once.
+TEST_F(HlvryX11, TheOptionsDialogRefusesAnIntervalOutOfRangeAndSavesACorrectedOne) {
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const auto [x, y] = glyphPoint();
+    run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 1");
+    std::uint32_t dialog = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (std::uint32_t w : inspector.windowsNamed("Version Info. & Clock Option"))
+            if (inspector.viewable(w))
+                dialog = w;
+        return dialog != 0;
+    })) << "no options dialog";
+    const std::vector<std::string> type = inspector.atomList(dialog, "_NET_WM_WINDOW_TYPE");
+    EXPECT_NE(std::find(type.begin(), type.end(), "_NET_WM_WINDOW_TYPE_DIALOG"), type.end());
+    const std::vector<std::string> state = inspector.atomList(dialog, "_NET_WM_STATE");
+    EXPECT_EQ(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
+    ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }))
+        << "the dialog did not get the keyboard";
+
+    // The focus starts on the first tab stop, the font's "Ref..."; the interval is two on.
+    run("xdotool key Tab Tab ctrl+a type 61");
+    run("xdotool key Return");
+    std::uint32_t message = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (std::uint32_t w : inspector.windowsNamed("Hlvry"))
+            if (inspector.viewable(w) && w != clock)
+                message = w;
+        return message != 0;
+    })) << "61 was taken";
+    ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == message; }));
+    run("xdotool key Return");
+    ASSERT_TRUE(eventually([&] { return !inspector.viewable(message); }));
+    EXPECT_TRUE(inspector.viewable(dialog)) << "the dialog stays open";
+    EXPECT_FALSE(hive.has("\"interval\"")) << "nothing saved yet";
+
+    // The interval's text is selected again: typing replaces it.
+    ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }));
+    run("xdotool type 5");
+    run("xdotool key Return");
+    EXPECT_TRUE(eventually([&] { return !inspector.viewable(dialog); })) << "OK refused 5";
+    EXPECT_TRUE(eventually([&] { return hive.has("\"interval\"=dword:00000005"); })) << hive.text();
+    EXPECT_EQ(terminate(), 0);
+}
+
 // Two copies share one set of settings: the last to save wins, and neither loses or breaks the
 // file, also when both save at the same moment.
 TEST_F(HlvryX11, TwoCopiesEndingAtOnceLeaveOneWholeFile) {
