@@ -69,9 +69,9 @@ BOOL ParseUnsignedText(LPCSTR text, UINT* value) {
             number = number * 10 + static_cast<unsigned>(field[i] - '0');
     while (i < field.size() && isBlank(field[i]))
         ++i;
-    if (digits == 0 || i != field.size())
+    if (digits == 0 || i != field.size() || number > UINT_MAX)
         return FALSE;
-    *value = number > UINT_MAX ? UINT_MAX : static_cast<UINT>(number);
+    *value = static_cast<UINT>(number);
     return TRUE;
 }
 

@@ -27,7 +27,15 @@ TEST(DataExchange, UnsignedTextIsDigitsWithAnOptionalPlusBetweenBlanks) {
         {" \t 12 \t", true, 12},
         {"\t+3 ", true, 3},
         {"4294967295", true, UINT_MAX},
-        {"99999999999999999999", true, UINT_MAX}, // beyond a UINT: the largest, out of any range
+        {"4294967296", false, 0}, // one beyond a UINT
+        {"99999999999999999999", false, 0},
+        {std::string(32, '7'), false, 0}, // 31 of them count: still far beyond a UINT
+        {"7", true, 7},
+        {"+7", true, 7},
+        {" 7 ", true, 7},
+        {"-1", false, 0},
+        {"7a", false, 0},
+        {"1 2", false, 0},
         // Only the first 31 characters count: what lies beyond them is never looked at.
         {"7" + blanks30 + "x", true, 7},
         {"7" + std::string(29, ' ') + "x", false, 0},

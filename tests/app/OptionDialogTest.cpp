@@ -319,7 +319,7 @@ TEST_F(OptionDialogTest, AnIntervalThatIsNoNumberFromOneToSixtyIsRefusedAndTheDi
     };
     const Case cases[] = {
         {"0", kOutOfRange},   {"61", kOutOfRange}, {"-3", kNotANumber},
-        {"abc", kNotANumber}, {"", kNotANumber},   {"4294967296", kOutOfRange},
+        {"abc", kNotANumber}, {"", kNotANumber},   {"4294967296", kNotANumber},
     };
     ASSERT_TRUE(start());
     const std::string before = hive.text();
