@@ -64,6 +64,17 @@ HWND Activation::setFocus(HWND window) {
         return nullptr;
     if (previous == window)
         return previous;
+    // The focus going into another top-level window activates that one first, so that the
+    // window it leaves is told while it still holds the focus (a dialog keeps its focused
+    // control for when it is active again).
+    if (window) {
+        WindowObject* top = desktop.topLevelOf(desktop.window(window));
+        if (top && top->handle != m_active && m_active && within(previous, m_active)) {
+            activate(top->handle);
+            if (m_focus == window || !desktop.window(window))
+                return previous;
+        }
+    }
     if (desktop.window(previous))
         SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     m_focus = window;

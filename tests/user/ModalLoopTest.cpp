@@ -135,8 +135,12 @@ TEST_F(ModalDialogTest, AModalDialogInsideAModalDialogRunsItsOwnLoop) {
     inner.item(probes::ButtonClass, "OK", IDOK, WS_TABSTOP, 5, 5, 40, 14);
     steps.push_back([&] {
         HWND outer = openDialog("Version Info. & Clock Option");
+        // The control that opens the inner dialog has the focus, and has it again after.
+        HWND opener = GetDlgItem(outer, IdSecColorRef);
+        SetFocus(opener);
         const INT_PTR r = DialogBoxIndirectParamA(nullptr, inner.get(), outer, recordingProc, 0);
         EXPECT_EQ(r, 5);
+        EXPECT_EQ(GetFocus(), opener);
         EXPECT_TRUE(IsWindowEnabled(outer));
         EXPECT_FALSE(IsWindowEnabled(owner));
         EXPECT_FALSE(IsWindowEnabled(frame));

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -102,6 +103,24 @@ protected:
         });
         return {at.left + (widest.left + widest.right) / 2,
                 at.top + (widest.top + widest.bottom) / 2};
+    }
+    // The viewable window of that title (other than `except`), 0 when none shows in time.
+    std::uint32_t waitForWindow(const std::string& title, std::uint32_t except = 0) {
+        std::uint32_t found = 0;
+        eventually([&] {
+            for (std::uint32_t w : inspector.windowsNamed(title))
+                if (w != except && inspector.viewable(w))
+                    found = w;
+            return found != 0;
+        });
+        return found;
+    }
+    // A screenshot of the window with its frame, when HLVRY_SCREENSHOTS names a directory.
+    void shoot(std::uint32_t window, const std::string& name) {
+        const char* dir = std::getenv("HLVRY_SCREENSHOTS");
+        if (dir && *dir)
+            run("import -frame -window " + std::to_string(window) + " " + dir + "/" + name +
+                ".png");
     }
     // Ends the program as a logout or `kill` does; its exit code.
     int terminate() {
@@ -209,39 +228,36 @@ TEST_F(HlvryX11, SigtermSavesTheClocksRealPositionAndExitsCleanly) {
     EXPECT_TRUE(hive.has("\"interval\"=dword:00000002"));
 }
 
-// A user changes the interval in the options dialog with the keyboard alone: the dialog comes
-// framed by the window manager with a task-bar entry of its own and the keyboard, refuses 61
-// with the framework's message box, takes 5, and the clock saves it at once.
-TEST_F(HlvryX11, TheOptionsDialogRefusesAnIntervalOutOfRangeAndSavesACorrectedOne) {
+// A user changes the options with the keyboard alone: the dialog comes framed by the window
+// manager with a task-bar entry of its own and the keyboard; it refuses an interval of 0 with
+// the framework's message box, captioned with the program's name; the seconds colour is picked
+// in the colour dialog and the face typed in the font dialog; OK repaints and reshapes the clock
+// and saves the new values at once. With HLVRY_SCREENSHOTS set to a directory each dialog is
+// left there as a screenshot.
+TEST_F(HlvryX11, TheOptionsDialogChangesIntervalColourAndFontEndToEnd) {
     startProgram();
     ASSERT_NE(clock, 0u);
+    const std::vector<Box> shapeBefore =
+        inspector.shapeRectangles(clock, Inspector::ShapeKind::Bounding);
     const auto [x, y] = glyphPoint();
     run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 1");
-    std::uint32_t dialog = 0;
-    ASSERT_TRUE(eventually([&] {
-        for (std::uint32_t w : inspector.windowsNamed("Version Info. & Clock Option"))
-            if (inspector.viewable(w))
-                dialog = w;
-        return dialog != 0;
-    })) << "no options dialog";
+    const std::uint32_t dialog = waitForWindow("Version Info. & Clock Option");
+    ASSERT_NE(dialog, 0u) << "no options dialog";
     const std::vector<std::string> type = inspector.atomList(dialog, "_NET_WM_WINDOW_TYPE");
     EXPECT_NE(std::find(type.begin(), type.end(), "_NET_WM_WINDOW_TYPE_DIALOG"), type.end());
     const std::vector<std::string> state = inspector.atomList(dialog, "_NET_WM_STATE");
     EXPECT_EQ(std::find(state.begin(), state.end(), "_NET_WM_STATE_SKIP_TASKBAR"), state.end());
     ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }))
         << "the dialog did not get the keyboard";
+    shoot(dialog, "options");
 
     // The focus starts on the first tab stop, the font's "Ref..."; the interval is two on.
-    run("xdotool key Tab Tab ctrl+a type 61");
+    run("xdotool key Tab Tab ctrl+a type 0");
     run("xdotool key Return");
-    std::uint32_t message = 0;
-    ASSERT_TRUE(eventually([&] {
-        for (std::uint32_t w : inspector.windowsNamed("Hlvry"))
-            if (inspector.viewable(w) && w != clock)
-                message = w;
-        return message != 0;
-    })) << "61 was taken";
+    const std::uint32_t message = waitForWindow("Hlvry", clock);
+    ASSERT_NE(message, 0u) << "0 was taken";
     ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == message; }));
+    shoot(message, "message");
     run("xdotool key Return");
     ASSERT_TRUE(eventually([&] { return !inspector.viewable(message); }));
     EXPECT_TRUE(inspector.viewable(dialog)) << "the dialog stays open";
@@ -250,9 +266,39 @@ TEST_F(HlvryX11, TheOptionsDialogRefusesAnIntervalOutOfRangeAndSavesACorrectedOn
     // The interval's text is selected again: typing replaces it.
     ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }));
     run("xdotool type 5");
+    // The seconds colour's "Ref..." is one back: the colour dialog starts on the basic swatch of
+    // the colour now (cyan); the arrow picks the next one.
+    run("xdotool key shift+Tab space");
+    const std::uint32_t colours = waitForWindow("Colour");
+    ASSERT_NE(colours, 0u) << "no colour dialog";
+    ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == colours; }));
+    run("xdotool key Right");
+    shoot(colours, "colour");
     run("xdotool key Return");
-    EXPECT_TRUE(eventually([&] { return !inspector.viewable(dialog); })) << "OK refused 5";
+    ASSERT_TRUE(eventually([&] { return !inspector.viewable(colours); }));
+    // The font's "Ref..." is one further back: the font dialog starts in its face field.
+    ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }));
+    run("xdotool key shift+Tab space");
+    const std::uint32_t fonts = waitForWindow("Font");
+    ASSERT_NE(fonts, 0u) << "no font dialog";
+    ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == fonts; }));
+    run("xdotool key ctrl+a type 'Liberation Sans'");
+    shoot(fonts, "font");
+    run("xdotool key Return");
+    ASSERT_TRUE(eventually([&] { return !inspector.viewable(fonts); })) << "the face was refused";
+
+    // Back to the interval, where Enter is the dialog's default button, OK.
+    ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }));
+    run("xdotool key Tab Tab Return");
+    EXPECT_TRUE(eventually([&] { return !inspector.viewable(dialog); })) << "OK refused";
     EXPECT_TRUE(eventually([&] { return hive.has("\"interval\"=dword:00000005"); })) << hive.text();
+    EXPECT_TRUE(hive.has("\"facename\"=\"Liberation Sans\"")) << hive.text();
+    EXPECT_FALSE(hive.has("[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Sec]\n"
+                          "\"color\"=dword:00ffff00"))
+        << hive.text();
+    EXPECT_TRUE(eventually([&] {
+        return inspector.shapeRectangles(clock, Inspector::ShapeKind::Bounding) != shapeBefore;
+    })) << "the clock kept its shape";
     EXPECT_EQ(terminate(), 0);
 }
 
