@@ -44,12 +44,25 @@ private:
     std::vector<HWND> m_disabled;
 };
 
+// The nearest of `window`'s owners that a modal loop runs, null for none.
+HWND runningModalOwner(HWND window) {
+    for (HWND o = GetWindow(window, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+        if (const user::DialogState* state = user::dialogState(o); state && state->modal)
+            return o;
+    return nullptr;
+}
+
 INT_PTR runModal(HWND dialog, const user::ModalRun& run) {
     const HWND owner = GetWindow(dialog, GW_OWNER);
     const bool idleMessages = !(GetWindowLongA(dialog, GWL_STYLE) & DS_NOIDLEMSG);
     OwnerChainLock lock(dialog);
     std::optional<int> quit;
-    // The display keeps the dialog above its owner and tells the user it is modal.
+    // The display keeps the dialog above its owner and tells the user it is modal. Only the
+    // innermost of nested modal dialogs says so: a window manager keeps a modal window above
+    // the others of its program, which would hide the dialog it opened (a message box) below it.
+    const HWND outerModal = runningModalOwner(dialog);
+    if (outerModal)
+        user::setSurfaceModal(outerModal, false);
     user::setSurfaceModal(dialog, true);
     if (!run.ended)
         ShowWindow(dialog, SW_SHOWNORMAL);
@@ -77,6 +90,11 @@ INT_PTR runModal(HWND dialog, const user::ModalRun& run) {
         user::setSurfaceModal(dialog, false);
         if (user::DialogState* state = user::dialogState(dialog))
             state->modal = nullptr;
+    }
+    if (const user::DialogState* outer = outerModal ? user::dialogState(outerModal) : nullptr;
+        outer && outer->modal)
+        user::setSurfaceModal(outerModal, true);
+    if (IsWindow(dialog)) {
         if (wasActive && owner && IsWindowVisible(owner))
             SetActiveWindow(owner);
         DestroyWindow(dialog);

@@ -253,4 +253,50 @@ TEST_F(FramedWindowTest, TheModalMarkReachesTheDisplay) {
     EXPECT_FALSE(user::setSurfaceModal(nullptr, true));
 }
 
+// Nested modal dialogs: only the innermost carries the mark, since window managers keep a modal
+// window above all the other windows of its program, the dialog it opened among them.
+constexpr UINT OpenInner = WM_USER + 2;
+struct NestedMarks {
+    bool innerMarked = false, outerMarkedDuring = true, outerMarkedAfter = false;
+} nested;
+bool surfaceModal(HWND window) {
+    auto& screen = static_cast<display::HeadlessBackend&>(*user::Desktop::instance().backend());
+    return screen.surface(user::Desktop::instance().window(window)->surface)->modal;
+}
+INT_PTR innerProbe(HWND dialog, UINT message, WPARAM, LPARAM) {
+    if (message == WM_INITDIALOG) {
+        PostMessageA(dialog, CheckModal, 0, 0);
+        return TRUE;
+    }
+    if (message == CheckModal) {
+        nested.innerMarked = surfaceModal(dialog);
+        nested.outerMarkedDuring = surfaceModal(GetWindow(dialog, GW_OWNER));
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+INT_PTR outerProbe(HWND dialog, UINT message, WPARAM, LPARAM) {
+    static user::DialogTemplateBuilder inner(DialogStyle, 0, 0, 0, 60, 30, "Inner");
+    if (message == WM_INITDIALOG) {
+        PostMessageA(dialog, OpenInner, 0, 0);
+        return TRUE;
+    }
+    if (message == OpenInner) {
+        DialogBoxIndirectParamA(nullptr, inner.get(), dialog, innerProbe, 0);
+        nested.outerMarkedAfter = surfaceModal(dialog);
+        EndDialog(dialog, IDOK);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+TEST_F(FramedWindowTest, OnlyTheInnermostOfNestedModalDialogsIsMarked) {
+    user::DialogTemplateBuilder b(DialogStyle, 0, 0, 0, 100, 50, "Outer");
+    EXPECT_EQ(DialogBoxIndirectParamA(nullptr, b.get(), owner, outerProbe, 0), IDOK);
+    EXPECT_TRUE(nested.innerMarked);
+    EXPECT_FALSE(nested.outerMarkedDuring);
+    EXPECT_TRUE(nested.outerMarkedAfter);
+}
+
 } // namespace

@@ -257,6 +257,14 @@ TEST_F(HlvryX11, TheOptionsDialogChangesIntervalColourAndFontEndToEnd) {
     const std::uint32_t message = waitForWindow("Hlvry", clock);
     ASSERT_NE(message, 0u) << "0 was taken";
     ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == message; }));
+    // Over the dialog, where the user sees it: the window manager's stacking, bottom to top.
+    EXPECT_TRUE(eventually([&] {
+        const std::vector<long> stack =
+            inspector.cardinals(inspector.rootWindow(), "_NET_CLIENT_LIST_STACKING");
+        const auto box = std::find(stack.begin(), stack.end(), static_cast<long>(message));
+        const auto below = std::find(stack.begin(), stack.end(), static_cast<long>(dialog));
+        return box != stack.end() && below != stack.end() && box > below;
+    })) << "the message box is below the dialog";
     shoot(message, "message");
     run("xdotool key Return");
     ASSERT_TRUE(eventually([&] { return !inspector.viewable(message); }));
