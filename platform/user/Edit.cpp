@@ -466,8 +466,9 @@ bool EditControl::paste() {
         beep();
         return false;
     }
+    // Another program's bytes may not be UTF-8; what goes in always is.
     const std::optional<std::string> text = readClipboard(m_window);
-    return text && insert(firstLine(*text), EditBuffer::Kind::Other);
+    return text && insert(EditBuffer::validUtf8(firstLine(*text)), EditBuffer::Kind::Other);
 }
 
 bool EditControl::undo() {
@@ -518,7 +519,7 @@ void EditControl::onMiddleButton(LPARAM lParam) {
     const std::size_t at = positionAt(lParam);
     m_buffer.select(at, at);
     selectionMoved(false);
-    insert(firstLine(*text), EditBuffer::Kind::Other);
+    insert(EditBuffer::validUtf8(firstLine(*text)), EditBuffer::Kind::Other);
 }
 
 void EditControl::paint() {

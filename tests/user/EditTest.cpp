@@ -289,6 +289,63 @@ TEST_F(EditTest, CutCopyAndPasteGoThroughTheClipboardAndPasteTakesTheFirstLine) 
     EXPECT_EQ(selection(edit), std::make_pair(DWORD{0}, static_cast<DWORD>(textOf(edit).size())));
 }
 
+TEST_F(EditTest, ALongPasteGoesInWholeWithOneChangeAndTheEditGoesOnAnsweringAndPainting) {
+    constexpr std::size_t Length = 10000;
+    HWND edit = focused();
+    std::string text;
+    for (std::size_t i = 0; text.size() < Length; ++i)
+        text += static_cast<char>('a' + i % 26);
+    session.screen().setClipboardText(text);
+    key('V', Ctrl);
+    EXPECT_EQ(textOf(edit), text);
+    EXPECT_EQ(codes(), (std::vector<WORD>{EN_UPDATE, EN_CHANGE}));
+    EXPECT_EQ(selection(edit), std::make_pair(DWORD{Length}, DWORD{Length}));
+    // Scrolled to the end: the last letters are drawn, and typing still goes on there.
+    int inked = 0;
+    for (int x = ParentX + EditX + 5; x < ParentX + EditX + 195; ++x)
+        inked += session.screen().pixelAt(x, rowY) != onScreen(COLOR_WINDOW);
+    EXPECT_GT(inked, 0);
+    type("!");
+    EXPECT_EQ(SendMessageA(edit, WM_GETTEXTLENGTH, 0, 0), LRESULT{Length + 1});
+    EXPECT_EQ(textOf(edit).back(), '!');
+}
+
+TEST_F(EditTest, BytesThatAreNotUtf8ArePastedWithEachMalformedSequenceReplaced) {
+    // One U+FFFD for each longest invalid prefix, as the text is drawn: a cut-off sequence is
+    // one character, an overlong or surrogate lead is a byte of its own.
+    const struct {
+        const char* name;
+        const char* pasted;
+        const char* kept;
+    } cases[] = {
+        {"not UTF-8 at all", "\xff\xfe", "\uFFFD\uFFFD"},
+        {"cut off", "ab\xe6\x97", "ab\uFFFD"},
+        {"overlong", "\xc0\xaf", "\uFFFD\uFFFD"},
+        {"surrogate", "\xed\xa0\x80", "\uFFFD\uFFFD\uFFFD"},
+        {"between characters", "時\x80計\xf4\x90\x80\x80", "時\uFFFD計\uFFFD\uFFFD\uFFFD\uFFFD"},
+        {"valid text and a pasted U+FFFD stay", "時計 \uFFFD", "時計 \uFFFD"},
+    };
+    HWND edit = focused();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetWindowTextA(edit, "");
+        session.screen().setClipboardText(c.pasted);
+        key('V', Ctrl);
+        EXPECT_EQ(textOf(edit), c.kept);
+        const auto end = static_cast<DWORD>(std::string(c.kept).size());
+        EXPECT_EQ(selection(edit), std::make_pair(end, end));
+        // The caret steps over the replacement as over any character.
+        key(VK_LEFT);
+        EXPECT_EQ(selection(edit).first, end - 3);
+    }
+    // The primary selection is another program's too.
+    SetWindowTextA(edit, "");
+    session.screen().setPrimaryText("x\xffy");
+    session.screen().click(2, screenX(edit, 0), rowY);
+    session.pump();
+    EXPECT_EQ(textOf(edit), "x\uFFFDy");
+}
+
 TEST_F(EditTest, AShortcutCountsTheModifiersHeldWhenItsKeyWentDown) {
     // The display reports the whole chord before the first message is handled, as a fast
     // typist's (or xdotool's) Ctrl+C and Shift+Home come.

@@ -1,7 +1,8 @@
 // The edit control on a real X server with a window manager: text typed by xdotool, ASCII and
 // Japanese through the input method's path, comes into the edit as UTF-8; selecting it offers it
 // as PRIMARY and Ctrl+C puts it on CLIPBOARD, both read back by xclip; a middle click pastes
-// another program's PRIMARY where it was clicked.
+// another program's PRIMARY where it was clicked; bytes on CLIPBOARD that are not UTF-8 are
+// pasted with U+FFFD in place of each malformed sequence.
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Processes.h"
@@ -55,6 +56,21 @@ TEST(EditX11, TypedTextComesInAndGoesOutThroughPrimaryAndTheClipboard) {
     // Selecting again takes PRIMARY back from xclip, which then ends.
     run("xdotool key ctrl+a");
     EXPECT_TRUE(eventually([] { return selection("primary") == "abc時計π!"; }));
+}
+
+TEST(EditX11, ClipboardBytesThatAreNotUtf8ArePastedAsReplacementCharacters) {
+    VirtualDisplay server(true);
+    ChildProgram program({host});
+    ASSERT_TRUE(program.waitForLine("ready"));
+    std::string id = run("xdotool search --sync --name '^EditX11Host$' | head -n 1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+        id.pop_back();
+    ASSERT_FALSE(id.empty());
+    run("xdotool windowactivate --sync " + id);
+    // xclip offers the bytes as UTF8_STRING unchanged: a stray pair, text, a cut-off sequence.
+    run("printf '\\377\\376ab\\346\\227' | xclip -i -selection clipboard >/dev/null 2>&1");
+    run("xdotool key ctrl+v");
+    EXPECT_TRUE(program.waitForLine("text \uFFFD\uFFFDab\uFFFD"));
 }
 
 } // namespace
