@@ -1,7 +1,8 @@
 // What the colour dialog's own controls (swatch grid, spectrum, lightness bar, sample) share:
 // a window class private to the dialog whose every window owns one object of the control's C++
 // class, made at WM_NCCREATE and deleted at WM_NCDESTROY, and the small courtesies of a child
-// control towards its parent (notifications, the background brush, the DPI's border width).
+// control towards its parent (notifications, the background brush, the DPI's border width), and
+// the answers they give alike (painting, no erasing, repainting on a change they show).
 #pragma once
 
 #include "platform/gdi/DeviceContext.h"
@@ -9,11 +10,15 @@
 #include "platform/kernel/Types.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/UiFont.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace comdlg {
 
@@ -51,6 +56,29 @@ private:
         return control->handle(message, wParam, lParam);
     }
 };
+
+// What a colour control answers alike, for the messages its own `handle` leaves: WM_PAINT by
+// `paint(dc)`, WM_ERASEBKGND by nothing (the painting covers the client area), WM_SIZE and each
+// message of `repaintOn` (a change of focus or of the enabled state the control shows) by a
+// repaint, the rest by DefWindowProcA.
+template <class Paint>
+LRESULT answerCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint&& paint,
+                     std::initializer_list<UINT> repaintOn = {}) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(window, &ps);
+        paint(dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND)
+        return 1;
+    if (message == WM_SIZE || std::ranges::find(repaintOn, message) != repaintOn.end()) {
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
 
 // WM_COMMAND's wParam: the control's id in the low word, the notification in the high one.
 constexpr WPARAM commandParam(int id, WORD code) {
