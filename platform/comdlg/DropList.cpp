@@ -22,6 +22,7 @@
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <algorithm>
 #include <string>
@@ -328,14 +329,7 @@ bool dropListOpen(HWND dropList) {
 bool ensureDropListClass() {
     if (!ensureListClass())
         return false;
-    WNDCLASSA existing{};
-    if (GetClassInfoA(nullptr, DropListClassName, &existing))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = dropProc;
-    wc.lpszClassName = DropListClassName;
-    return RegisterClassA(&wc) != 0;
+    return user::registerClassOnce(DropListClassName, dropProc, CS_DBLCLKS);
 }
 
 } // namespace comdlg

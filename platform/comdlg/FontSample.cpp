@@ -12,6 +12,7 @@
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <cstring>
 
@@ -97,13 +98,7 @@ LRESULT sampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 bool ensureFontSampleClass() {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(nullptr, FontSampleClassName, &existing))
-        return true;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = sampleProc;
-    wc.lpszClassName = FontSampleClassName;
-    return RegisterClassA(&wc) != 0;
+    return user::registerClassOnce(FontSampleClassName, sampleProc);
 }
 
 } // namespace comdlg

@@ -20,6 +20,7 @@
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <algorithm>
 #include <cctype>
@@ -521,14 +522,7 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 bool ensureListClass() {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(nullptr, ListClassName, &existing))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = listProc;
-    wc.lpszClassName = ListClassName;
-    return RegisterClassA(&wc) != 0;
+    return user::registerClassOnce(ListClassName, listProc, CS_DBLCLKS);
 }
 
 int listAdd(HWND list, const std::string& text, ItemMark mark, LPARAM value) {

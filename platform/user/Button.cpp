@@ -430,13 +430,7 @@ LRESULT ButtonControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool ensureButtonClass() {
-    if (findClass(WC_BUTTONA))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ControlTable<ButtonControl>::proc;
-    wc.lpszClassName = WC_BUTTONA;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(WC_BUTTONA, ControlTable<ButtonControl>::proc, CS_DBLCLKS);
 }
 
 } // namespace user

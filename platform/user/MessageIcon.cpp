@@ -222,12 +222,7 @@ void paintMessageIcon(HDC dc, const RECT& r, MessageIconKind kind, HBRUSH backgr
 }
 
 bool ensureMessageIconClass() {
-    if (findClass(MessageIconClass))
-        return true;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = iconWindowProc;
-    wc.lpszClassName = MessageIconClass;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(MessageIconClass, iconWindowProc);
 }
 
 } // namespace user

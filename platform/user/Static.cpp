@@ -251,13 +251,7 @@ LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 bool ensureStaticClass() {
-    if (findClass(WC_STATICA))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = ControlTable<StaticControl>::proc;
-    wc.lpszClassName = WC_STATICA;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(WC_STATICA, ControlTable<StaticControl>::proc, CS_DBLCLKS);
 }
 
 } // namespace user

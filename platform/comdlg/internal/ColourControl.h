@@ -16,6 +16,7 @@
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -26,15 +27,7 @@ namespace comdlg {
 // message in `handle`, handing what it does not take to DefWindowProcA.
 template <class T> class ColourControlClass {
 public:
-    static bool ensure() {
-        WNDCLASSA known{};
-        if (GetClassInfoA(nullptr, T::ClassName, &known))
-            return true;
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = proc;
-        wc.lpszClassName = T::ClassName;
-        return RegisterClassA(&wc) != 0;
-    }
+    static bool ensure() { return user::registerClassOnce(T::ClassName, proc); }
 
     // The control object of a window of this class, or null.
     static T* of(HWND window) {
