@@ -11,6 +11,7 @@
 #include "platform/kernel/internal/GlobalMemory.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
+#include "tests/support/ClockGlyph.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 
@@ -85,20 +86,8 @@ protected:
         clock().GetWindowRect(&r);
         return r;
     }
-    // A point on the first glyph of the clock, on the screen: the middle of the leftmost box of
-    // its shape that is a few pixels wide. The first glyph stays when the minute changes.
-    POINT glyphPoint() {
-        const auto* s = surfaceOf(clock());
-        constexpr int kWide = 4;
-        std::optional<display::Box> best;
-        for (const display::Box& b : s->shape)
-            if (b.right - b.left >= kWide && (!best || b.left < best->left))
-                best = b;
-        if (!best)
-            return {-1, -1};
-        return {s->frame.left + (best->left + best->right) / 2,
-                s->frame.top + (best->top + best->bottom) / 2};
-    }
+    // A point on the first glyph of the clock, on the screen.
+    POINT glyphPoint() { return testing_support::firstGlyphPoint(session, clock()); }
     void hover(POINT at) {
         session.screen().movePointer(at.x, at.y);
         session.pump();

@@ -14,6 +14,7 @@
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/UiFont.h"
+#include "tests/support/ClockGlyph.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 
@@ -22,7 +23,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -156,18 +156,7 @@ protected:
     CClockWnd& clock() { return frame()->m_wndClock; }
 
     // A point on the first glyph of the clock, on the screen.
-    POINT glyphPoint() {
-        const auto* s = session.screen().surface(session.surfaceOf(clock()));
-        constexpr int kWide = 4;
-        std::optional<display::Box> best;
-        for (const display::Box& b : s->shape)
-            if (b.right - b.left >= kWide && (!best || b.left < best->left))
-                best = b;
-        if (!best)
-            return {-1, -1};
-        return {s->frame.left + (best->left + best->right) / 2,
-                s->frame.top + (best->top + best->bottom) / 2};
-    }
+    POINT glyphPoint() { return testing_support::firstGlyphPoint(session, clock()); }
 
     // Opens the dialog (by default with the options command, as the clock's menu posts it)
     // and runs `steps` while it is open; true when every step got through and the dialog is
