@@ -198,6 +198,25 @@ protected:
     Step setText(int id, std::string text) {
         return [this, id, text] { return SetDlgItemTextA(m_dlg, id, text.c_str()) != FALSE; };
     }
+    // The dialog of that caption the options dialog opens (a common dialog), kept in `dialog`.
+    Step waitForDialog(HWND& dialog, const char* caption) {
+        return [&dialog, caption] {
+            dialog = FindWindowA(nullptr, caption);
+            return dialog && IsWindowVisible(dialog);
+        };
+    }
+    // Types `text` over the whole text of the field `id` of `dialog`, once the field shows.
+    Step typeInto(const HWND& dialog, int id, std::string text) {
+        return [this, &dialog, id, text] {
+            HWND edit = GetDlgItem(dialog, id);
+            if (!edit || !IsWindowVisible(edit))
+                return false;
+            SetFocus(edit);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            session.screen().typeText(text);
+            return true;
+        };
+    }
     Step key(int vk) {
         return [this, vk] {
             session.screen().pressKey(vk);
@@ -568,30 +587,16 @@ TEST_P(OptionDialogFontTest, TheFontDialogsChoiceIsClampedConvertedAndSaved) {
     const FontChoice& c = GetParam();
     ASSERT_TRUE(start());
     HWND fontDialog = nullptr;
-    const auto typeInto = [&](int id, std::string text) -> Step {
-        return [&, id, text] {
-            HWND edit = GetDlgItem(fontDialog, id);
-            if (!edit)
-                return false;
-            SetFocus(edit);
-            SendMessageA(edit, EM_SETSEL, 0, -1);
-            session.screen().typeText(text);
-            return true;
-        };
-    };
     EXPECT_TRUE(runOptions({
         waitForDialog(),
         click(IDC_FONT_REF),
-        [&] {
-            fontDialog = FindWindowA(nullptr, "Font");
-            return fontDialog && IsWindowVisible(fontDialog);
-        },
+        waitForDialog(fontDialog, "Font"),
         check([&] {
             EXPECT_EQ(GetWindow(fontDialog, GW_OWNER), m_dlg) << "owned by the options dialog";
         }),
-        typeInto(kFontFaceEdit, c.face),
-        typeInto(kFontStyleEdit, c.style),
-        typeInto(kFontSizeEdit, c.size),
+        typeInto(fontDialog, kFontFaceEdit, c.face),
+        typeInto(fontDialog, kFontStyleEdit, c.style),
+        typeInto(fontDialog, kFontSizeEdit, c.size),
         key(VK_RETURN),
         [&] { return !IsWindow(fontDialog); },
         check([&] {
@@ -616,24 +621,10 @@ TEST_F(OptionDialogTest, TheColourDialogsChoiceBecomesTheSecondsColourOnOkOnly) 
         GetWindowRect(GetDlgItem(m_dlg, IDC_SECCOLOR), &r);
         return session.screen().pixelAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     };
-    const auto typeInto = [&](int id, std::string text) -> Step {
-        return [&, id, text] {
-            HWND edit = GetDlgItem(colourDialog, id);
-            if (!edit || !IsWindowVisible(edit))
-                return false;
-            SetFocus(edit);
-            SendMessageA(edit, EM_SETSEL, 0, -1);
-            session.screen().typeText(text);
-            return true;
-        };
-    };
     EXPECT_TRUE(runOptions({
         waitForDialog(),
         click(IDC_SECCOLOR_REF),
-        [&] {
-            colourDialog = FindWindowA(nullptr, comdlg::colourdlg::Caption);
-            return colourDialog && IsWindowVisible(colourDialog);
-        },
+        waitForDialog(colourDialog, comdlg::colourdlg::Caption),
         check([&] {
             EXPECT_EQ(GetWindow(colourDialog, GW_OWNER), m_dlg) << "owned by the options dialog";
         }),
@@ -642,9 +633,9 @@ TEST_F(OptionDialogTest, TheColourDialogsChoiceBecomesTheSecondsColourOnOkOnly) 
             PostMessageA(GetDlgItem(colourDialog, comdlg::colourdlg::DefineButton), BM_CLICK, 0, 0);
             return true;
         },
-        typeInto(comdlg::colourdlg::RedEdit, "255"),
-        typeInto(comdlg::colourdlg::GreenEdit, "0"),
-        typeInto(comdlg::colourdlg::BlueEdit, "0"),
+        typeInto(colourDialog, comdlg::colourdlg::RedEdit, "255"),
+        typeInto(colourDialog, comdlg::colourdlg::GreenEdit, "0"),
+        typeInto(colourDialog, comdlg::colourdlg::BlueEdit, "0"),
         key(VK_RETURN),
         [&] { return !IsWindow(colourDialog); },
         [&] { return swatch() == 0xFF0000u; }, // red, once the swatch is painted again
