@@ -6,6 +6,7 @@
 // the activation stay where they were: a click inside the popup chooses the item there, a click
 // anywhere else closes it, as do Escape and the loss of focus.
 #include "platform/comdlg/internal/DropList.h"
+#include "platform/comdlg/internal/WindowState.h"
 
 #include "platform/comdlg/internal/ListControl.h"
 #include "platform/gdi/DeviceContext.h"
@@ -45,9 +46,7 @@ struct DropState {
     int before = -1; // the choice when the list opened
 };
 
-DropState* stateOf(HWND window) {
-    return reinterpret_cast<DropState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
+using States = WindowState<DropState>;
 
 int px(int base) {
     return user::scaledToDpi(base, user::displayDpi());
@@ -222,9 +221,7 @@ void keyDown(HWND window, DropState& s, WPARAM key) {
 }
 
 LRESULT dropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new DropState));
-    DropState* s = stateOf(window);
+    DropState* s = States::attach(window, message);
     if (!s)
         return DefWindowProcA(window, message, wParam, lParam);
     if (message >= LM_RESET && message <= LM_SHOWACTIVE && s->popup) {
@@ -245,8 +242,7 @@ LRESULT dropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         s->popup = nullptr;
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        delete s;
+        States::release(window);
         return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
@@ -322,7 +318,7 @@ LRESULT dropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 bool dropListOpen(HWND dropList) {
-    const DropState* s = stateOf(dropList);
+    const DropState* s = States::of(dropList);
     return s && s->open;
 }
 

@@ -4,6 +4,7 @@
 // deleted at WM_NCDESTROY. Rows are one line of the font high plus a padding; the scroll bar is
 // drawn by the list itself on its right when the items do not fit.
 #include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/internal/WindowState.h"
 
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DeviceContext.h"
@@ -55,9 +56,7 @@ struct ListState {
     int dragOffset = 0; // pointer to thumb top, while dragging
 };
 
-ListState* stateOf(HWND window) {
-    return reinterpret_cast<ListState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
+using States = WindowState<ListState>;
 
 int dpi() {
     return user::displayDpi();
@@ -362,15 +361,12 @@ void keyDown(HWND window, ListState& s, WPARAM key) {
 }
 
 LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ListState));
-    ListState* s = stateOf(window);
+    ListState* s = States::attach(window, message);
     if (!s)
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        delete s;
+        States::release(window);
         return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);

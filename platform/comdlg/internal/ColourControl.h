@@ -5,6 +5,7 @@
 // the answers they give alike (painting, no erasing, repainting on a change they show).
 #pragma once
 
+#include "platform/comdlg/internal/WindowState.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
 #include "platform/kernel/Types.h"
@@ -30,20 +31,15 @@ public:
     static bool ensure() { return user::registerClassOnce(T::ClassName, proc); }
 
     // The control object of a window of this class, or null.
-    static T* of(HWND window) {
-        return window ? reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA)) : nullptr;
-    }
+    static T* of(HWND window) { return WindowState<T>::of(window); }
 
 private:
     static LRESULT proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new T(window)));
-        T* control = of(window);
+        T* control = WindowState<T>::attach(window, message, window);
         if (!control)
             return DefWindowProcA(window, message, wParam, lParam);
         if (message == WM_NCDESTROY) {
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-            delete control;
+            WindowState<T>::release(window);
             return DefWindowProcA(window, message, wParam, lParam);
         }
         return control->handle(message, wParam, lParam);
