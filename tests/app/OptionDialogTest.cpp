@@ -14,6 +14,7 @@
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/UiFont.h"
+#include "tests/app/ProgramStart.h"
 #include "tests/support/ClockGlyph.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
@@ -102,10 +103,7 @@ std::string todayAsTheDialogShowsIt() {
     return text;
 }
 
-// A process starts with no region window made yet; each test starts as a new process would.
-struct FreshRegionWindows : CRgnWnd {
-    static void reset() { s_nNextSerial = 4096; }
-};
+using app_testing::FreshRegionWindows;
 
 // The screen, at `dpi`.
 display::ScreenFacts screenAt(int dpi) {
@@ -145,13 +143,7 @@ protected:
         crt::_tzset();
     }
 
-    BOOL start() {
-        kernel::setProgramPath("/usr/local/bin/Hlvry");
-        theApp.SetStartup(nullptr, nullptr, m_commandLine, SW_SHOWNORMAL);
-        const BOOL started = theApp.InitInstance();
-        session.pump();
-        return started;
-    }
+    BOOL start() { return app_testing::startProgram(session); }
     CMainFrame* frame() { return static_cast<CMainFrame*>(theApp.m_pMainWnd); }
     CClockWnd& clock() { return frame()->m_wndClock; }
 
@@ -272,7 +264,6 @@ protected:
 
     testing_support::TemporaryHive hive;
     testing_support::HeadlessSession session;
-    char m_commandLine[1] = "";
     HWND m_scriptWnd = nullptr;
     HWND m_dlg = nullptr;
     std::size_t m_windows = 0;
