@@ -6,6 +6,7 @@
 // the activation stay where they were: a click inside the popup chooses the item there, a click
 // anywhere else closes it, as do Escape and the loss of focus.
 #include "platform/comdlg/internal/DropList.h"
+#include "platform/comdlg/internal/ParentNotice.h"
 #include "platform/comdlg/internal/WindowState.h"
 
 #include "platform/comdlg/internal/ListControl.h"
@@ -58,14 +59,6 @@ HWND topLevelOf(HWND window) {
     return window;
 }
 
-void notify(HWND window) {
-    if (HWND parent = GetParent(window))
-        SendMessageA(parent, WM_COMMAND,
-                     static_cast<WPARAM>(MAKELPARAM(
-                         static_cast<int>(GetWindowLongPtrA(window, GWLP_ID)), LN_SELCHANGE)),
-                     reinterpret_cast<LPARAM>(window));
-}
-
 void choose(HWND window, DropState& s, int index) {
     const int count = listCount(s.popup);
     if (count == 0)
@@ -75,7 +68,7 @@ void choose(HWND window, DropState& s, int index) {
     listSelect(s.popup, index);
     InvalidateRect(window, nullptr, FALSE);
     if (!s.open && index != old)
-        notify(window);
+        notifyParent(window, LN_SELCHANGE);
 }
 
 void openList(HWND window, DropState& s) {
@@ -115,7 +108,7 @@ void closeList(HWND window, DropState& s, bool keep) {
         listSelect(s.popup, s.before);
     InvalidateRect(window, nullptr, FALSE);
     if (keep && now != s.before)
-        notify(window);
+        notifyParent(window, LN_SELCHANGE);
 }
 
 // The popup item under a point of the drop list's client area, or -1.

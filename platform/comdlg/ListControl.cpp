@@ -4,6 +4,7 @@
 // deleted at WM_NCDESTROY. Rows are one line of the font high plus a padding; the scroll bar is
 // drawn by the list itself on its right when the items do not fit.
 #include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/internal/ParentNotice.h"
 #include "platform/comdlg/internal/WindowState.h"
 
 #include "platform/gdi/Brush.h"
@@ -142,15 +143,6 @@ void ensureVisible(HWND window, ListState& s, int index) {
         setTop(window, s, index - rows + 1);
 }
 
-void notify(HWND window, WORD code) {
-    HWND parent = GetParent(window);
-    if (parent)
-        SendMessageA(parent, WM_COMMAND,
-                     static_cast<WPARAM>(
-                         MAKELPARAM(static_cast<int>(GetWindowLongPtrA(window, GWLP_ID)), code)),
-                     reinterpret_cast<LPARAM>(window));
-}
-
 // Select `index` (clamped); the user's doing when `byUser`, which tells the parent.
 void select(HWND window, ListState& s, int index, bool byUser) {
     const int count = static_cast<int>(s.items.size());
@@ -161,7 +153,7 @@ void select(HWND window, ListState& s, int index, bool byUser) {
     s.selected = index;
     InvalidateRect(window, nullptr, FALSE);
     if (byUser)
-        notify(window, LN_SELCHANGE);
+        notifyParent(window, LN_SELCHANGE);
 }
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -397,7 +389,7 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_BACK)
-            notify(window, LN_BACK);
+            notifyParent(window, LN_BACK);
         else
             keyDown(window, *s, wParam);
         return 0;
@@ -430,7 +422,7 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (index >= 0) {
             select(window, *s, index, true);
             if (message == WM_LBUTTONDBLCLK)
-                notify(window, LN_DBLCLK);
+                notifyParent(window, LN_DBLCLK);
         }
         return 0;
     }

@@ -5,6 +5,7 @@
 // the answers they give alike (painting, no erasing, repainting on a change they show).
 #pragma once
 
+#include "platform/comdlg/internal/ParentNotice.h"
 #include "platform/comdlg/internal/WindowState.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
@@ -67,18 +68,6 @@ LRESULT answerCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Pa
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// WM_COMMAND's wParam: the control's id in the low word, the notification in the high one.
-constexpr WPARAM commandParam(int id, WORD code) {
-    return static_cast<WPARAM>(static_cast<WORD>(id)) | (static_cast<WPARAM>(code) << 16);
-}
-
-// Tells the parent with WM_COMMAND(id, code), lParam the control.
-inline void notifyParent(HWND window, WORD code) {
-    const auto id = static_cast<int>(GetWindowLongPtrA(window, GWLP_ID));
-    SendMessageA(GetParent(window), WM_COMMAND, commandParam(id, code),
-                 reinterpret_cast<LPARAM>(window));
 }
 
 // The brush the parent wants behind the control (WM_CTLCOLORSTATIC), the face colour if none.
