@@ -6,6 +6,7 @@
 #include "platform/gdi/DibSection.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/RasterOp.h"
+#include "platform/gdi/internal/TopDownBitmap.h"
 
 namespace comdlg {
 
@@ -33,15 +34,8 @@ bool ColourCanvas::resize(int width, int height) {
     release();
     if (width <= 0 || height <= 0)
         return true;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    m_bitmap = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    m_bitmap = gdi::createTopDownBitmap(nullptr, width, height, &bits);
     if (!m_bitmap || !bits) {
         release();
         return true;

@@ -14,25 +14,12 @@ void ColourSample::setColour(COLORREF colour) {
 }
 
 LRESULT ColourSample::handle(UINT message, WPARAM wParam, LPARAM lParam) {
-    switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(m_window, &ps);
+    return answerCommon(m_window, message, wParam, lParam, [this](HDC dc) {
         RECT client{};
         GetClientRect(m_window, &client);
         user::look::fillColour(dc, client, m_colour);
         user::look::frame(dc, client, GetSysColor(COLOR_BTNSHADOW), borderWidth());
-        EndPaint(m_window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_SIZE:
-        InvalidateRect(m_window, nullptr, FALSE);
-        return 0;
-    default:
-        return DefWindowProcA(m_window, message, wParam, lParam);
-    }
+    });
 }
 
 } // namespace comdlg

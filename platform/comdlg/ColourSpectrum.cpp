@@ -5,7 +5,6 @@
 #include "platform/comdlg/internal/ColourSpectrum.h"
 
 #include "platform/comdlg/internal/HslColour.h"
-#include "platform/user/Capture.h"
 #include "platform/user/Painting.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/internal/ControlLook.h"
@@ -140,49 +139,18 @@ void ColourSpectrum::paint(HDC dc) {
 }
 
 LRESULT ColourSpectrum::handle(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_drag.handle(m_window, message, lParam,
+                      [this](LPARAM at) { takePoint(GET_X_LPARAM(at), GET_Y_LPARAM(at)); }))
+        return 0;
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(m_window, &ps);
-        paint(dc);
-        EndPaint(m_window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1;
-    case WM_LBUTTONDOWN:
-    case WM_LBUTTONDBLCLK:
-        if (GetFocus() != m_window)
-            SetFocus(m_window);
-        SetCapture(m_window);
-        m_dragging = true;
-        takePoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_MOUSEMOVE:
-        if (m_dragging)
-            takePoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
-        return 0;
-    case WM_LBUTTONUP:
-        if (m_dragging) {
-            m_dragging = false;
-            ReleaseCapture();
-        }
-        return 0;
-    case WM_CAPTURECHANGED:
-        m_dragging = false;
-        return 0;
     case WM_KEYDOWN:
         step(static_cast<int>(wParam));
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_SIZE:
-        InvalidateRect(m_window, nullptr, FALSE);
-        return 0;
     default:
-        return DefWindowProcA(m_window, message, wParam, lParam);
+        return answerCommon(m_window, message, wParam, lParam, [this](HDC dc) { paint(dc); },
+                            {WM_SETFOCUS, WM_KILLFOCUS});
     }
 }
 

@@ -6,6 +6,8 @@
 // the activation stay where they were: a click inside the popup chooses the item there, a click
 // anywhere else closes it, as do Escape and the loss of focus.
 #include "platform/comdlg/internal/DropList.h"
+#include "platform/comdlg/internal/ParentNotice.h"
+#include "platform/comdlg/internal/WindowState.h"
 
 #include "platform/comdlg/internal/ListControl.h"
 #include "platform/gdi/DeviceContext.h"
@@ -22,6 +24,7 @@
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <algorithm>
 #include <string>
@@ -44,9 +47,7 @@ struct DropState {
     int before = -1; // the choice when the list opened
 };
 
-DropState* stateOf(HWND window) {
-    return reinterpret_cast<DropState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
+using States = WindowState<DropState>;
 
 int px(int base) {
     return user::scaledToDpi(base, user::displayDpi());
@@ -58,14 +59,6 @@ HWND topLevelOf(HWND window) {
     return window;
 }
 
-void notify(HWND window) {
-    if (HWND parent = GetParent(window))
-        SendMessageA(parent, WM_COMMAND,
-                     static_cast<WPARAM>(MAKELPARAM(
-                         static_cast<int>(GetWindowLongPtrA(window, GWLP_ID)), LN_SELCHANGE)),
-                     reinterpret_cast<LPARAM>(window));
-}
-
 void choose(HWND window, DropState& s, int index) {
     const int count = listCount(s.popup);
     if (count == 0)
@@ -75,7 +68,7 @@ void choose(HWND window, DropState& s, int index) {
     listSelect(s.popup, index);
     InvalidateRect(window, nullptr, FALSE);
     if (!s.open && index != old)
-        notify(window);
+        notifyParent(window, LN_SELCHANGE);
 }
 
 void openList(HWND window, DropState& s) {
@@ -115,7 +108,7 @@ void closeList(HWND window, DropState& s, bool keep) {
         listSelect(s.popup, s.before);
     InvalidateRect(window, nullptr, FALSE);
     if (keep && now != s.before)
-        notify(window);
+        notifyParent(window, LN_SELCHANGE);
 }
 
 // The popup item under a point of the drop list's client area, or -1.
@@ -221,9 +214,7 @@ void keyDown(HWND window, DropState& s, WPARAM key) {
 }
 
 LRESULT dropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new DropState));
-    DropState* s = stateOf(window);
+    DropState* s = States::attach(window, message);
     if (!s)
         return DefWindowProcA(window, message, wParam, lParam);
     if (message >= LM_RESET && message <= LM_SHOWACTIVE && s->popup) {
@@ -244,8 +235,7 @@ LRESULT dropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         s->popup = nullptr;
         return 0;
     case WM_NCDESTROY:
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        delete s;
+        States::release(window);
         return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
@@ -321,21 +311,14 @@ LRESULT dropProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 bool dropListOpen(HWND dropList) {
-    const DropState* s = stateOf(dropList);
+    const DropState* s = States::of(dropList);
     return s && s->open;
 }
 
 bool ensureDropListClass() {
     if (!ensureListClass())
         return false;
-    WNDCLASSA existing{};
-    if (GetClassInfoA(nullptr, DropListClassName, &existing))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = dropProc;
-    wc.lpszClassName = DropListClassName;
-    return RegisterClassA(&wc) != 0;
+    return user::registerClassOnce(DropListClassName, dropProc, CS_DBLCLKS);
 }
 
 } // namespace comdlg

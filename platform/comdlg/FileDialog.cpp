@@ -13,6 +13,7 @@
 #include "platform/comdlg/internal/ExtendedError.h"
 #include "platform/comdlg/internal/FolderListing.h"
 #include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/internal/StateDialog.h"
 #include "platform/comdlg/internal/TypedPath.h"
 #include "platform/comdlg/internal/UserPlaces.h"
 #include "platform/user/Button.h"
@@ -60,10 +61,6 @@ struct FileDialogState {
     bool succeeded = false;           // OK wrote the result
     bool tooSmall = false;            // the path did not fit lpstrFile
 };
-
-FileDialogState* stateOf(HWND dialog) {
-    return reinterpret_cast<FileDialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
 
 bool isFolder(const std::string& path) {
     struct stat s {};
@@ -148,7 +145,7 @@ bool showFolder(HWND dialog, FileDialogState& s, const std::string& folder,
 }
 
 void complain(HWND dialog, int focusId, const std::string& text) {
-    FileDialogState* s = stateOf(dialog);
+    FileDialogState* s = dialogState<FileDialogState>(dialog);
     MessageBoxA(dialog, text.c_str(), s->caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
     HWND field = GetDlgItem(dialog, focusId);
     SetFocus(field);
@@ -339,25 +336,6 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
     }
 }
 
-INT_PTR fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        initialise(dialog, *reinterpret_cast<FileDialogState*>(lParam));
-        // The name field first: typing a name is the quickest way.
-        SetFocus(GetDlgItem(dialog, IdName));
-        SendDlgItemMessageA(dialog, IdName, EM_SETSEL, 0, -1);
-        return FALSE;
-    }
-    FileDialogState* s = stateOf(dialog);
-    if (!s)
-        return FALSE;
-    if (message == WM_COMMAND) {
-        command(dialog, *s, LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-    }
-    return FALSE;
-}
-
 } // namespace
 
 } // namespace comdlg
@@ -375,7 +353,9 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) {
     state.filters = parseFilter(ofn->lpstrFilter);
     if (ofn->lpstrFile && ofn->nMaxFile > 0)
         state.initialName = std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
-    const INT_PTR result = runDialog(ofn->hwndOwner, fileLayout(state), fileDialogProc,
+    // The name field first: typing a name is the quickest way.
+    const INT_PTR result = runDialog(ofn->hwndOwner, fileLayout(state),
+                                     stateDialogProc<FileDialogState, initialise, command, IdName>,
                                      reinterpret_cast<LPARAM>(&state));
     if (state.tooSmall)
         setExtendedError(FNERR_BUFFERTOOSMALL);

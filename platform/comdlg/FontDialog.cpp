@@ -15,6 +15,7 @@
 #include "platform/comdlg/internal/FontSample.h"
 #include "platform/comdlg/internal/FontSize.h"
 #include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/internal/StateDialog.h"
 #include "platform/user/Button.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Edit.h"
@@ -83,10 +84,6 @@ struct FontDialogState {
     bool filling = false; // the dialog writes its own fields: their changes are not the user's
 };
 
-FontDialogState* stateOf(HWND dialog) {
-    return reinterpret_cast<FontDialogState*>(GetWindowLongPtrA(dialog, DWLP_USER));
-}
-
 bool has(const FontDialogState& s, DWORD flag) {
     return (s.cf->Flags & flag) != 0;
 }
@@ -98,7 +95,7 @@ std::string itemText(HWND dialog, int id) {
 }
 
 void setItemText(HWND dialog, int id, const std::string& text) {
-    FontDialogState* s = stateOf(dialog);
+    FontDialogState* s = dialogState<FontDialogState>(dialog);
     const bool was = s->filling;
     s->filling = true;
     SetDlgItemTextA(dialog, id, text.c_str());
@@ -173,7 +170,7 @@ COLORREF currentColour(HWND dialog, const FontDialogState& s) {
 }
 
 void updateSample(HWND dialog) {
-    FontDialogState* s = stateOf(dialog);
+    FontDialogState* s = dialogState<FontDialogState>(dialog);
     int tenths = parseTenths(itemText(dialog, IdSizeEdit).c_str());
     if (tenths <= 0)
         tenths = s->tenths;
@@ -428,24 +425,6 @@ void command(HWND dialog, FontDialogState& s, int id, WORD code) {
     }
 }
 
-INT_PTR fontDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_INITDIALOG) {
-        SetWindowLongPtrA(dialog, DWLP_USER, lParam);
-        initialise(dialog, *reinterpret_cast<FontDialogState*>(lParam));
-        SetFocus(GetDlgItem(dialog, IdFaceEdit));
-        SendDlgItemMessageA(dialog, IdFaceEdit, EM_SETSEL, 0, -1);
-        return FALSE;
-    }
-    FontDialogState* s = stateOf(dialog);
-    if (!s)
-        return FALSE;
-    if (message == WM_COMMAND) {
-        command(dialog, *s, LOWORD(wParam), HIWORD(wParam));
-        return TRUE;
-    }
-    return FALSE;
-}
-
 } // namespace
 
 } // namespace comdlg
@@ -476,7 +455,9 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
     }
     if ((cf->Flags & CF_USESTYLE) && cf->lpszStyle)
         state.style = std::string(cf->lpszStyle, strnlen(cf->lpszStyle, LF_FACESIZE));
-    const INT_PTR result = runDialog(cf->hwndOwner, fontLayout(state), fontDialogProc,
-                                     reinterpret_cast<LPARAM>(&state));
+    const INT_PTR result =
+        runDialog(cf->hwndOwner, fontLayout(state),
+                  stateDialogProc<FontDialogState, initialise, command, IdFaceEdit>,
+                  reinterpret_cast<LPARAM>(&state));
     return result == IDOK ? TRUE : FALSE;
 }

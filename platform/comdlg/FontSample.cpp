@@ -1,5 +1,6 @@
 // The font dialog's sample; see internal/FontSample.h.
 #include "platform/comdlg/internal/FontSample.h"
+#include "platform/comdlg/internal/WindowState.h"
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObject.h"
@@ -12,6 +13,7 @@
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <cstring>
 
@@ -27,9 +29,7 @@ struct SampleState {
     COLORREF colour = 0;
 };
 
-SampleState* stateOf(HWND window) {
-    return reinterpret_cast<SampleState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
+using States = WindowState<SampleState>;
 
 void paint(HWND window, const SampleState& s) {
     PAINTSTRUCT ps{};
@@ -59,17 +59,14 @@ void paint(HWND window, const SampleState& s) {
 }
 
 LRESULT sampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new SampleState));
-    SampleState* s = stateOf(window);
+    SampleState* s = States::attach(window, message);
     if (!s)
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY:
         if (s->font)
             DeleteObject(s->font);
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        delete s;
+        States::release(window);
         return DefWindowProcA(window, message, wParam, lParam);
     case WM_ERASEBKGND:
         return 1;
@@ -97,13 +94,7 @@ LRESULT sampleProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 bool ensureFontSampleClass() {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(nullptr, FontSampleClassName, &existing))
-        return true;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = sampleProc;
-    wc.lpszClassName = FontSampleClassName;
-    return RegisterClassA(&wc) != 0;
+    return user::registerClassOnce(FontSampleClassName, sampleProc);
 }
 
 } // namespace comdlg

@@ -4,6 +4,8 @@
 // deleted at WM_NCDESTROY. Rows are one line of the font high plus a padding; the scroll bar is
 // drawn by the list itself on its right when the items do not fit.
 #include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/internal/ParentNotice.h"
+#include "platform/comdlg/internal/WindowState.h"
 
 #include "platform/gdi/Brush.h"
 #include "platform/gdi/DeviceContext.h"
@@ -20,6 +22,7 @@
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/WindowClass.h"
 
 #include <algorithm>
 #include <cctype>
@@ -54,9 +57,7 @@ struct ListState {
     int dragOffset = 0; // pointer to thumb top, while dragging
 };
 
-ListState* stateOf(HWND window) {
-    return reinterpret_cast<ListState*>(GetWindowLongPtrA(window, GWLP_USERDATA));
-}
+using States = WindowState<ListState>;
 
 int dpi() {
     return user::displayDpi();
@@ -142,15 +143,6 @@ void ensureVisible(HWND window, ListState& s, int index) {
         setTop(window, s, index - rows + 1);
 }
 
-void notify(HWND window, WORD code) {
-    HWND parent = GetParent(window);
-    if (parent)
-        SendMessageA(parent, WM_COMMAND,
-                     static_cast<WPARAM>(
-                         MAKELPARAM(static_cast<int>(GetWindowLongPtrA(window, GWLP_ID)), code)),
-                     reinterpret_cast<LPARAM>(window));
-}
-
 // Select `index` (clamped); the user's doing when `byUser`, which tells the parent.
 void select(HWND window, ListState& s, int index, bool byUser) {
     const int count = static_cast<int>(s.items.size());
@@ -161,7 +153,7 @@ void select(HWND window, ListState& s, int index, bool byUser) {
     s.selected = index;
     InvalidateRect(window, nullptr, FALSE);
     if (byUser)
-        notify(window, LN_SELCHANGE);
+        notifyParent(window, LN_SELCHANGE);
 }
 
 bool startsWithNoCase(const std::string& text, const std::string& prefix) {
@@ -361,15 +353,12 @@ void keyDown(HWND window, ListState& s, WPARAM key) {
 }
 
 LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE)
-        SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new ListState));
-    ListState* s = stateOf(window);
+    ListState* s = States::attach(window, message);
     if (!s)
         return DefWindowProcA(window, message, wParam, lParam);
     switch (message) {
     case WM_NCDESTROY:
-        SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-        delete s;
+        States::release(window);
         return DefWindowProcA(window, message, wParam, lParam);
     case WM_SETFONT:
         s->font = reinterpret_cast<HFONT>(wParam);
@@ -400,7 +389,7 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_KEYDOWN:
         if (wParam == VK_BACK)
-            notify(window, LN_BACK);
+            notifyParent(window, LN_BACK);
         else
             keyDown(window, *s, wParam);
         return 0;
@@ -433,7 +422,7 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         if (index >= 0) {
             select(window, *s, index, true);
             if (message == WM_LBUTTONDBLCLK)
-                notify(window, LN_DBLCLK);
+                notifyParent(window, LN_DBLCLK);
         }
         return 0;
     }
@@ -521,14 +510,7 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 bool ensureListClass() {
-    WNDCLASSA existing{};
-    if (GetClassInfoA(nullptr, ListClassName, &existing))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = listProc;
-    wc.lpszClassName = ListClassName;
-    return RegisterClassA(&wc) != 0;
+    return user::registerClassOnce(ListClassName, listProc, CS_DBLCLKS);
 }
 
 int listAdd(HWND list, const std::string& text, ItemMark mark, LPARAM value) {

@@ -145,15 +145,6 @@ void SwatchGrid::paint(HDC dc) const {
 
 LRESULT SwatchGrid::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_PAINT: {
-        PAINTSTRUCT ps{};
-        HDC dc = BeginPaint(m_window, &ps);
-        paint(dc);
-        EndPaint(m_window, &ps);
-        return 0;
-    }
-    case WM_ERASEBKGND:
-        return 1; // painting covers everything
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         if (GetFocus() != m_window)
@@ -168,14 +159,9 @@ LRESULT SwatchGrid::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
-    case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-    case WM_ENABLE:
-    case WM_SIZE:
-        InvalidateRect(m_window, nullptr, FALSE);
-        return 0;
     default:
-        return DefWindowProcA(m_window, message, wParam, lParam);
+        return answerCommon(m_window, message, wParam, lParam, [this](HDC dc) { paint(dc); },
+                            {WM_SETFOCUS, WM_KILLFOCUS, WM_ENABLE});
     }
 }
 

@@ -89,31 +89,26 @@ bool drawText(DeviceContext& context, int x, int y, std::string_view text, const
     gdi::Font* font = context.font();
     if (!font)
         return false;
-    gdi::Bitmap* target = context.target();
-    // No text: at most the opaque rectangle (a solid fill drawn this way), which needs no font,
-    // so the font is not loaded for it.
-    if (text.empty() && !context.path.recording()) {
-        if (!target)
-            return false;
-        gdi::Region clip;
-        gdi::Painter painter = textPainter(context, *target, clipTo, clip);
-        if (opaque)
-            fillOpaque(context, painter, *opaque);
-        return true;
-    }
-    const gdi::RealizedFont& realized = font->realized();
-    const SIZE extent = realized.measure(text);
-    const POINT cell = cellOrigin(context, realized, x, y, extent.cx);
     if (context.path.recording()) {
+        const gdi::RealizedFont& realized = font->realized();
+        const POINT cell = cellOrigin(context, realized, x, y, realized.measure(text).cx);
         realized.outline(text, cell.x, cell.y, context.path.contours);
         return true;
     }
+    gdi::Bitmap* target = context.target();
     if (!target)
         return false;
     gdi::Region clip;
     gdi::Painter painter = textPainter(context, *target, clipTo, clip);
     if (opaque)
         fillOpaque(context, painter, *opaque);
+    // No text: at most the opaque rectangle (a solid fill drawn this way), which needs no font,
+    // so the font is not loaded for it.
+    if (text.empty())
+        return true;
+    const gdi::RealizedFont& realized = font->realized();
+    const SIZE extent = realized.measure(text);
+    const POINT cell = cellOrigin(context, realized, x, y, extent.cx);
     if (context.bkMode == OPAQUE)
         context.noteDrawn(painter.fill({cell.x, cell.y, cell.x + extent.cx, cell.y + extent.cy},
                                        context.bkColour));

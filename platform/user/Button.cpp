@@ -24,12 +24,12 @@
 #include "platform/user/Window.h"
 #include "platform/user/internal/ControlColour.h"
 #include "platform/user/internal/ControlLook.h"
+#include "platform/user/internal/ControlTable.h"
 #include "platform/user/internal/UiFont.h"
 #include "platform/user/internal/WindowClass.h"
+#include "platform/user/internal/WindowText.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <string>
 
 namespace user {
@@ -48,19 +48,6 @@ bool inside(const RECT& r, LPARAM lp) {
 
 WPARAM commandWParam(int id, WORD code) {
     return static_cast<WPARAM>(static_cast<WORD>(id)) | (static_cast<WPARAM>(code) << 16);
-}
-
-std::string textOf(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
-    GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-    text.resize(std::char_traits<char>::length(text.c_str()));
-    return text;
-}
-
-std::map<HWND, std::unique_ptr<ButtonControl>>& controls() {
-    static std::map<HWND, std::unique_ptr<ButtonControl>> map;
-    return map;
 }
 
 } // namespace
@@ -164,7 +151,7 @@ void ButtonControl::click() {
 }
 
 RECT ButtonControl::placeLabel(HDC dc, const RECT& area, DWORD defaultAlign, UINT* format) const {
-    const std::string text = textOf(m_window);
+    const std::string text = windowText(m_window);
     const DWORD s = style();
     UINT f = (s & BS_MULTILINE) ? DT_WORDBREAK : DT_SINGLELINE;
     RECT measured = area;
@@ -212,7 +199,7 @@ void ButtonControl::paintPush(HDC dc, const RECT& client, HBRUSH brush) {
     RECT label = placeLabel(dc, area, BS_CENTER, &format);
     if (!state.enabled)
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    const std::string text = textOf(m_window);
+    const std::string text = windowText(m_window);
     DrawTextA(dc, text.c_str(), -1, &label, format);
 }
 
@@ -251,7 +238,7 @@ void ButtonControl::paintMarked(HDC dc, const RECT& client, HBRUSH brush) {
         look::checkBoxOver(dc, boxX, boxY, side, m_check, state, border, background);
     if (!state.enabled)
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
-    const std::string text = textOf(m_window);
+    const std::string text = windowText(m_window);
     DrawTextA(dc, text.c_str(), -1, &label, format);
     if (m_focused) {
         RECT ring = label.right > label.left ? RECT{label.left - 2 * border, label.top - border,
@@ -271,7 +258,7 @@ void ButtonControl::paintGroup(HDC dc, const RECT& client, HBRUSH brush) {
     const int border = scaledToDpi(1, dpi);
     TEXTMETRICA tm{};
     GetTextMetricsA(dc, &tm);
-    const std::string text = textOf(m_window);
+    const std::string text = windowText(m_window);
     int gapLeft = client.left, gapRight = client.left;
     // The caption's band, whole (a shorter caption leaves nothing of a longer one); below it
     // the inside of a group box shows what lies beneath.
@@ -442,35 +429,8 @@ LRESULT ButtonControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(m_window, message, wParam, lParam);
 }
 
-namespace {
-
-LRESULT buttonWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        // Handles are never reused: entries of windows that went without WM_NCDESTROY (the
-        // display was detached) are dropped here.
-        std::erase_if(controls(), [](const auto& entry) { return !IsWindow(entry.first); });
-        controls()[window] = std::make_unique<ButtonControl>(window);
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        controls().erase(window);
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    auto it = controls().find(window);
-    return it == controls().end() ? DefWindowProcA(window, message, wParam, lParam)
-                                  : it->second->handle(message, wParam, lParam);
-}
-
-} // namespace
-
 bool ensureButtonClass() {
-    if (findClass(WC_BUTTONA))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = buttonWindowProc;
-    wc.lpszClassName = WC_BUTTONA;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(WC_BUTTONA, ControlTable<ButtonControl>::proc, CS_DBLCLKS);
 }
 
 } // namespace user

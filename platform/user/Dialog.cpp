@@ -131,13 +131,7 @@ void prepareDialogWindow(DLGPROC proc) {
 }
 
 bool ensureDialogClass() {
-    if (findClass(WC_DIALOG))
-        return true;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = DefDlgProcA;
-    wc.cbWndExtra = DLGWINDOWEXTRA;
-    wc.lpszClassName = WC_DIALOG;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(WC_DIALOG, DefDlgProcA, 0, DLGWINDOWEXTRA);
 }
 
 } // namespace user

@@ -4,6 +4,7 @@
 #include "platform/user/Dialog.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/DialogControls.h"
+#include "platform/user/internal/WindowText.h"
 
 #include <algorithm>
 #include <climits>
@@ -43,13 +44,6 @@ bool parseNumber(const std::string& text, bool isSigned, long long& value) {
         return false;
     value = negative ? -n : n;
     return true;
-}
-
-std::string windowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), length + 1)));
-    return text;
 }
 
 // The WS_ style bits of a window.
@@ -101,7 +95,7 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
         *translated = FALSE;
     HWND control = GetDlgItem(dialog, id);
     long long value = 0;
-    if (!control || !parseNumber(windowText(control), isSigned != 0, value))
+    if (!control || !parseNumber(user::windowText(control), isSigned != 0, value))
         return 0;
     if (translated)
         *translated = TRUE;

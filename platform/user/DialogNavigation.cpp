@@ -12,6 +12,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/internal/DialogControls.h"
 #include "platform/user/internal/DialogFocus.h"
+#include "platform/user/internal/WindowText.h"
 
 #include <algorithm>
 #include <cctype>
@@ -25,13 +26,6 @@ bool held(int key) {
 
 DWORD styleOf(HWND window) {
     return static_cast<DWORD>(GetWindowLongA(window, GWL_STYLE));
-}
-
-std::string textOf(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
-    text.resize(static_cast<std::size_t>(GetWindowTextA(window, text.data(), length + 1)));
-    return text;
 }
 
 // The character after the single '&' of `text' ("&&" is a plain '&'), lower case; 0 for none.
@@ -71,7 +65,7 @@ HWND findMnemonic(HWND dialog, HWND focus, char key) {
             continue;
         if ((code & DLGC_STATIC) && (styleOf(control) & SS_NOPREFIX))
             continue;
-        if (mnemonicOf(textOf(control)) == key)
+        if (mnemonicOf(user::windowText(control)) == key)
             return control;
     }
     return nullptr;

@@ -50,6 +50,11 @@ public:
             text(n.text);
         }
     }
+    // A box in dialog units (the dialog's or an item's): x, y, cx, cy.
+    void box(int x, int y, int cx, int cy) {
+        for (int v : {x, y, cx, cy})
+            word(static_cast<WORD>(v));
+    }
     void alignDword() {
         while (m_out.size() % 4)
             m_out.push_back(0);
@@ -70,10 +75,7 @@ std::vector<BYTE> writeDialogTemplate(const DialogTemplate& t) {
     out.dword(t.exStyle);
     out.dword(t.style);
     out.word(static_cast<WORD>(t.items.size()));
-    out.word(static_cast<WORD>(t.x));
-    out.word(static_cast<WORD>(t.y));
-    out.word(static_cast<WORD>(t.cx));
-    out.word(static_cast<WORD>(t.cy));
+    out.box(t.x, t.y, t.cx, t.cy);
     out.name(t.menu);
     out.name(t.windowClass);
     out.text(t.title);
@@ -89,10 +91,7 @@ std::vector<BYTE> writeDialogTemplate(const DialogTemplate& t) {
         out.dword(item.helpId);
         out.dword(item.exStyle);
         out.dword(item.style);
-        out.word(static_cast<WORD>(item.x));
-        out.word(static_cast<WORD>(item.y));
-        out.word(static_cast<WORD>(item.cx));
-        out.word(static_cast<WORD>(item.cy));
+        out.box(item.x, item.y, item.cx, item.cy);
         out.dword(item.id);
         out.name(item.windowClass);
         out.name(item.title);

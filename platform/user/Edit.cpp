@@ -759,13 +759,7 @@ LRESULT editProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 } // namespace
 
 bool ensureEditClass() {
-    if (findClass(WC_EDITA))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = editProc;
-    wc.lpszClassName = WC_EDITA;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(WC_EDITA, editProc, CS_DBLCLKS);
 }
 
 } // namespace user

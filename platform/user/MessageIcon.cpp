@@ -10,6 +10,7 @@
 #include "platform/gdi/Fill.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/RasterOp.h"
+#include "platform/gdi/internal/TopDownBitmap.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
@@ -168,15 +169,8 @@ void paintMessageIcon(HDC dc, const RECT& r, MessageIconKind kind, HBRUSH backgr
     const int width = r.right - r.left, height = r.bottom - r.top;
     if (width <= 0 || height <= 0)
         return;
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top-down
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP bitmap = gdi::createTopDownBitmap(dc, width, height, &bits);
     HDC memory = CreateCompatibleDC(dc);
     if (!bitmap || !memory || !bits) {
         if (bitmap)
@@ -222,12 +216,7 @@ void paintMessageIcon(HDC dc, const RECT& r, MessageIconKind kind, HBRUSH backgr
 }
 
 bool ensureMessageIconClass() {
-    if (findClass(MessageIconClass))
-        return true;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = iconWindowProc;
-    wc.lpszClassName = MessageIconClass;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(MessageIconClass, iconWindowProc);
 }
 
 } // namespace user

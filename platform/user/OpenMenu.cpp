@@ -46,12 +46,7 @@ LRESULT menuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 bool ensureMenuClass() {
-    if (findClass(MenuWindowClass))
-        return true;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = menuWindowProc;
-    wc.lpszClassName = MenuWindowClass;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(MenuWindowClass, menuWindowProc);
 }
 
 bool inside(const RECT& r, POINT p) {

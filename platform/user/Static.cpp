@@ -21,13 +21,13 @@
 #include "platform/user/Window.h"
 #include "platform/user/internal/ControlColour.h"
 #include "platform/user/internal/ControlLook.h"
+#include "platform/user/internal/ControlTable.h"
 #include "platform/user/internal/Icon.h"
 #include "platform/user/internal/UiFont.h"
 #include "platform/user/internal/WindowClass.h"
+#include "platform/user/internal/WindowText.h"
 
 #include <algorithm>
-#include <map>
-#include <memory>
 #include <string>
 
 namespace user {
@@ -35,19 +35,6 @@ namespace user {
 namespace {
 
 constexpr int SunkenTextPadding = 2; // at 96 DPI
-
-std::map<HWND, std::unique_ptr<StaticControl>>& controls() {
-    static std::map<HWND, std::unique_ptr<StaticControl>> map;
-    return map;
-}
-
-std::string textOf(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    std::string text(static_cast<std::size_t>(std::max(0, length)) + 1, '\0');
-    GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
-    text.resize(std::char_traits<char>::length(text.c_str()));
-    return text;
-}
 
 bool isTextKind(DWORD kind) {
     return kind == SS_LEFT || kind == SS_CENTER || kind == SS_RIGHT || kind == SS_SIMPLE ||
@@ -124,7 +111,7 @@ void StaticControl::paintText(HDC dc, const RECT& area) {
     if (!IsWindowEnabled(m_window))
         SetTextColor(dc, GetSysColor(COLOR_GRAYTEXT));
     RECT r = area;
-    const std::string text = textOf(m_window);
+    const std::string text = windowText(m_window);
     DrawTextA(dc, text.c_str(), -1, &r, format);
 }
 
@@ -263,35 +250,8 @@ LRESULT StaticControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(m_window, message, wParam, lParam);
 }
 
-namespace {
-
-LRESULT staticWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        // Handles are never reused: entries of windows that went without WM_NCDESTROY (the
-        // display was detached) are dropped here.
-        std::erase_if(controls(), [](const auto& entry) { return !IsWindow(entry.first); });
-        controls()[window] = std::make_unique<StaticControl>(window);
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        controls().erase(window);
-        return DefWindowProcA(window, message, wParam, lParam);
-    }
-    auto it = controls().find(window);
-    return it == controls().end() ? DefWindowProcA(window, message, wParam, lParam)
-                                  : it->second->handle(message, wParam, lParam);
-}
-
-} // namespace
-
 bool ensureStaticClass() {
-    if (findClass(WC_STATICA))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = CS_DBLCLKS;
-    wc.lpfnWndProc = staticWindowProc;
-    wc.lpszClassName = WC_STATICA;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(WC_STATICA, ControlTable<StaticControl>::proc, CS_DBLCLKS);
 }
 
 } // namespace user

@@ -523,13 +523,7 @@ LRESULT toolTipWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 } // namespace
 
 bool ensureToolTipClass() {
-    if (findClass(TOOLTIPS_CLASSA))
-        return true;
-    WNDCLASSA wc{};
-    wc.style = 0;
-    wc.lpfnWndProc = toolTipWindowProc;
-    wc.lpszClassName = TOOLTIPS_CLASSA;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(TOOLTIPS_CLASSA, toolTipWindowProc);
 }
 
 } // namespace user

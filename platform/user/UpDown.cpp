@@ -590,12 +590,7 @@ LRESULT upDownWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 } // namespace
 
 bool ensureUpDownClass() {
-    if (findClass(UPDOWN_CLASSA))
-        return true;
-    WNDCLASSA wc{};
-    wc.lpfnWndProc = upDownWindowProc;
-    wc.lpszClassName = UPDOWN_CLASSA;
-    return RegisterClassA(&wc) != 0;
+    return registerClassOnce(UPDOWN_CLASSA, upDownWindowProc);
 }
 
 } // namespace user

@@ -29,6 +29,17 @@ std::shared_ptr<const WindowClass> findClass(const char* name) {
     return nullptr;
 }
 
+bool registerClassOnce(const char* name, WNDPROC proc, UINT style, int windowExtra) {
+    if (findClass(name))
+        return true;
+    WNDCLASSA wc{};
+    wc.style = style;
+    wc.lpfnWndProc = proc;
+    wc.cbWndExtra = windowExtra;
+    wc.lpszClassName = name;
+    return RegisterClassA(&wc) != 0;
+}
+
 void unregisterAllClasses() {
     classes().clear();
 }

@@ -11,6 +11,8 @@
 #include "platform/kernel/internal/GlobalMemory.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
+#include "tests/app/ProgramStart.h"
+#include "tests/support/ClockGlyph.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 
@@ -43,10 +45,7 @@ std::string japaneseDate(int year, int month, int day, int weekday) {
     return text;
 }
 
-// A process starts with no region window made yet; each test starts as a new process would.
-struct FreshRegionWindows : CRgnWnd {
-    static void reset() { s_nNextSerial = 4096; }
-};
+using app_testing::FreshRegionWindows;
 
 class MainFrameTest : public ::testing::Test {
 protected:
@@ -69,11 +68,7 @@ protected:
     // Starts the program as the framework does for the program file `path`, up to the message
     // loop, and lets what is due run (the clock's first tick).
     BOOL start(const char* path = "/usr/local/bin/Hlvry") {
-        kernel::setProgramPath(path);
-        theApp.SetStartup(nullptr, nullptr, m_commandLine, SW_SHOWNORMAL);
-        const BOOL started = theApp.InitInstance();
-        session.pump();
-        return started;
+        return app_testing::startProgram(session, path);
     }
     CMainFrame* frame() { return static_cast<CMainFrame*>(theApp.m_pMainWnd); }
     CClockWnd& clock() { return frame()->m_wndClock; }
@@ -85,20 +80,8 @@ protected:
         clock().GetWindowRect(&r);
         return r;
     }
-    // A point on the first glyph of the clock, on the screen: the middle of the leftmost box of
-    // its shape that is a few pixels wide. The first glyph stays when the minute changes.
-    POINT glyphPoint() {
-        const auto* s = surfaceOf(clock());
-        constexpr int kWide = 4;
-        std::optional<display::Box> best;
-        for (const display::Box& b : s->shape)
-            if (b.right - b.left >= kWide && (!best || b.left < best->left))
-                best = b;
-        if (!best)
-            return {-1, -1};
-        return {s->frame.left + (best->left + best->right) / 2,
-                s->frame.top + (best->top + best->bottom) / 2};
-    }
+    // A point on the first glyph of the clock, on the screen.
+    POINT glyphPoint() { return testing_support::firstGlyphPoint(session, clock()); }
     void hover(POINT at) {
         session.screen().movePointer(at.x, at.y);
         session.pump();

@@ -14,6 +14,8 @@
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/UiFont.h"
+#include "tests/app/ProgramStart.h"
+#include "tests/support/ClockGlyph.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 
@@ -22,7 +24,6 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -102,10 +103,7 @@ std::string todayAsTheDialogShowsIt() {
     return text;
 }
 
-// A process starts with no region window made yet; each test starts as a new process would.
-struct FreshRegionWindows : CRgnWnd {
-    static void reset() { s_nNextSerial = 4096; }
-};
+using app_testing::FreshRegionWindows;
 
 // The screen, at `dpi`.
 display::ScreenFacts screenAt(int dpi) {
@@ -145,29 +143,12 @@ protected:
         crt::_tzset();
     }
 
-    BOOL start() {
-        kernel::setProgramPath("/usr/local/bin/Hlvry");
-        theApp.SetStartup(nullptr, nullptr, m_commandLine, SW_SHOWNORMAL);
-        const BOOL started = theApp.InitInstance();
-        session.pump();
-        return started;
-    }
+    BOOL start() { return app_testing::startProgram(session); }
     CMainFrame* frame() { return static_cast<CMainFrame*>(theApp.m_pMainWnd); }
     CClockWnd& clock() { return frame()->m_wndClock; }
 
     // A point on the first glyph of the clock, on the screen.
-    POINT glyphPoint() {
-        const auto* s = session.screen().surface(session.surfaceOf(clock()));
-        constexpr int kWide = 4;
-        std::optional<display::Box> best;
-        for (const display::Box& b : s->shape)
-            if (b.right - b.left >= kWide && (!best || b.left < best->left))
-                best = b;
-        if (!best)
-            return {-1, -1};
-        return {s->frame.left + (best->left + best->right) / 2,
-                s->frame.top + (best->top + best->bottom) / 2};
-    }
+    POINT glyphPoint() { return testing_support::firstGlyphPoint(session, clock()); }
 
     // Opens the dialog (by default with the options command, as the clock's menu posts it)
     // and runs `steps` while it is open; true when every step got through and the dialog is
@@ -208,6 +189,25 @@ protected:
     }
     Step setText(int id, std::string text) {
         return [this, id, text] { return SetDlgItemTextA(m_dlg, id, text.c_str()) != FALSE; };
+    }
+    // The dialog of that caption the options dialog opens (a common dialog), kept in `dialog`.
+    Step waitForDialog(HWND& dialog, const char* caption) {
+        return [&dialog, caption] {
+            dialog = FindWindowA(nullptr, caption);
+            return dialog && IsWindowVisible(dialog);
+        };
+    }
+    // Types `text` over the whole text of the field `id` of `dialog`, once the field shows.
+    Step typeInto(const HWND& dialog, int id, std::string text) {
+        return [this, &dialog, id, text] {
+            HWND edit = GetDlgItem(dialog, id);
+            if (!edit || !IsWindowVisible(edit))
+                return false;
+            SetFocus(edit);
+            SendMessageA(edit, EM_SETSEL, 0, -1);
+            session.screen().typeText(text);
+            return true;
+        };
     }
     Step key(int vk) {
         return [this, vk] {
@@ -264,7 +264,6 @@ protected:
 
     testing_support::TemporaryHive hive;
     testing_support::HeadlessSession session;
-    char m_commandLine[1] = "";
     HWND m_scriptWnd = nullptr;
     HWND m_dlg = nullptr;
     std::size_t m_windows = 0;
@@ -579,30 +578,16 @@ TEST_P(OptionDialogFontTest, TheFontDialogsChoiceIsClampedConvertedAndSaved) {
     const FontChoice& c = GetParam();
     ASSERT_TRUE(start());
     HWND fontDialog = nullptr;
-    const auto typeInto = [&](int id, std::string text) -> Step {
-        return [&, id, text] {
-            HWND edit = GetDlgItem(fontDialog, id);
-            if (!edit)
-                return false;
-            SetFocus(edit);
-            SendMessageA(edit, EM_SETSEL, 0, -1);
-            session.screen().typeText(text);
-            return true;
-        };
-    };
     EXPECT_TRUE(runOptions({
         waitForDialog(),
         click(IDC_FONT_REF),
-        [&] {
-            fontDialog = FindWindowA(nullptr, "Font");
-            return fontDialog && IsWindowVisible(fontDialog);
-        },
+        waitForDialog(fontDialog, "Font"),
         check([&] {
             EXPECT_EQ(GetWindow(fontDialog, GW_OWNER), m_dlg) << "owned by the options dialog";
         }),
-        typeInto(kFontFaceEdit, c.face),
-        typeInto(kFontStyleEdit, c.style),
-        typeInto(kFontSizeEdit, c.size),
+        typeInto(fontDialog, kFontFaceEdit, c.face),
+        typeInto(fontDialog, kFontStyleEdit, c.style),
+        typeInto(fontDialog, kFontSizeEdit, c.size),
         key(VK_RETURN),
         [&] { return !IsWindow(fontDialog); },
         check([&] {
@@ -627,24 +612,10 @@ TEST_F(OptionDialogTest, TheColourDialogsChoiceBecomesTheSecondsColourOnOkOnly) 
         GetWindowRect(GetDlgItem(m_dlg, IDC_SECCOLOR), &r);
         return session.screen().pixelAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
     };
-    const auto typeInto = [&](int id, std::string text) -> Step {
-        return [&, id, text] {
-            HWND edit = GetDlgItem(colourDialog, id);
-            if (!edit || !IsWindowVisible(edit))
-                return false;
-            SetFocus(edit);
-            SendMessageA(edit, EM_SETSEL, 0, -1);
-            session.screen().typeText(text);
-            return true;
-        };
-    };
     EXPECT_TRUE(runOptions({
         waitForDialog(),
         click(IDC_SECCOLOR_REF),
-        [&] {
-            colourDialog = FindWindowA(nullptr, comdlg::colourdlg::Caption);
-            return colourDialog && IsWindowVisible(colourDialog);
-        },
+        waitForDialog(colourDialog, comdlg::colourdlg::Caption),
         check([&] {
             EXPECT_EQ(GetWindow(colourDialog, GW_OWNER), m_dlg) << "owned by the options dialog";
         }),
@@ -653,9 +624,9 @@ TEST_F(OptionDialogTest, TheColourDialogsChoiceBecomesTheSecondsColourOnOkOnly) 
             PostMessageA(GetDlgItem(colourDialog, comdlg::colourdlg::DefineButton), BM_CLICK, 0, 0);
             return true;
         },
-        typeInto(comdlg::colourdlg::RedEdit, "255"),
-        typeInto(comdlg::colourdlg::GreenEdit, "0"),
-        typeInto(comdlg::colourdlg::BlueEdit, "0"),
+        typeInto(colourDialog, comdlg::colourdlg::RedEdit, "255"),
+        typeInto(colourDialog, comdlg::colourdlg::GreenEdit, "0"),
+        typeInto(colourDialog, comdlg::colourdlg::BlueEdit, "0"),
         key(VK_RETURN),
         [&] { return !IsWindow(colourDialog); },
         [&] { return swatch() == 0xFF0000u; }, // red, once the swatch is painted again

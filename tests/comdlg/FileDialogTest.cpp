@@ -6,6 +6,7 @@
 #include "platform/comdlg/internal/ListControl.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/comdlg/DialogDriver.h"
+#include "tests/comdlg/TestScreen.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
@@ -21,6 +22,7 @@
 
 namespace fs = std::filesystem;
 using comdlg_testing::DialogDriver;
+using comdlg_testing::screenAt;
 using testing_support::HeadlessSession;
 
 namespace {
@@ -33,15 +35,6 @@ constexpr int FiltersList = 1206;
 
 // The program's filter, as the framework turns "a|b|c|d|" into NUL-separated pairs.
 constexpr char ProgramFilter[] = "Bitmap file (*.bmp)\0*.bmp\0All file (*.*)\0*.*\0";
-
-display::ScreenFacts screenAt(int dpi) {
-    display::ScreenFacts facts;
-    facts.width = 1024 * dpi / 96;
-    facts.height = 768 * dpi / 96;
-    facts.workArea = {0, 0, facts.width, facts.height};
-    facts.dpi = dpi;
-    return facts;
-}
 
 // A folder tree for one test, with a home folder of its own ($HOME points there meanwhile).
 class FileDialogTest : public ::testing::Test {

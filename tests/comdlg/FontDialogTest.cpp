@@ -8,6 +8,7 @@
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/internal/Desktop.h"
 #include "tests/comdlg/DialogDriver.h"
+#include "tests/comdlg/TestScreen.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 using comdlg_testing::DialogDriver;
+using comdlg_testing::screenAt;
 using testing_support::HeadlessSession;
 
 namespace {
@@ -33,15 +35,6 @@ constexpr int ColourList = 1111;
 
 constexpr DWORD ProgramFlags =
     CF_SCREENFONTS | CF_EFFECTS | CF_INITTOLOGFONTSTRUCT | CF_ANSIONLY | CF_FORCEFONTEXIST;
-
-display::ScreenFacts screenAt(int dpi) {
-    display::ScreenFacts facts;
-    facts.width = 1024 * dpi / 96;
-    facts.height = 768 * dpi / 96;
-    facts.workArea = {0, 0, facts.width, facts.height};
-    facts.dpi = dpi;
-    return facts;
-}
 
 LOGFONTA logFont(const char* face, LONG height, LONG weight = FW_NORMAL, BYTE italic = 0) {
     LOGFONTA lf{};

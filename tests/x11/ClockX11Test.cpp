@@ -6,6 +6,7 @@
 #include "platform/display/x11/OpenX11Backend.h"
 #include "platform/display/x11/TestHooks.h"
 #include "tests/support/TemporaryHive.h"
+#include "tests/support/x11/ClockWindow.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/GrabProbe.h"
 #include "tests/support/x11/Inspector.h"
@@ -121,10 +122,8 @@ public:
     std::uint32_t window(Inspector& inspector) {
         std::uint32_t found = 0;
         eventually([&] {
-            for (std::uint32_t w : inspector.windowsNamed("Halvory"))
-                if (inspector.viewable(w) &&
-                    inspector.shapeRectangles(w, ShapeKind::Bounding).size() > 1)
-                    found = w;
+            const std::vector<std::uint32_t> clocks = shownClocks(inspector);
+            found = clocks.empty() ? 0 : clocks.back();
             return found != 0;
         });
         return found;

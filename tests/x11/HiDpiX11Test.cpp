@@ -4,6 +4,7 @@
 // HLVRY_SCREENSHOTS set to a directory the test leaves screenshots of each there, to be looked at.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
+#include "tests/support/x11/ClockWindow.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
@@ -57,10 +58,8 @@ public:
             run("xsetroot -solid '#3c6e91'"); // a desktop's colour behind the clock
         m_program.emplace(std::vector<std::string>{kProgram});
         eventually([&] {
-            for (std::uint32_t w : m_inspector.windowsNamed("Halvory"))
-                if (m_inspector.viewable(w) &&
-                    m_inspector.shapeRectangles(w, Inspector::ShapeKind::Bounding).size() > 1)
-                    m_clock = w;
+            const std::vector<std::uint32_t> clocks = shownClocks(m_inspector);
+            m_clock = clocks.empty() ? 0 : clocks.back();
             return m_clock != 0;
         });
     }
@@ -76,7 +75,7 @@ public:
         if (!m_clock)
             return s;
         s.clock = *m_inspector.placement(m_clock);
-        const auto [x, y] = glyphPoint();
+        const auto [x, y] = clockGlyphPoint(m_inspector, m_clock);
         // The tooltip: the pointer rests on a glyph.
         run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
         if (std::uint32_t tip = waitForType("_NET_WM_WINDOW_TYPE_TOOLTIP")) {
@@ -109,16 +108,6 @@ public:
     }
 
 private:
-    std::pair<int, int> glyphPoint() {
-        const std::vector<Box> shape =
-            m_inspector.shapeRectangles(m_clock, Inspector::ShapeKind::Bounding);
-        const Box at = *m_inspector.placement(m_clock);
-        const Box widest = *std::max_element(shape.begin(), shape.end(), [](Box a, Box b) {
-            return a.right - a.left < b.right - b.left;
-        });
-        return {at.left + (widest.left + widest.right) / 2,
-                at.top + (widest.top + widest.bottom) / 2};
-    }
     // The viewable window of that type, 0 when none shows within the wait.
     std::uint32_t waitForType(const char* type) {
         std::uint32_t found = 0;

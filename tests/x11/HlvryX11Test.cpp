@@ -6,6 +6,7 @@
 // Inspector, xwininfo, xdotool and xclip.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
+#include "tests/support/x11/ClockWindow.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
@@ -72,10 +73,8 @@ protected:
     void startProgram() {
         program.emplace(std::vector<std::string>{kProgram});
         eventually([&] {
-            for (std::uint32_t w : inspector.windowsNamed("Halvory"))
-                if (inspector.viewable(w) &&
-                    inspector.shapeRectangles(w, Inspector::ShapeKind::Bounding).size() > 1)
-                    clock = w;
+            const std::vector<std::uint32_t> clocks = shownClocks(inspector);
+            clock = clocks.empty() ? 0 : clocks.back();
             return clock != 0;
         });
     }
@@ -93,17 +92,7 @@ protected:
         }
         return found;
     }
-    // A point on a glyph of the clock, on the screen: the middle of its shape's widest box.
-    std::pair<int, int> glyphPoint() {
-        const std::vector<Box> shape =
-            inspector.shapeRectangles(clock, Inspector::ShapeKind::Bounding);
-        const Box at = *inspector.placement(clock);
-        const Box widest = *std::max_element(shape.begin(), shape.end(), [](Box a, Box b) {
-            return a.right - a.left < b.right - b.left;
-        });
-        return {at.left + (widest.left + widest.right) / 2,
-                at.top + (widest.top + widest.bottom) / 2};
-    }
+    std::pair<int, int> glyphPoint() { return clockGlyphPoint(inspector, clock); }
     // The viewable window of that title (other than `except`), 0 when none shows in time.
     std::uint32_t waitForWindow(const std::string& title, std::uint32_t except = 0) {
         std::uint32_t found = 0;
@@ -318,14 +307,8 @@ TEST_F(HlvryX11, TwoCopiesEndingAtOnceLeaveOneWholeFile) {
         SCOPED_TRACE(round);
         hive.write(kSettings + "\n" + other);
         ChildProgram first({kProgram}), second({kProgram});
-        ASSERT_TRUE(eventually([&] {
-            int shaped = 0;
-            for (std::uint32_t w : inspector.windowsNamed("Halvory"))
-                if (inspector.viewable(w) &&
-                    inspector.shapeRectangles(w, Inspector::ShapeKind::Bounding).size() > 1)
-                    ++shaped;
-            return shaped == 2;
-        })) << "both clocks show";
+        ASSERT_TRUE(eventually([&] { return shownClocks(inspector).size() == 2; }))
+            << "both clocks show";
         kill(first.pid(), SIGTERM);
         kill(second.pid(), SIGTERM);
         EXPECT_EQ(first.exitStatus(), 0);

@@ -1,19 +1,27 @@
 // What the colour dialog's own controls (swatch grid, spectrum, lightness bar, sample) share:
 // a window class private to the dialog whose every window owns one object of the control's C++
 // class, made at WM_NCCREATE and deleted at WM_NCDESTROY, and the small courtesies of a child
-// control towards its parent (notifications, the background brush, the DPI's border width).
+// control towards its parent (notifications, the background brush, the DPI's border width), and
+// the answers they give alike (painting, no erasing, repainting on a change they show).
 #pragma once
 
+#include "platform/comdlg/internal/ParentNotice.h"
+#include "platform/comdlg/internal/WindowState.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Fill.h"
 #include "platform/kernel/Types.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/UiFont.h"
+#include "platform/user/internal/WindowClass.h"
+
+#include <algorithm>
+#include <initializer_list>
 
 namespace comdlg {
 
@@ -21,47 +29,45 @@ namespace comdlg {
 // message in `handle`, handing what it does not take to DefWindowProcA.
 template <class T> class ColourControlClass {
 public:
-    static bool ensure() {
-        WNDCLASSA known{};
-        if (GetClassInfoA(nullptr, T::ClassName, &known))
-            return true;
-        WNDCLASSA wc{};
-        wc.lpfnWndProc = proc;
-        wc.lpszClassName = T::ClassName;
-        return RegisterClassA(&wc) != 0;
-    }
+    static bool ensure() { return user::registerClassOnce(T::ClassName, proc); }
 
     // The control object of a window of this class, or null.
-    static T* of(HWND window) {
-        return window ? reinterpret_cast<T*>(GetWindowLongPtrA(window, GWLP_USERDATA)) : nullptr;
-    }
+    static T* of(HWND window) { return WindowState<T>::of(window); }
 
 private:
     static LRESULT proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-        if (message == WM_NCCREATE)
-            SetWindowLongPtrA(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(new T(window)));
-        T* control = of(window);
+        T* control = WindowState<T>::attach(window, message, window);
         if (!control)
             return DefWindowProcA(window, message, wParam, lParam);
         if (message == WM_NCDESTROY) {
-            SetWindowLongPtrA(window, GWLP_USERDATA, 0);
-            delete control;
+            WindowState<T>::release(window);
             return DefWindowProcA(window, message, wParam, lParam);
         }
         return control->handle(message, wParam, lParam);
     }
 };
 
-// WM_COMMAND's wParam: the control's id in the low word, the notification in the high one.
-constexpr WPARAM commandParam(int id, WORD code) {
-    return static_cast<WPARAM>(static_cast<WORD>(id)) | (static_cast<WPARAM>(code) << 16);
-}
-
-// Tells the parent with WM_COMMAND(id, code), lParam the control.
-inline void notifyParent(HWND window, WORD code) {
-    const auto id = static_cast<int>(GetWindowLongPtrA(window, GWLP_ID));
-    SendMessageA(GetParent(window), WM_COMMAND, commandParam(id, code),
-                 reinterpret_cast<LPARAM>(window));
+// What a colour control answers alike, for the messages its own `handle` leaves: WM_PAINT by
+// `paint(dc)`, WM_ERASEBKGND by nothing (the painting covers the client area), WM_SIZE and each
+// message of `repaintOn` (a change of focus or of the enabled state the control shows) by a
+// repaint, the rest by DefWindowProcA.
+template <class Paint>
+LRESULT answerCommon(HWND window, UINT message, WPARAM wParam, LPARAM lParam, Paint&& paint,
+                     std::initializer_list<UINT> repaintOn = {}) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps{};
+        HDC dc = BeginPaint(window, &ps);
+        paint(dc);
+        EndPaint(window, &ps);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND)
+        return 1;
+    if (message == WM_SIZE || std::ranges::find(repaintOn, message) != repaintOn.end()) {
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
 }
 
 // The brush the parent wants behind the control (WM_CTLCOLORSTATIC), the face colour if none.

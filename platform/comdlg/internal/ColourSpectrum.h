@@ -6,6 +6,7 @@
 
 #include "platform/comdlg/internal/ColourCanvas.h"
 #include "platform/comdlg/internal/ColourControl.h"
+#include "platform/comdlg/internal/PointerDrag.h"
 
 namespace comdlg {
 
@@ -40,7 +41,7 @@ private:
     ColourCanvas m_canvas;
     int m_hue = 0;
     int m_sat = 0;
-    bool m_dragging = false;
+    PointerDrag m_drag;
 };
 
 } // namespace comdlg

@@ -6,6 +6,7 @@
 
 #include "platform/comdlg/internal/ColourCanvas.h"
 #include "platform/comdlg/internal/ColourControl.h"
+#include "platform/comdlg/internal/PointerDrag.h"
 
 namespace comdlg {
 
@@ -44,7 +45,7 @@ private:
     int m_lum = 0;
     int m_paintedHue = -1; // what the canvas holds
     int m_paintedSat = -1;
-    bool m_dragging = false;
+    PointerDrag m_drag;
 };
 
 } // namespace comdlg
