@@ -28,6 +28,9 @@ bin=${1:-build/bin}
 runs=${RUNS:-20}
 title="Version Info. & Clock Option"
 goal_ms=100
+give_up_s=2 # no dialog this long after a double-click: it was not taken as one
+max_tries=3
+retried=0
 for tool in xev xdotool xwininfo; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
@@ -86,17 +89,35 @@ for ((run = 0; run < runs; run++)); do
     sleep 0.1 # connected
     t0=$(now_us)
     xdotool mousemove "$x" "$y" click --repeat 2 --delay 20 1 mousemove 0 0
+    tries=1
     while true; do
-        read -r -t 5 line <&"${XEV[0]}" || { echo "$0: no dialog after the double-click" >&2; exit 1; }
+        if ! read -r -t "$give_up_s" line <&"${XEV[0]}"; then
+            # The double-click was not taken as one: the run starts again with a new one.
+            ((tries < max_tries)) || { echo "$0: no dialog after $tries double-clicks" >&2; exit 1; }
+            tries=$((tries + 1))
+            retried=$((retried + 1))
+            echo "run $((run + 1)): no dialog after the double-click, clicking again" >&2
+            read -r x y < <("$bin/GlyphPoint") || { echo "$0: the clock is gone" >&2; exit 1; }
+            t0=$(now_us)
+            xdotool mousemove "$x" "$y" click --repeat 2 --delay 20 1 mousemove 0 0
+            continue
+        fi
         [[ $line == MapNotify* ]] || continue
         t1=$(now_us)
         # xev's next line names the window mapped: "    event 0x..., window 0x..., override NO"
         read -r line <&"${XEV[0]}"
         window=$(sed -n 's/.*window \(0x[0-9a-f]*\),.*/\1/p' <<<"$line")
         echo "$window" >&4
-        if xwininfo -id "$window" -tree 2>/dev/null | grep -qF "\"$title\""; then
-            break
-        fi
+        # The manager may map its frame a moment before it has put the dialog in it.
+        holds_dialog=no
+        for ((i = 0; i < 50; i++)); do
+            if xwininfo -id "$window" -tree 2>/dev/null | grep -qF "\"$title\""; then
+                holds_dialog=yes
+                break
+            fi
+            sleep 0.01
+        done
+        [ "$holds_dialog" = no ] || break
         # Some other window: the waiter looks at the next one.
         kill "$waiter" 2>/dev/null || true
         wait "$waiter" 2>/dev/null || true
@@ -135,3 +156,4 @@ printf '%-28s %8s %8s %8s %8s\n' "mapped and painted" "$paint_median" "$paint_me
     "$paint_max"
 verdict=$(awk -v m="$paint_median" -v g="$goal_ms" 'BEGIN { print m < g ? "met" : "missed" }')
 echo "median of mapped and painted under $goal_ms ms: $verdict"
+echo "double-clicks that opened nothing and were given again: $retried"
