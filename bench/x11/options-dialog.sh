@@ -13,11 +13,13 @@
 # xdotool and takes the time from just before that command to the MapNotify of the dialog's frame
 # on the root, seen by `xev -root -event substructure` and time-stamped as it arrives. The window
 # manager maps its frame after the dialog has been created, its controls laid out and the client
-# window mapped, so the figure is the whole way from the click to the dialog on the screen. Then
-# WaitPainted, started before the click, tells when the dialog's pixels on the screen stopped
-# changing: the dialog shown and painted (it polls the server every millisecond, which costs the
-# server a little while it waits). Escape then closes the dialog and the next run starts once the
-# dialog is gone.
+# window mapped, so the figure is the whole way from the click to the dialog on the screen; it
+# holds xdotool's own start (a few ms) and the 20 ms between the two clicks. WaitPainted, started
+# before the click and handed the frame as soon as xev reports it, tells when the frame's pixels
+# on the screen stopped changing: the dialog shown and painted (it looks every half millisecond,
+# which costs the server a little while it waits). Escape then closes the dialog and the next
+# run starts once the dialog is gone. A double-click that opens nothing in 2 s is given again
+# (at most 3 times a run), and the count of those is printed.
 set -euo pipefail
 
 cd "$(dirname "$0")/../.."
