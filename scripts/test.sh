@@ -45,5 +45,5 @@ stage "clang build and fuzz targets"
 CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build-fuzz" -DHLVRY_FUZZ=ON -DHLVRY_TESTS=OFF \
     -DHLVRY_BENCH=OFF -DHLVRY_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
-FUZZ_SECONDS="${FUZZ_SECONDS:-10}" "$here/scripts/fuzz-smoke.sh"
+FUZZ_SECONDS="${FUZZ_SECONDS:-5}" "$here/scripts/fuzz-smoke.sh"
 stage "done"

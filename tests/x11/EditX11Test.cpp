@@ -37,6 +37,11 @@ TEST(EditX11, TypedTextComesInAndGoesOutThroughPrimaryAndTheClipboard) {
 
     run("xdotool type --delay 30 'abc'");
     ASSERT_TRUE(program.waitForLine("text abc"));
+    // xdotool types a character the keyboard map lacks by mapping it to a spare key for a
+    // moment; a program that looks the key up after the map is back gets the old symbol. The
+    // two kanji get keys of their own first, so that the typing finds them there.
+    run("xmodmap -e 'keycode 250 = U6642' -e 'keycode 251 = U8A08'");
+    ASSERT_TRUE(eventually([] { return run("xmodmap -pke | grep -c 'U6642\\|U8A08'") == "2\n"; }));
     run("xdotool type --delay 60 '時計'");
     ASSERT_TRUE(program.waitForLine("text abc時計"));
 
