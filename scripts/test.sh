@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, checks the formatting and the shell scripts, builds, and runs the whole test
 # suite with CTest. The suite runs in a GCC build with AddressSanitizer and
-# UndefinedBehaviorSanitizer; the programs and benchmarks are also built as users get them, and
-# everything but the tests once more with clang, in the fuzz targets' build, both with warnings
-# as errors; the Debian package is made and checked; and each fuzz target runs for a short while.
+# UndefinedBehaviorSanitizer; the programs and benchmarks are also built as users get them, with
+# clang, both with warnings as errors; the Debian package is made of that build and checked; and
+# each fuzz target runs for a short while.
 set -euo pipefail
 here="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
@@ -30,20 +30,20 @@ stage "test suite"
     ctest --output-on-failure -j "$jobs")
 
 stage "programs and benchmarks"
-"$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release -DHLVRY_WERROR=ON \
-    -DHLVRY_TESTS=OFF
+# As users get them, and with clang, for its warnings over everything but the tests (the tests
+# are the sanitized build's, whose warnings are errors too): one build serves both.
+CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build" -DCMAKE_BUILD_TYPE=Release \
+    -DHLVRY_WERROR=ON -DHLVRY_TESTS=OFF
 
 stage "package"
 # The Debian package from the release build just made, checked as a user's machine meets it.
 "$here/scripts/package.sh" "$here/build" >/dev/null
 "$here/scripts/check-package.sh" "$here"/build/hlvry_*.deb
 
-stage "clang build and fuzz targets"
-# clang builds everything but the tests once, for its warnings, in the fuzz targets' build (the
-# tests are left to the sanitized build, whose warnings are errors too); then each fuzz target
-# runs for a short while.
-CC=clang CXX=clang++ "$here/scripts/build.sh" "$here/build-fuzz" -DHLVRY_FUZZ=ON -DHLVRY_TESTS=OFF \
-    -DHLVRY_BENCH=OFF -DHLVRY_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
+stage "fuzz targets"
+# Built with warnings as errors, each runs for a short while.
+CC=clang CXX=clang++ cmake -S "$here" -B "$here/build-fuzz" -G Ninja -DHLVRY_FUZZ=ON \
+    -DHLVRY_TESTS=OFF -DHLVRY_BENCH=OFF -DHLVRY_WERROR=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" >/dev/null
 FUZZ_SECONDS="${FUZZ_SECONDS:-5}" "$here/scripts/fuzz-smoke.sh"
 stage "done"
