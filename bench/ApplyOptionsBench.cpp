@@ -17,6 +17,8 @@
 #include "platform/user/internal/Desktop.h"
 #include "tests/support/TemporaryHive.h"
 
+#include "bench/Samples.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -60,12 +62,6 @@ void pump() {
 
 double milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
-}
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 // The program started as it starts, with its defaults, and a window for the script's timer.
@@ -134,11 +130,10 @@ void BM_ApplyOptionsOk(benchmark::State& state) {
         apply.push_back(milliseconds(applied - *g_okAt));
         tick.push_back(milliseconds(end - applied));
     }
-    state.counters["median_ms"] = median(whole);
-    state.counters["mean_ms"] =
-        std::accumulate(whole.begin(), whole.end(), 0.0) / static_cast<double>(whole.size());
-    state.counters["apply_ms"] = median(apply);
-    state.counters["tick_ms"] = median(tick);
+    state.counters["median_ms"] = bench::median(whole);
+    state.counters["mean_ms"] = bench::mean(whole);
+    state.counters["apply_ms"] = bench::median(apply);
+    state.counters["tick_ms"] = bench::median(tick);
 }
 BENCHMARK(BM_ApplyOptionsOk)
     ->Iterations(Iterations)

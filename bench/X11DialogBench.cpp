@@ -17,6 +17,8 @@
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/VirtualDisplay.h"
 
+#include "bench/Samples.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -78,12 +80,6 @@ double milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 void BM_OptionDialogShown(benchmark::State& state) {
     Session& s = session();
     if (!s.backend || !s.inspector.connected()) {
@@ -121,11 +117,10 @@ void BM_OptionDialogShown(benchmark::State& state) {
             s.pump();
         while (!s.inspector.windowsNamed(Title).empty());
     }
-    state.counters["median_ms"] = median(shown);
-    state.counters["mean_ms"] =
-        std::accumulate(shown.begin(), shown.end(), 0.0) / static_cast<double>(shown.size());
-    state.counters["created_ms"] = median(created);
-    state.counters["painted_ms"] = median(painted);
+    state.counters["median_ms"] = bench::median(shown);
+    state.counters["mean_ms"] = bench::mean(shown);
+    state.counters["created_ms"] = bench::median(created);
+    state.counters["painted_ms"] = bench::median(painted);
 }
 BENCHMARK(BM_OptionDialogShown)
     ->Iterations(Iterations)
