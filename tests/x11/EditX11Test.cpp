@@ -2,7 +2,8 @@
 // Japanese through the input method's path, comes into the edit as UTF-8; selecting it offers it
 // as PRIMARY and Ctrl+C puts it on CLIPBOARD, both read back by xclip; a middle click pastes
 // another program's PRIMARY where it was clicked; bytes on CLIPBOARD that are not UTF-8 are
-// pasted with U+FFFD in place of each malformed sequence.
+// pasted with U+FFFD in place of each malformed sequence; a compose sequence typed right after
+// the window takes the keyboard makes its one character.
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Processes.h"
@@ -76,6 +77,22 @@ TEST(EditX11, ClipboardBytesThatAreNotUtf8ArePastedAsReplacementCharacters) {
     run("printf '\\377\\376ab\\346\\227' | xclip -i -selection clipboard >/dev/null 2>&1");
     run("xdotool key ctrl+v");
     EXPECT_TRUE(program.waitForLine("text \uFFFD\uFFFDab\uFFFD"));
+}
+
+TEST(EditX11, AComposeSequenceTypedAtOnceMakesItsCharacter) {
+    // The input method opens when the window first takes the keyboard: the keys that follow at
+    // once must already go through it. C.UTF-8 has the usual compose table.
+    VirtualDisplay server(true);
+    run("xmodmap -e 'keycode 249 = Multi_key'");
+    ASSERT_TRUE(eventually([] { return run("xmodmap -pke | grep -c Multi_key") == "1\n"; }));
+    ChildProgram program({host}, {"LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(program.waitForLine("ready"));
+    std::string id = run("xdotool search --sync --name '^EditX11Host$' | head -n 1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+        id.pop_back();
+    ASSERT_FALSE(id.empty());
+    run("xdotool windowactivate --sync " + id + " key Multi_key apostrophe e key a");
+    EXPECT_TRUE(program.waitForLine("text \u00E9a"));
 }
 
 } // namespace

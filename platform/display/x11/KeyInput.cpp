@@ -142,17 +142,21 @@ int virtualKeyOf(KeySym symbol) {
     return 0;
 }
 
-KeyInput::KeyInput(Display* display) {
+KeyInput::KeyInput(Display* display) : m_display(display) {
     // Repeats of a held key come as presses alone, not as release-press pairs.
     Bool supported = False;
     XkbSetDetectableAutoRepeat(display, True, &supported);
+}
+
+void KeyInput::openInputMethod() {
+    m_opened = true;
     // The input method reads the character type of the C library's locale; the programs' own
     // run time keeps its locale elsewhere, so this changes nothing they see.
     if (!std::setlocale(LC_CTYPE, ""))
         std::setlocale(LC_CTYPE, "C.UTF-8");
     if (XSupportsLocale())
         XSetLocaleModifiers("");
-    m_im = XOpenIM(display, nullptr, nullptr, nullptr);
+    m_im = XOpenIM(m_display, nullptr, nullptr, nullptr);
 }
 
 KeyInput::~KeyInput() {
@@ -163,7 +167,9 @@ KeyInput::~KeyInput() {
 }
 
 long KeyInput::attach(Window window) {
-    if (!m_im)
+    if (!m_opened)
+        openInputMethod();
+    if (!m_im || attached(window))
         return 0;
     XIC context = XCreateIC(m_im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                             XNClientWindow, window, XNFocusWindow, window, nullptr);

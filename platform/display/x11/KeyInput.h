@@ -1,5 +1,7 @@
 // Keys on X11: the input method (XIM, one input context per surface window, so compose
-// sequences and input methods work) and the table from key symbols to virtual-key codes.
+// sequences and input methods work) and the table from key symbols to virtual-key codes. The
+// input method opens when a window first takes the keyboard: opening it reads the locale's
+// compose table, which would cost a clock that is never typed into a third of its start-up.
 // X11Backend::onKey (EventTranslation.cpp) turns a KeyPress or KeyRelease into an Event with
 // the code and the typed UTF-8 text from here.
 #pragma once
@@ -21,8 +23,11 @@ public:
     KeyInput(const KeyInput&) = delete;
     KeyInput& operator=(const KeyInput&) = delete;
 
-    // The event mask the input method needs on a window, created with its context.
+    // Gives `window` its input context, opening the input method the first time; the event mask
+    // the input method needs on the window (0 without one). Done when the window gets the
+    // keyboard, before its first key.
     long attach(Window window);
+    bool attached(Window window) const { return m_contexts.count(window) != 0; }
     void detach(Window window);
     // Give the input method its events first; true when it took the event (part of a compose
     // sequence, for example), which then goes no further.
@@ -33,6 +38,10 @@ public:
     void abandon();
 
 private:
+    void openInputMethod();
+
+    Display* m_display;
+    bool m_opened = false; // the input method was asked for (m_im null if there is none)
     XIM m_im = nullptr;
     std::unordered_map<Window, XIC> m_contexts;
 };

@@ -142,9 +142,8 @@ SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
     surface.frame = frame;
     surface.presenter =
         std::make_unique<Presenter>(m_display, window, m_visual, m_depth, m_shmUsable);
+    surface.events = events;
     m_byWindow[window] = id;
-    if (const long imEvents = m_keys->attach(window))
-        XSelectInput(m_display, window, events | imEvents);
     applyHints(surface);
     if (hints.decorated && !popup) {
         // Ask the manager to tell the frame it will give the window before it is mapped.

@@ -79,6 +79,7 @@ private:
         bool dropTarget = false;               // advertised with XdndAware
         bool modal = false;                    // _NET_WM_STATE_MODAL asked for
         std::optional<Box> extents;            // the manager's frame, once it says
+        long events = 0;                       // the event mask chosen at creation
         std::unique_ptr<Presenter> presenter;
     };
 
