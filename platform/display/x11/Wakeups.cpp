@@ -3,6 +3,7 @@
 #include "platform/display/x11/Wakeups.h"
 
 #include <poll.h>
+#include <sys/epoll.h>
 #include <sys/eventfd.h>
 #include <sys/timerfd.h>
 #include <unistd.h>
@@ -44,8 +45,11 @@ int timeoutMs(std::optional<std::chrono::steady_clock::time_point> deadline) {
 } // namespace
 
 Wakeups::Wakeups() {
-    m_wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    m_timeFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    m_epollFd = epoll_create1(EPOLL_CLOEXEC);
+    int wakeFd = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    int timeFd = timerfd_create(CLOCK_REALTIME, TFD_NONBLOCK | TFD_CLOEXEC);
+    track(m_wakeFd, wakeFd, Wake);
+    track(m_timeFd, timeFd, Time);
     armTimeWatch();
     g_sessionSignal = 0;
     g_signalWakeFd = m_wakeFd;
@@ -65,6 +69,24 @@ Wakeups::~Wakeups() {
         close(m_wakeFd);
     if (m_timeFd >= 0)
         close(m_timeFd);
+    if (m_epollFd >= 0)
+        close(m_epollFd);
+}
+
+void Wakeups::track(int& slot, int fd, Source source) {
+    if (slot == fd)
+        return;
+    // One closed meanwhile has left the set by itself, and taking it out again fails harmlessly.
+    if (slot >= 0)
+        epoll_ctl(m_epollFd, EPOLL_CTL_DEL, slot, nullptr);
+    slot = fd;
+    if (fd < 0 || m_epollFd < 0)
+        return;
+    epoll_event event{};
+    event.events = EPOLLIN;
+    event.data.u32 = source;
+    if (epoll_ctl(m_epollFd, EPOLL_CTL_ADD, fd, &event) < 0 && errno == EEXIST)
+        epoll_ctl(m_epollFd, EPOLL_CTL_MOD, fd, &event);
 }
 
 void Wakeups::armTimeWatch() {
@@ -83,36 +105,66 @@ void Wakeups::wake() {
     [[maybe_unused]] ssize_t n = write(m_wakeFd, &one, sizeof one);
 }
 
+int Wakeups::pollAll(epoll_event* ready, int timeout) const {
+    const int fds[4] = {m_connectionFd, m_wakeFd, m_timeFd, m_sessionFd};
+    pollfd polled[4];
+    for (int i = 0; i < 4; ++i)
+        polled[i] = {fds[i], POLLIN, 0};
+    int n = poll(polled, 4, timeout);
+    if (n <= 0)
+        return n;
+    n = 0;
+    for (std::uint32_t i = 0; i < 4; ++i) {
+        const short revents = polled[i].revents;
+        if (!revents)
+            continue;
+        ready[n].events = ((revents & POLLIN) ? EPOLLIN : 0u) |
+                          ((revents & POLLHUP) ? EPOLLHUP : 0u) |
+                          ((revents & (POLLERR | POLLNVAL)) ? EPOLLERR : 0u);
+        ready[n++].data.u32 = i; // the order of Source
+    }
+    return n;
+}
+
 Wakeups::Result Wakeups::wait(int connectionFd, int sessionFd,
                               std::optional<std::chrono::steady_clock::time_point> deadline) {
     Result result;
-    pollfd fds[4] = {{connectionFd, POLLIN, 0},
-                     {m_wakeFd, POLLIN, 0},
-                     {m_timeFd, POLLIN, 0},
-                     {sessionFd, POLLIN, 0}};
+    track(m_connectionFd, connectionFd, Connection);
+    track(m_sessionFd, sessionFd, Session);
+    epoll_event ready[4];
+    int n = 0;
     if (!g_sessionSignal) {
-        int n = poll(fds, 4, timeoutMs(deadline));
+        n = m_epollFd >= 0 ? epoll_wait(m_epollFd, ready, 4, timeoutMs(deadline))
+                           : pollAll(ready, timeoutMs(deadline));
         if (n < 0 && errno != EINTR)
             return result;
     }
-    if (fds[0].revents & POLLIN)
-        result.connectionReadable = true;
-    if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL))
-        result.connectionHungUp = connectionFd >= 0;
-    if (fds[1].revents & POLLIN) {
-        std::uint64_t count = 0;
-        [[maybe_unused]] ssize_t n = read(m_wakeFd, &count, sizeof count);
-        result.woken = true;
-    }
-    if (fds[2].revents & POLLIN) {
-        std::uint64_t expirations = 0;
-        if (read(m_timeFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED) {
-            result.timeChanged = true;
-            armTimeWatch();
+    for (int i = 0; i < n; ++i) {
+        const std::uint32_t events = ready[i].events;
+        switch (ready[i].data.u32) {
+        case Connection:
+            result.connectionReadable = (events & EPOLLIN) != 0;
+            result.connectionHungUp = (events & (EPOLLHUP | EPOLLERR)) != 0;
+            break;
+        case Wake: {
+            std::uint64_t count = 0;
+            [[maybe_unused]] ssize_t r = read(m_wakeFd, &count, sizeof count);
+            result.woken = true;
+            break;
+        }
+        case Time: {
+            std::uint64_t expirations = 0;
+            if (read(m_timeFd, &expirations, sizeof expirations) < 0 && errno == ECANCELED) {
+                result.timeChanged = true;
+                armTimeWatch();
+            }
+            break;
+        }
+        case Session:
+            result.sessionReadable = true;
+            break;
         }
     }
-    if (fds[3].revents & (POLLIN | POLLHUP | POLLERR))
-        result.sessionReadable = sessionFd >= 0;
     if (g_sessionSignal) {
         g_sessionSignal = 0;
         result.endSession = true;
