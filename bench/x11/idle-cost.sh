@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # What a desktop clock costs while it just runs: Hlvry (with its default settings) and HlvryLite
 # against `xclock -digital -update 1` and `oclock`, all on one private Xvfb (from
-# scripts/with-xvfb.sh). Run by hand from the repository (not by CTest):
+# scripts/with-xvfb.sh), with BareX11Clock (bench/x11/BareX11Clock.cpp) beside them as the floor:
+# a bare Xlib client that wakes every two seconds, as both clocks do, and puts a few changed
+# columns. Run by hand from the repository (not by CTest):
 #
-#   bench/x11/idle-cost.sh [path/to/bin]      (default build/bin, holding Hlvry and HlvryLite)
+#   bench/x11/idle-cost.sh [path/to/bin]      (default build/bin, holding Hlvry, HlvryLite and
+#                                              BareX11Clock)
 #   DURATION=60 STARTS=5 bench/x11/idle-cost.sh
 #
 # Hlvry reads and writes its settings under $XDG_CONFIG_HOME: the script points that at an empty
@@ -31,7 +34,7 @@ starts=${STARTS:-5}
 for tool in xev xclock oclock; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
-for program in Hlvry HlvryLite; do
+for program in Hlvry HlvryLite BareX11Clock; do
     [ -x "$bin/$program" ] || { echo "$0: $bin/$program is not built" >&2; exit 2; }
 done
 
@@ -62,8 +65,8 @@ memory_kb() { # Rss and Pss
 }
 now_us() { echo $((${EPOCHREALTIME/./})); }
 
-names=(Hlvry HlvryLite xclock oclock)
-commands=("$bin/Hlvry" "$bin/HlvryLite" "xclock -digital -update 1" "oclock")
+names=(Hlvry HlvryLite xclock oclock bare)
+commands=("$bin/Hlvry" "$bin/HlvryLite" "xclock -digital -update 1" "oclock" "$bin/BareX11Clock")
 
 # 1. Start-up times.
 coproc XEV { stdbuf -oL xev -root -event substructure; }
@@ -145,6 +148,7 @@ for i in "${!names[@]}"; do
 done
 printf '%-10s %10s\n' "server" "$(per_minute $((server_after - server_before)))"
 echo "(server: its whole CPU during the joint run, idle baseline included)"
+echo "(bare: BareX11Clock, the least a client that wakes and sends every two seconds costs here)"
 
 # Hlvry's goals against xclock: a quarter of its total CPU, less memory, a quicker start.
 hlvry_total=$((own[0] + alone[0] - baseline))
