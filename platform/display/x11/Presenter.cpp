@@ -186,11 +186,11 @@ void Presenter::copyIn(const PixelView& pixels, const Box& box) {
                     std::size_t(box.width()) * 4);
 }
 
-void Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
+bool Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
     if (!pixels.pixels || pixels.width <= 0 || pixels.height <= 0)
-        return;
+        return false;
     if (!ensureBuffer(pixels.width, pixels.height))
-        return;
+        return false;
     if (pixels.width != m_shownWidth || pixels.height != m_shownHeight) {
         m_shownWidth = pixels.width;
         m_shownHeight = pixels.height;
@@ -219,6 +219,7 @@ void Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
     }
     if (sent)
         XFlush(m_display);
+    return sent;
 }
 
 void Presenter::put(const Box& box) {

@@ -25,7 +25,9 @@ public:
     Presenter(const Presenter&) = delete;
     Presenter& operator=(const Presenter&) = delete;
 
-    void present(const PixelView& pixels, std::span<const Box> dirty);
+    // Whether anything was sent: the connection was then flushed, and Xlib's flush reads what
+    // the server had sent meanwhile into its queue.
+    bool present(const PixelView& pixels, std::span<const Box> dirty);
     // The window lost what it showed (exposed, reshaped): the following presents send their
     // rectangles whole until one has covered what the window showed before.
     void forget() { m_shownKnown = {}; }

@@ -246,7 +246,10 @@ void X11Backend::present(SurfaceId id, const PixelView& pixels, std::span<const 
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
-    surface->presenter->present(pixels, dirty);
+    // The flush after a present read the connection: the next wait need not read it again
+    // unless some other request follows.
+    if (surface->presenter->present(pixels, dirty))
+        m_quietRequest = NextRequest(m_display);
 }
 
 void X11Backend::push(const Event& event) {
