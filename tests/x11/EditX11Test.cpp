@@ -26,13 +26,19 @@ std::string selection(const char* which) {
     return run(std::string("timeout 5 xclip -o -selection ") + which + " 2>/dev/null");
 }
 
+// The host's window id, as xdotool takes it; empty if it never appeared.
+std::string hostWindow() {
+    std::string id = run("xdotool search --sync --name '^EditX11Host$' | head -n 1");
+    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
+        id.pop_back();
+    return id;
+}
+
 TEST(EditX11, TypedTextComesInAndGoesOutThroughPrimaryAndTheClipboard) {
     VirtualDisplay server(true);
     ChildProgram program({host});
     ASSERT_TRUE(program.waitForLine("ready"));
-    std::string id = run("xdotool search --sync --name '^EditX11Host$' | head -n 1");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-        id.pop_back();
+    const std::string id = hostWindow();
     ASSERT_FALSE(id.empty());
     run("xdotool windowactivate --sync " + id);
 
@@ -68,9 +74,7 @@ TEST(EditX11, ClipboardBytesThatAreNotUtf8ArePastedAsReplacementCharacters) {
     VirtualDisplay server(true);
     ChildProgram program({host});
     ASSERT_TRUE(program.waitForLine("ready"));
-    std::string id = run("xdotool search --sync --name '^EditX11Host$' | head -n 1");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-        id.pop_back();
+    const std::string id = hostWindow();
     ASSERT_FALSE(id.empty());
     run("xdotool windowactivate --sync " + id);
     // xclip offers the bytes as UTF8_STRING unchanged: a stray pair, text, a cut-off sequence.
@@ -87,9 +91,7 @@ TEST(EditX11, AComposeSequenceTypedAtOnceMakesItsCharacter) {
     ASSERT_TRUE(eventually([] { return run("xmodmap -pke | grep -c Multi_key") == "1\n"; }));
     ChildProgram program({host}, {"LC_ALL=C.UTF-8"});
     ASSERT_TRUE(program.waitForLine("ready"));
-    std::string id = run("xdotool search --sync --name '^EditX11Host$' | head -n 1");
-    while (!id.empty() && (id.back() == '\n' || id.back() == ' '))
-        id.pop_back();
+    const std::string id = hostWindow();
     ASSERT_FALSE(id.empty());
     run("xdotool windowactivate --sync " + id + " key Multi_key apostrophe e key a");
     EXPECT_TRUE(program.waitForLine("text \u00E9a"));

@@ -171,11 +171,12 @@ void X11Backend::onFocus(XEvent& event) {
     if (e.mode == NotifyGrab || e.mode == NotifyUngrab || e.detail == NotifyPointer ||
         e.detail == NotifyInferior)
         return;
-    SurfaceId id = surfaceOf(e.window);
-    if (!id)
+    const SurfaceId id = surfaceOf(e.window);
+    const Surface* surface = find(id);
+    if (!surface)
         return;
     // The window's keys go through the input method from its first focus on.
-    if (Surface* surface = find(id); e.type == FocusIn && !m_keys->attached(e.window))
+    if (e.type == FocusIn)
         if (const long imEvents = m_keys->attach(e.window))
             XSelectInput(m_display, e.window, surface->events | imEvents);
     push(makeEvent(e.type == FocusIn ? KindFocusIn : KindFocusOut, id));

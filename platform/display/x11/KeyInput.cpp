@@ -169,7 +169,7 @@ KeyInput::~KeyInput() {
 long KeyInput::attach(Window window) {
     if (!m_opened)
         openInputMethod();
-    if (!m_im || attached(window))
+    if (!m_im || m_contexts.count(window))
         return 0;
     XIC context = XCreateIC(m_im, XNInputStyle, XIMPreeditNothing | XIMStatusNothing,
                             XNClientWindow, window, XNFocusWindow, window, nullptr);

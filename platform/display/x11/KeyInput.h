@@ -23,11 +23,11 @@ public:
     KeyInput(const KeyInput&) = delete;
     KeyInput& operator=(const KeyInput&) = delete;
 
-    // Gives `window` its input context, opening the input method the first time; the event mask
-    // the input method needs on the window (0 without one). Done when the window gets the
-    // keyboard, before its first key.
+    // Gives `window` its input context, opening the input method the first time, and answers
+    // the event mask the input method needs on the window; 0 when the window has its context
+    // already or there is no input method. Done when the window gets the keyboard, before its
+    // first key.
     long attach(Window window);
-    bool attached(Window window) const { return m_contexts.count(window) != 0; }
     void detach(Window window);
     // Give the input method its events first; true when it took the event (part of a compose
     // sequence, for example), which then goes no further.
