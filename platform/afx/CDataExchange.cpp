@@ -69,9 +69,11 @@ BOOL ParseUnsignedText(LPCSTR text, UINT* value) {
             number = number * 10 + static_cast<unsigned>(field[i] - '0');
     while (i < field.size() && isBlank(field[i]))
         ++i;
-    if (digits == 0 || i != field.size() || number > UINT_MAX)
+    if (digits == 0 || i != field.size())
         return FALSE;
-    *value = static_cast<UINT>(number);
+    // Digits are a number, however many: one beyond a UINT reads as the largest, which every
+    // range check refuses with its own message instead of taking a wrapped value.
+    *value = number > UINT_MAX ? UINT_MAX : static_cast<UINT>(number);
     return TRUE;
 }
 

@@ -52,6 +52,6 @@ void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal);
 
 // How DDX_Text reads an unsigned number: of the text, at most its first 31 characters count;
 // they must be decimal digits, with an optional '+' before them and spaces or tabs before and
-// after. An empty text, a minus sign or any other character is refused (FALSE), and so is a
-// number beyond the range of a UINT: it has no value to give.
+// after. An empty text, a minus sign or any other character is refused (FALSE). A number
+// beyond the range of a UINT reads as the largest UINT, which no range check lets through.
 BOOL ParseUnsignedText(LPCSTR text, UINT* value);

@@ -27,9 +27,10 @@ TEST(DataExchange, UnsignedTextIsDigitsWithAnOptionalPlusBetweenBlanks) {
         {" \t 12 \t", true, 12},
         {"\t+3 ", true, 3},
         {"4294967295", true, UINT_MAX},
-        {"4294967296", false, 0}, // one beyond a UINT
-        {"99999999999999999999", false, 0},
-        {std::string(32, '7'), false, 0}, // 31 of them count: still far beyond a UINT
+        // Digits beyond a UINT still are a number: the largest, which a range check refuses.
+        {"4294967296", true, UINT_MAX},
+        {"99999999999999999999", true, UINT_MAX},
+        {std::string(32, '7'), true, UINT_MAX}, // 31 of them count: still far beyond a UINT
         {"7", true, 7},
         {"+7", true, 7},
         {" 7 ", true, 7},

@@ -318,7 +318,7 @@ TEST_F(OptionDialogTest, AnIntervalThatIsNoNumberFromOneToSixtyIsRefusedAndTheDi
     };
     const Case cases[] = {
         {"0", kOutOfRange},   {"61", kOutOfRange}, {"-3", kNotANumber},
-        {"abc", kNotANumber}, {"", kNotANumber},   {"4294967296", kNotANumber},
+        {"abc", kNotANumber}, {"", kNotANumber},   {"4294967296", kOutOfRange},
     };
     ASSERT_TRUE(start());
     const std::string before = hive.text();
