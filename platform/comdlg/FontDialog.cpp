@@ -3,9 +3,10 @@
 // The dialog is built from the layout table below and run by the dialog manager. Its state
 // (FontDialogState) starts from the caller's LOGFONT and colour when CF_INITTOLOGFONTSTRUCT asks
 // for it, follows the lists and the typed fields, and is written back to the CHOOSEFONTA only on
-// OK, after the typed face, style and size were checked. Each list keeps its typed field in step
-// (choosing an item writes the field; typing an existing name selects the item) and every
-// change redraws the sample.
+// OK, after the typed face, style and size were checked. What the user leaves as it was comes
+// back as it was given: the face under the caller's name and the size as the caller's height. Each
+// list keeps its typed field in step (choosing an item writes the field; typing an existing name
+// selects the item) and every change redraws the sample.
 #include "platform/comdlg/FontDialog.h"
 
 #include "platform/comdlg/internal/DialogLayout.h"
@@ -26,7 +27,9 @@
 #include "platform/user/internal/UiFont.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -78,6 +81,14 @@ struct FontDialogState {
     int weight = FW_NORMAL;
     bool italic = false;
     int tenths = DefaultTenths;
+    // What the caller's lfHeight measures, and the height itself: a size left as it was gives
+    // that very height back.
+    HeightMeasure measure = HeightMeasure::Em;
+    LONG height = 0;
+    // The user chose a face (from the list or typed, the one it started at included). Until
+    // then the face comes back under the caller's name, also where another family draws that
+    // name ("Times New Roman").
+    bool faceChosen = false;
     bool underline = false;
     bool strikeOut = false;
     COLORREF colour = 0;
@@ -138,13 +149,23 @@ DialogLayout fontLayout(const FontDialogState& s) {
     return layout;
 }
 
+// The face name of the choice: the caller's own until the user chooses one, else the family's
+// name, else the name as typed.
+std::string chosenFace(const FontDialogState& s, const FontFamily* family,
+                       const std::string& typed) {
+    if (!s.faceChosen && !s.face.empty())
+        return s.face;
+    return family ? family->name : typed;
+}
+
 // The LOGFONT of the dialog's current choice (the typed face and style as they are).
 LOGFONTA currentLogFont(HWND dialog, const FontDialogState& s, int tenths) {
     LOGFONTA lf{};
     const std::string face = itemText(dialog, IdFaceEdit);
     const FontFamily* family = findFamily(*s.families, face);
     const FontStyle* style = family ? findStyle(*family, itemText(dialog, IdStyleEdit)) : nullptr;
-    lf.lfHeight = heightFromTenths(tenths, s.dpi);
+    lf.lfHeight =
+        s.height != 0 && tenths == s.tenths ? s.height : heightFromTenths(tenths, s.dpi, s.measure);
     lf.lfWeight = style ? style->weight : s.weight;
     lf.lfItalic = static_cast<BYTE>(style ? style->italic : s.italic);
     if (has(s, CF_EFFECTS)) {
@@ -156,8 +177,7 @@ LOGFONTA currentLogFont(HWND dialog, const FontDialogState& s, int tenths) {
     lf.lfClipPrecision = static_cast<BYTE>(CLIP_DEFAULT_PRECIS);
     lf.lfQuality = static_cast<BYTE>(DEFAULT_QUALITY);
     lf.lfPitchAndFamily = static_cast<BYTE>(DEFAULT_PITCH | FF_DONTCARE);
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s",
-                  family ? family->name.c_str() : face.c_str());
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", chosenFace(s, family, face).c_str());
     return lf;
 }
 
@@ -363,6 +383,7 @@ void command(HWND dialog, FontDialogState& s, int id, WORD code) {
         return;
     case IdFamilyList:
         if (code == LN_SELCHANGE) {
+            s.faceChosen = true;
             int weight = FW_NORMAL;
             bool italic = false;
             currentWeight(dialog, s, weight, italic);
@@ -389,6 +410,7 @@ void command(HWND dialog, FontDialogState& s, int id, WORD code) {
         return;
     case IdFaceEdit:
         if (code == EN_CHANGE && !s.filling) {
+            s.faceChosen = true;
             followTyping(dialog, IdFaceEdit, IdFamilyList);
             const std::string typed = itemText(dialog, IdFaceEdit);
             if (const FontFamily* family = findFamily(*s.families, typed)) {
@@ -450,8 +472,13 @@ BOOL ChooseFontA(LPCHOOSEFONTA cf) {
         state.italic = lf.lfItalic != 0;
         state.underline = lf.lfUnderline != 0;
         state.strikeOut = lf.lfStrikeOut != 0;
-        if (lf.lfHeight != 0)
-            state.tenths = tenthsFromEmPixels(emPixelsOf(lf), state.dpi);
+        if (lf.lfHeight != 0) {
+            state.measure = lf.lfHeight > 0 ? HeightMeasure::Cell : HeightMeasure::Em;
+            state.height = lf.lfHeight;
+            const long long pixels = std::llabs(static_cast<long long>(lf.lfHeight));
+            state.tenths =
+                tenthsFromPixels(static_cast<int>(std::min<long long>(pixels, INT_MAX)), state.dpi);
+        }
     }
     if ((cf->Flags & CF_USESTYLE) && cf->lpszStyle)
         state.style = std::string(cf->lpszStyle, strnlen(cf->lpszStyle, LF_FACESIZE));

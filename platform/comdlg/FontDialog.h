@@ -2,7 +2,9 @@
 // cover Latin text and are no symbol fonts), each family's real styles, a list of sizes and a
 // typed size, and with CF_EFFECTS strike-out, underline and a colour; a sample shows the
 // choice. ChooseFontA runs it modal to hwndOwner and on OK fills *lpLogFont, iPointSize (tenths
-// of a point) and rgbColors, and returns TRUE; Cancel returns FALSE and changes nothing.
+// of a point) and rgbColors, and returns TRUE; Cancel returns FALSE and changes nothing. Sizes
+// measure what the given lfHeight measures (the em, or for a positive one the cell), and what
+// the user leaves alone comes back as given: the face's name and the height.
 #pragma once
 
 #include "platform/gdi/Font.h"

@@ -1,14 +1,9 @@
 // Conversions of font sizes; see internal/FontSize.h.
 #include "platform/comdlg/internal/FontSize.h"
 
-#include "platform/gdi/DeviceContext.h"
-#include "platform/gdi/GdiObject.h"
-#include "platform/gdi/Text.h"
-
+#include <algorithm>
 #include <cctype>
-#include <cmath>
 #include <cstdio>
-#include <cstdlib>
 
 namespace comdlg {
 
@@ -16,6 +11,8 @@ namespace {
 
 constexpr long TenthsPerInch = 720;
 constexpr int LargestTenths = 100000;
+// The largest size a typed field takes back: 99999.9 points.
+constexpr long LargestTypedTenths = LargestTenths * 10L - 1;
 
 long roundedDivision(long numerator, long denominator) {
     return (numerator + denominator / 2) / denominator;
@@ -23,34 +20,19 @@ long roundedDivision(long numerator, long denominator) {
 
 } // namespace
 
-int tenthsFromEmPixels(int emPixels, int dpi) {
-    if (dpi <= 0)
+int tenthsFromPixels(int pixels, int dpi) {
+    if (dpi <= 0 || pixels <= 0)
         return 0;
-    return static_cast<int>(roundedDivision(static_cast<long>(emPixels) * TenthsPerInch, dpi));
+    // Rounded up: a figure rounded down comes back a pixel short. Up to 720 DPI a tenth is at
+    // most a pixel, so the figure rounded up still comes back within the same pixel.
+    const long tenths = (static_cast<long>(pixels) * TenthsPerInch + dpi - 1) / dpi;
+    return static_cast<int>(std::min(tenths, LargestTypedTenths));
 }
 
-LONG heightFromTenths(int tenths, int dpi) {
-    return -static_cast<LONG>(roundedDivision(static_cast<long>(tenths) * dpi, TenthsPerInch));
-}
-
-int emPixelsOf(const LOGFONTA& logical) {
-    if (logical.lfHeight <= 0)
-        return -logical.lfHeight;
-    HFONT font = CreateFontIndirectA(&logical);
-    HDC dc = CreateCompatibleDC(nullptr);
-    int em = logical.lfHeight;
-    if (font && dc) {
-        HGDIOBJ old = SelectObject(dc, font);
-        TEXTMETRICA metrics{};
-        if (GetTextMetricsA(dc, &metrics))
-            em = metrics.tmHeight - metrics.tmInternalLeading;
-        SelectObject(dc, old);
-    }
-    if (dc)
-        DeleteDC(dc);
-    if (font)
-        DeleteObject(font);
-    return em;
+LONG heightFromTenths(int tenths, int dpi, HeightMeasure measure) {
+    const auto pixels =
+        static_cast<LONG>(roundedDivision(static_cast<long>(tenths) * dpi, TenthsPerInch));
+    return measure == HeightMeasure::Cell ? pixels : -pixels;
 }
 
 int parseTenths(const char* text) {

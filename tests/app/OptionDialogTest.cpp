@@ -604,6 +604,42 @@ TEST_P(OptionDialogFontTest, TheFontDialogsChoiceIsClampedConvertedAndSaved) {
     EXPECT_EQ(value("Font", "facename"), quotedFace);
 }
 
+// The font dialog confirmed with nothing changed, twice in each of two runs of the options
+// dialog, leaves the clock's font as it was: its height exactly, its face under the name it was
+// stored with though another family draws it. Both dialogs show that height in the same points.
+TEST_P(OptionDialogDpiTest, TheFontDialogConfirmedUnchangedKeepsTheHeightAndTheFace) {
+    ASSERT_TRUE(start());
+    HWND fontDialog = nullptr;
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(testing::Message() << "options dialog run " << run + 1);
+        std::vector<Step> steps{waitForDialog()};
+        for (int confirm = 0; confirm < 2; ++confirm) {
+            steps.push_back(click(IDC_FONT_REF));
+            steps.push_back(waitForDialog(fontDialog, "Font"));
+            steps.push_back(check([&] {
+                const std::string size = textOf(GetDlgItem(fontDialog, kFontSizeEdit));
+                EXPECT_EQ(size.substr(0, size.find('.')), textOf(GetDlgItem(m_dlg, IDC_POINT)))
+                    << "the same whole points";
+                EXPECT_EQ(textOf(GetDlgItem(fontDialog, kFontFaceEdit)), "Liberation Serif")
+                    << "the family that draws the face";
+            }));
+            steps.push_back(key(VK_RETURN));
+            steps.push_back([&] { return !IsWindow(fontDialog); });
+            steps.push_back(check([&] {
+                EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_POINT)),
+                          std::to_string(70 * 72 / GetParam()));
+                EXPECT_EQ(textOf(GetDlgItem(m_dlg, IDC_FACENAME)), "Times New Roman");
+            }));
+        }
+        steps.push_back(click(IDOK));
+        EXPECT_TRUE(runOptions(steps));
+        EXPECT_EQ(clock().m_nFontHeight, 70);
+        EXPECT_EQ(clock().m_strFaceName, "Times New Roman");
+        EXPECT_EQ(value("Font", "height"), "dword:00000046");
+        EXPECT_EQ(value("Font", "facename"), "\"Times New Roman\"");
+    }
+}
+
 TEST_F(OptionDialogTest, TheColourDialogsChoiceBecomesTheSecondsColourOnOkOnly) {
     ASSERT_TRUE(start());
     HWND colourDialog = nullptr;

@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 
 using namespace comdlg;
@@ -63,23 +62,30 @@ TEST(FontSizes, PointsPixelsAndHeightsAtTwoDpis) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.tenths << " tenths at " << c.dpi);
-        EXPECT_EQ(heightFromTenths(c.tenths, c.dpi), c.height);
-        LOGFONTA logical{};
-        logical.lfHeight = c.height;
-        EXPECT_EQ(emPixelsOf(logical), -c.height);
+        EXPECT_EQ(heightFromTenths(c.tenths, c.dpi, HeightMeasure::Em), c.height);
+        EXPECT_EQ(heightFromTenths(c.tenths, c.dpi, HeightMeasure::Cell), -c.height);
     }
-    EXPECT_EQ(tenthsFromEmPixels(16, 96), 120);
-    EXPECT_EQ(tenthsFromEmPixels(32, 192), 120);
-    EXPECT_EQ(tenthsFromEmPixels(48, 96), 360);
-    EXPECT_EQ(tenthsFromEmPixels(11, 96), 83);
+    EXPECT_EQ(tenthsFromPixels(16, 96), 120);
+    EXPECT_EQ(tenthsFromPixels(32, 192), 120);
+    EXPECT_EQ(tenthsFromPixels(48, 96), 360);
+    EXPECT_EQ(tenthsFromPixels(11, 96), 83);
+    EXPECT_EQ(tenthsFromPixels(70, 96), 525); // the clock's own 70 pixels: 52.5 points
+}
 
-    // A positive height is the cell: the em inside it is smaller.
-    LOGFONTA cell{};
-    cell.lfHeight = 20;
-    std::strcpy(cell.lfFaceName, "Liberation Sans");
-    const int em = emPixelsOf(cell);
-    EXPECT_LT(em, 20);
-    EXPECT_GE(em, 16);
+// A size left as it was keeps its height: the tenths given for a height come back as that
+// height both as a caller converts iPointSize (truncated) and as the dialog makes lfHeight
+// (rounded), at the usual DPIs and at odd ones where rounding to the nearest tenth loses a pixel
+// (70 pixels at 110 DPI, 71 at 192).
+TEST(FontSizes, EveryHeightComesBackFromItsTenths) {
+    for (const int dpi : {72, 96, 110, 120, 144, 168, 192, 240, 288, 360}) {
+        for (int pixels = 1; pixels <= 1000; ++pixels) {
+            SCOPED_TRACE(testing::Message() << pixels << " pixels at " << dpi);
+            const int tenths = tenthsFromPixels(pixels, dpi);
+            ASSERT_EQ(tenths * dpi / 720, pixels);
+            ASSERT_LT((tenths - 1) * dpi / 720, pixels) << "the fewest tenths that do";
+            ASSERT_EQ(heightFromTenths(tenths, dpi, HeightMeasure::Cell), pixels);
+        }
+    }
 }
 
 TEST(FontSizes, TypedSizes) {

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -105,7 +106,9 @@ TEST(FontDialog, ChoosingFaceBoldStyleAndSizeComesBackInTheLogFont) {
     EXPECT_EQ(cf.nFontType, SCREEN_FONTTYPE | BOLD_FONTTYPE);
 }
 
-// What the dialog starts from and gives back untouched on OK, at 96 and 192 DPI.
+// What the dialog starts from and gives back untouched on OK, at 96 and 192 DPI: a negative
+// height is the em, a positive one the cell, and the size shows the height the caller gave in
+// points either way.
 TEST(FontDialog, StartsFromTheLogFontAndGivesItBackAtTwoDpis) {
     struct Case {
         int dpi;
@@ -114,14 +117,17 @@ TEST(FontDialog, StartsFromTheLogFontAndGivesItBackAtTwoDpis) {
         LONG weight;
         BYTE italic;
         INT tenths;
+        const char* shown; // the size field
         LONG heightBack;
     } const cases[] = {
-        {96, "Liberation Sans", -16, FW_NORMAL, 0, 120, -16},
-        {96, "Liberation Sans", -48, FW_BOLD, 1, 360, -48},
-        {96, "DejaVu Sans", -11, FW_NORMAL, 0, 83, -11},
-        {192, "Liberation Sans", -32, FW_NORMAL, 0, 120, -32},
-        {192, "Liberation Serif", -96, FW_BOLD, 0, 360, -96},
-        {96, "URW Bookman", -16, FW_SEMIBOLD, 0, 120, -16}, // the Demi face: 600 stays 600
+        {96, "Liberation Sans", -16, FW_NORMAL, 0, 120, "12", -16},
+        {96, "Liberation Sans", -48, FW_BOLD, 1, 360, "36", -48},
+        {96, "DejaVu Sans", -11, FW_NORMAL, 0, 83, "8.3", -11},
+        {192, "Liberation Sans", -32, FW_NORMAL, 0, 120, "12", -32},
+        {192, "Liberation Serif", -96, FW_BOLD, 0, 360, "36", -96},
+        {96, "URW Bookman", -16, FW_SEMIBOLD, 0, 120, "12", -16},    // the Demi face: 600 stays 600
+        {96, "Liberation Serif", 70, FW_BOLD, 0, 525, "52.5", 70},   // a cell of 70 pixels
+        {192, "Liberation Sans", 71, FW_NORMAL, 0, 267, "26.7", 71}, // 266 would give 70
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.face << " " << c.height << " at " << c.dpi);
@@ -129,14 +135,20 @@ TEST(FontDialog, StartsFromTheLogFontAndGivesItBackAtTwoDpis) {
         DialogDriver driver(session);
         LOGFONTA lf = logFont(c.face, c.height, c.weight, c.italic);
         CHOOSEFONTA cf = request(driver.owner(), &lf);
+        std::string shown;
         driver.then([&] {
             if (c.dpi == 192)
                 session.screen().writePng(snapshotPath("FontDialog-192.png"));
+            char size[16] = "";
+            GetWindowTextA(item(SizeEdit), size, sizeof size);
+            shown = size;
             driver.key(VK_RETURN);
         });
         driver.start();
         ASSERT_TRUE(ChooseFontA(&cf));
         EXPECT_EQ(cf.iPointSize, c.tenths);
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(cf.iPointSize * c.dpi / 720, std::abs(c.height)) << "the caller's pixels back";
         EXPECT_EQ(lf.lfHeight, c.heightBack);
         EXPECT_STREQ(lf.lfFaceName, c.face);
         EXPECT_EQ(lf.lfWeight, c.weight);
@@ -144,31 +156,54 @@ TEST(FontDialog, StartsFromTheLogFontAndGivesItBackAtTwoDpis) {
     }
 }
 
-TEST(FontDialog, APositiveHeightIsTheCellAndGivesASmallerEm) {
+// A caller that gives a cell height gets cell heights back: a size typed is the cell in points.
+TEST(FontDialog, AfterAPositiveHeightATypedSizeIsTheCell) {
     HeadlessSession session({}, screenAt(96));
     DialogDriver driver(session);
     LOGFONTA lf = logFont("Liberation Sans", 70);
     CHOOSEFONTA cf = request(driver.owner(), &lf);
+    driver.then([&] { driver.typeInto(item(SizeEdit), "36"); });
     driver.then([&] { driver.key(VK_RETURN); });
     driver.start();
     ASSERT_TRUE(ChooseFontA(&cf));
-    EXPECT_LT(cf.iPointSize, 70 * 720 / 96);
-    EXPECT_GT(cf.iPointSize, 400);
-    EXPECT_LT(lf.lfHeight, 0);
+    EXPECT_EQ(cf.iPointSize, 360);
+    EXPECT_EQ(lf.lfHeight, 48);
 }
 
 // The clock's own default face is drawn with a metric-compatible one where it is not installed:
-// the dialog starts at the face that is drawn, so that OK is not refused.
-TEST(FontDialog, AFaceDrawnWithAnotherStartsAtThatOne) {
-    HeadlessSession session({}, screenAt(96));
-    DialogDriver driver(session);
-    LOGFONTA lf = logFont("Times New Roman", -27);
-    CHOOSEFONTA cf = request(driver.owner(), &lf);
-    driver.then([&] { driver.key(VK_RETURN); });
-    driver.start();
-    ASSERT_TRUE(ChooseFontA(&cf));
-    EXPECT_STREQ(lf.lfFaceName, "Liberation Serif");
-    EXPECT_EQ(cf.iPointSize, 203);
+// the dialog starts at the face that is drawn, so that OK is not refused, and unless the user
+// chooses a face it comes back under the name it was given.
+TEST(FontDialog, AFaceDrawnWithAnotherStartsAtThatOneAndKeepsItsName) {
+    struct Case {
+        const char* typed; // into the face field; null: left as it was
+        const char* back;
+    } const cases[] = {
+        {nullptr, "Times New Roman"},
+        {"Liberation Sans", "Liberation Sans"},
+        {"Liberation Serif", "Liberation Serif"}, // chosen, though it is where it started
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed ? c.typed : "left as it was");
+        HeadlessSession session({}, screenAt(96));
+        DialogDriver driver(session);
+        LOGFONTA lf = logFont("Times New Roman", -27);
+        CHOOSEFONTA cf = request(driver.owner(), &lf);
+        std::string started;
+        driver.then([&] {
+            char face[LF_FACESIZE] = "";
+            GetWindowTextA(item(FaceEdit), face, sizeof face);
+            started = face;
+            if (c.typed)
+                driver.typeInto(item(FaceEdit), c.typed);
+        });
+        driver.then([&] { driver.key(VK_RETURN); });
+        driver.start();
+        ASSERT_TRUE(ChooseFontA(&cf));
+        EXPECT_EQ(started, "Liberation Serif");
+        EXPECT_STREQ(lf.lfFaceName, c.back);
+        EXPECT_EQ(cf.iPointSize, 203);
+        EXPECT_EQ(lf.lfHeight, -27);
+    }
 }
 
 TEST(FontDialog, AMadeUpFaceIsRefusedAndCancelChangesNothing) {

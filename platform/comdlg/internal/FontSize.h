@@ -1,6 +1,5 @@
-// Font sizes between the three ways the font dialog meets them: points (typed and listed, in
-// tenths as iPointSize carries them), the em height in pixels (a negative lfHeight) and the cell
-// height in pixels (a positive lfHeight, ascent plus descent of the face), at a given DPI.
+// Font sizes between the two ways the font dialog meets them: points (typed and listed, in
+// tenths as iPointSize carries them) and the pixels of an lfHeight at a given DPI.
 #pragma once
 
 #include "platform/gdi/Font.h"
@@ -11,13 +10,18 @@ namespace comdlg {
 inline constexpr int UsualPointSizes[] = {8,  9,  10, 11, 12, 14, 16, 18,
                                           20, 22, 24, 26, 28, 36, 48, 72};
 
-// Tenths of a point of an em of `emPixels` at `dpi`, rounded.
-int tenthsFromEmPixels(int emPixels, int dpi);
-// The lfHeight (negative: the em) of `tenths` of a point at `dpi`, rounded.
-LONG heightFromTenths(int tenths, int dpi);
-// The em in pixels that `logical` asks for: -lfHeight, or for a positive cell height the em of
-// the face it names at that cell height; 0 when lfHeight is 0.
-int emPixelsOf(const LOGFONTA& logical);
+// What a LOGFONT's height, and with it every size the dialog shows, measures: the em (a
+// negative lfHeight, or none) or the cell, ascent plus descent of the face (a positive one). A
+// caller that keeps cell heights sees those heights in points.
+enum class HeightMeasure { Em, Cell };
+
+// Tenths of a point of `pixels` at `dpi`: the fewest whose conversion back as callers of
+// iPointSize make it (tenths x DPI / 720, truncated) is `pixels` again, so that a size left as
+// it was keeps its height exactly. For 70 pixels at 96 DPI: 525.
+int tenthsFromPixels(int pixels, int dpi);
+// The lfHeight of `tenths` of a point at `dpi`, rounded: negative for the em, positive for the
+// cell.
+LONG heightFromTenths(int tenths, int dpi, HeightMeasure measure);
 
 // A typed size ("12", "10.5", " 36 ") in tenths of a point; 0 when it is no positive number.
 int parseTenths(const char* text);
