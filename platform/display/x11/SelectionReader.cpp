@@ -48,11 +48,10 @@ bool SelectionReader::take(::Atom property, std::size_t limit, ::Atom& type, std
                            &format, &count, &after, &data) != Success)
         return false;
     const bool fits = after == 0 && (format != 8 || count <= limit);
-    bytes.clear();
     if (fits && data && format == 8)
-        bytes.assign(reinterpret_cast<const char*>(data), count);
+        bytes.append(reinterpret_cast<const char*>(data), count);
     else if (fits && data && format == 32 && type == m_incr && count == 1)
-        bytes.assign(reinterpret_cast<const char*>(data), sizeof(long));
+        bytes.append(reinterpret_cast<const char*>(data), sizeof(long));
     if (data)
         XFree(data);
     return fits;
@@ -92,16 +91,15 @@ SelectionReader::Result SelectionReader::read(const Request& request) {
                e.xproperty.atom == property && e.xproperty.state == PropertyNewValue;
     };
     Result result{Outcome::Received, {}};
-    std::string piece;
     for (;;) {
+        const std::size_t had = result.bytes.size();
         if (!m_wait(newValue, event, request.deadline) ||
-            !take(property, request.maxBytes - result.bytes.size(), type, piece))
+            !take(property, request.maxBytes - had, type, result.bytes))
             return giveUp();
         if (type == None)
             continue; // the notice of the INCR property itself, already taken
-        if (piece.empty())
-            return result;
-        result.bytes += piece;
+        if (result.bytes.size() == had)
+            return result; // the empty piece
     }
 }
 

@@ -54,7 +54,8 @@ public:
     void abandon() { m_window = 0; }
 
 private:
-    // Takes (and deletes) the property, at most `limit` bytes; false when it is larger or gone.
+    // Takes (and deletes) the property, appending at most `limit` bytes of it to `bytes`; false
+    // when it is larger.
     bool take(::Atom property, std::size_t limit, ::Atom& type, std::string& bytes);
     Result giveUp();
     void createWindow();
