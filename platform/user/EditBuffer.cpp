@@ -2,7 +2,6 @@
 // the one step of undo. Start at replaceSelection.
 #include "platform/user/internal/EditBuffer.h"
 
-
 #include <algorithm>
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // The X11 back end, class X11Backend: the state behind openX11Backend and the members its parts
 // define: X11Backend.cpp (connection, surfaces, waiting), EventTranslation.cpp (the handler table
 // from X events to Events), WindowManagerHints.cpp, ScreenQuery.cpp, Clipboard.cpp and
-// DragAndDrop.cpp; the session manager's client is SessionClient.h. Only files in this
-// directory include it.
+// DragAndDrop.cpp; the session manager's client is SessionClient.h, the reader of other clients'
+// selections SelectionReader.h. Only files in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
