@@ -1,9 +1,13 @@
 // The clipboard's state and the Windows-style calls over it. Only CF_TEXT is kept; an empty text
-// is no text, both when it is handed to the display and when the display hands it back.
+// is no text, both when it is handed to the display and when the display hands it back. The
+// display, which offers it to other programs as UTF-8, gets the text with each malformed
+// sequence replaced by U+FFFD (a dropped file's name need not be UTF-8); the program keeps its
+// own bytes as long as the display shows what it was given.
 #include "platform/user/Clipboard.h"
 #include "platform/user/internal/Clipboard.h"
 
 #include "platform/display/Backend.h"
+#include "platform/gdi/internal/Utf8Decoder.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/user/internal/Desktop.h"
 
@@ -55,7 +59,7 @@ bool Clipboard::close(display::Backend* display) {
     m_opener = nullptr;
     if (m_emptied && display) {
         const std::optional<std::string> text = m_text ? textOfBlock(m_text) : std::nullopt;
-        display->setClipboardText(text.value_or(std::string()));
+        display->setClipboardText(gdi::validUtf8(text.value_or(std::string())));
     }
     m_emptied = false;
     return true;
@@ -89,8 +93,9 @@ HGLOBAL Clipboard::text(display::Backend* display) {
         replaceText(nullptr);
         return nullptr;
     }
-    // The block handed out last time stays as long as the text is the same.
-    if (m_text && textOfBlock(m_text) == shown)
+    // The block handed out last time stays as long as the display shows its text.
+    if (std::optional<std::string> own = m_text ? textOfBlock(m_text) : std::nullopt;
+        own && gdi::validUtf8(*own) == *shown)
         return m_text;
     replaceText(blockOf(*shown));
     return m_text;

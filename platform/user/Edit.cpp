@@ -14,6 +14,7 @@
 #include "platform/user/internal/SystemClasses.h"
 
 #include "platform/gdi/DeviceContext.h"
+#include "platform/gdi/internal/Utf8Decoder.h"
 #include "platform/kernel/GlobalMemory.h"
 #include "platform/user/Capture.h"
 #include "platform/user/Clipboard.h"
@@ -468,7 +469,7 @@ bool EditControl::paste() {
     }
     // Another program's bytes may not be UTF-8; what goes in always is.
     const std::optional<std::string> text = readClipboard(m_window);
-    return text && insert(EditBuffer::validUtf8(firstLine(*text)), EditBuffer::Kind::Other);
+    return text && insert(gdi::validUtf8(firstLine(*text)), EditBuffer::Kind::Other);
 }
 
 bool EditControl::undo() {
@@ -519,7 +520,7 @@ void EditControl::onMiddleButton(LPARAM lParam) {
     const std::size_t at = positionAt(lParam);
     m_buffer.select(at, at);
     selectionMoved(false);
-    insert(EditBuffer::validUtf8(firstLine(*text)), EditBuffer::Kind::Other);
+    insert(gdi::validUtf8(firstLine(*text)), EditBuffer::Kind::Other);
 }
 
 void EditControl::paint() {

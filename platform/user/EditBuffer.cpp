@@ -2,8 +2,6 @@
 // the one step of undo. Start at replaceSelection.
 #include "platform/user/internal/EditBuffer.h"
 
-#include "platform/gdi/internal/Utf8Decoder.h"
-
 #include <algorithm>
 #include <cstdint>
 
@@ -94,24 +92,6 @@ std::size_t EditBuffer::floorBoundary(std::string_view text, std::size_t positio
     if (start != position && nextBoundary(text, start) > position)
         return start;
     return position;
-}
-
-std::string EditBuffer::validUtf8(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t pos = 0; pos < text.size();) {
-        const std::size_t start = pos;
-        const char32_t cp = gdi::nextCodePoint(text, pos);
-        // A decoded character keeps its bytes; only a malformed sequence (which decodes to
-        // U+FFFD without spelling it) is replaced.
-        const bool spelled = cp != gdi::kReplacementCharacter || text.substr(start, 3) == "\uFFFD";
-        if (spelled) {
-            out.append(text.substr(start, pos - start));
-            continue;
-        }
-        out.append("\uFFFD");
-    }
-    return out;
 }
 
 std::size_t EditBuffer::previousBoundary(std::string_view text, std::size_t position) {

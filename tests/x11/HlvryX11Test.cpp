@@ -22,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,6 +42,8 @@ namespace fs = std::filesystem;
 const std::string kProgram = std::string(HLVRY_BINARY_DIR) + "/bin/Hlvry";
 const std::string kClipboardManager =
     std::string(HLVRY_BINARY_DIR) + "/bin/HlvryTestClipboardManager";
+const std::string kSelectionSource =
+    std::string(HLVRY_BINARY_DIR) + "/bin/HlvryTestSelectionSource";
 constexpr char kPython[] = "/usr/bin/python3";
 constexpr char kDragSource[] = HLVRY_SOURCE_DIR "/tests/x11/DragSource.py";
 
@@ -56,6 +59,15 @@ const std::string kSettings = "REGEDIT4\n\n" + kPos +
 
 std::string paste() {
     return run("timeout 10 xclip -o -selection clipboard 2>/dev/null");
+}
+
+// A figure of /proc/PID/status in KiB (VmRSS, VmHWM), 0 when there is none.
+long memoryKiB(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return 0;
 }
 
 std::string position(int x, int y) {
@@ -194,6 +206,44 @@ TEST_F(HlvryX11, FilesDraggedOntoTheClockStayOnTheClipboardAfterTheEnd) {
     // The program ends; the manager took the text over and serves it.
     EXPECT_EQ(terminate(), 0);
     EXPECT_EQ(paste(), expected) << "served by the clipboard manager";
+}
+
+// Drag sources that answer the drop with INCR and then send pieces without end: a flood of large
+// ones (which once grew the clock by gigabytes) and a trickle that never reaches the 16 MiB cap.
+// Each drop is refused, the clock's memory stays within a few times the cap, and the next drop
+// works although those sources still write: its names, one of them not UTF-8, go to the clipboard
+// as they are, with U+FFFD where UTF-8 is asked for and '?' in Latin-1.
+TEST_F(HlvryX11, DropsWhoseDataNeverEndsAreRefusedAndTheNextOneWorks) {
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const auto [x, y] = glyphPoint();
+    auto drop = [&, x = x, y = y](std::vector<std::string> mode) {
+        std::vector<std::string> argv{kSelectionSource, "drop", std::to_string(clock),
+                                      std::to_string(x), std::to_string(y)};
+        argv.insert(argv.end(), mode.begin(), mode.end());
+        return argv;
+    };
+    const long peakBefore = memoryKiB(program->pid(), "VmHWM");
+    std::list<ChildProgram> endless; // still writing pieces while the next drop comes
+    for (const char* mode : {"flood", "trickle"}) {
+        ChildProgram& source = endless.emplace_back(drop({mode}));
+        ASSERT_TRUE(source.waitForLine("status 1")) << mode << ": the drag was not accepted";
+        EXPECT_TRUE(source.waitForLine("finished 0", 10000)) << mode << ": no refusal";
+    }
+    // Within a few times the cap: the text read so far, its last copy while it grew, and, in the
+    // sanitized build, the freed pieces its quarantine keeps. Unbounded, the flood alone grows
+    // the clock by hundreds of MiB a second.
+    const long grownKiB = memoryKiB(program->pid(), "VmHWM") - peakBefore;
+    EXPECT_LT(grownKiB, 8 * 16 * 1024) << "KiB grown, from a peak of " << peakBefore;
+
+    ChildProgram next(
+        drop({"uris", "file:///home/ana/caf%E9.txt", "file:///home/ana/two%20words"}));
+    ASSERT_TRUE(next.waitForLine("finished 1")) << "the next drop was refused";
+    const std::string utf8 = "/home/ana/caf\uFFFD.txt /home/ana/two words";
+    EXPECT_TRUE(eventually([&] { return paste() == utf8; })) << paste();
+    EXPECT_EQ(run("timeout 10 xclip -o -selection clipboard -t UTF8_STRING"), utf8);
+    EXPECT_EQ(run("timeout 10 xclip -o -selection clipboard -t STRING"),
+              "/home/ana/caf?.txt /home/ana/two words");
 }
 
 TEST_F(HlvryX11, SigtermSavesTheClocksRealPositionAndExitsCleanly) {

@@ -1,8 +1,9 @@
 // CLIPBOARD and PRIMARY text: ownership and answers to SelectionRequest (TARGETS, TIMESTAMP,
 // MULTIPLE, UTF8_STRING, text/plain;charset=utf-8, TEXT, STRING), large texts sent in INCR
-// pieces, reading another owner's text with a bounded wait (INCR included), and the hand-over of
-// CLIPBOARD (never PRIMARY, which is only the selection of the moment) to a clipboard manager
-// (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes. Start at onSelectionRequest.
+// pieces, reading another owner's text (through SelectionReader: capped, within a deadline), and
+// the hand-over of CLIPBOARD (never PRIMARY, which is only the selection of the moment) to a
+// clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes. Start at
+// onSelectionRequest.
 #include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
@@ -10,7 +11,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <climits>
 #include <iterator>
 #include <vector>
 
@@ -18,8 +18,11 @@ namespace display::x11 {
 
 namespace {
 
-constexpr int readTimeoutMs = 1000;
-constexpr int handOverTimeoutMs = 2000;
+constexpr auto serverTimeWait = std::chrono::seconds(1);
+constexpr auto handOverWait = std::chrono::seconds(2);
+// A paste, both targets tried, takes at most this long; larger texts than the reader's cap, or
+// slower ones, paste nothing.
+constexpr auto pasteDeadline = std::chrono::seconds(2);
 // Texts larger than this (or than the server's largest request) go by INCR in pieces this large.
 constexpr std::size_t maxPieceBytes = 256 * 1024;
 // An INCR transfer without progress for this long is given up.
@@ -79,8 +82,7 @@ bool X11Backend::isServed(const XEvent& event) const {
 }
 
 bool X11Backend::waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out,
-                              int timeoutMs) {
-    auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+                              std::chrono::steady_clock::time_point deadline) {
     const std::function<bool(const XEvent&)> wanted = [&](const XEvent& e) {
         return isServed(e) || match(e);
     };
@@ -120,7 +122,7 @@ Time X11Backend::serverTime() {
                 return e.type == PropertyNotify && e.xproperty.window == helper &&
                        e.xproperty.atom == property;
             },
-            event, readTimeoutMs))
+            event, std::chrono::steady_clock::now() + serverTimeWait))
         return event.xproperty.time;
     return CurrentTime;
 }
@@ -316,63 +318,6 @@ void X11Backend::onPropertyNotify(XEvent& event) {
     XFlush(m_display);
 }
 
-std::optional<std::string> X11Backend::readSelection(::Atom selection, ::Atom target,
-                                                     int timeoutMs) {
-    const ::Atom property = m_atoms[HlvrySelection];
-    const Window helper = m_helper;
-    XDeleteProperty(m_display, helper, property);
-    XConvertSelection(m_display, selection, target, property, helper, CurrentTime);
-    XEvent event;
-    if (!waitForEvent(
-            [selection, helper](const XEvent& e) {
-                return e.type == SelectionNotify && e.xselection.requestor == helper &&
-                       e.xselection.selection == selection;
-            },
-            event, timeoutMs))
-        return std::nullopt;
-    if (event.xselection.property == None)
-        return std::nullopt;
-
-    auto take = [&](::Atom& type) -> std::optional<std::string> {
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(m_display, helper, property, 0, LONG_MAX / 4, True, AnyPropertyType,
-                               &type, &format, &count, &after, &data) != Success)
-            return std::nullopt;
-        std::string bytes;
-        if (data && format == 8)
-            bytes.assign(reinterpret_cast<const char*>(data), count);
-        if (data)
-            XFree(data);
-        return bytes;
-    };
-    ::Atom type = None;
-    std::optional<std::string> first = take(type);
-    if (!first || type != m_atoms[Incr])
-        return first;
-    // INCR: the owner writes the text piece by piece, each after we delete the last one, and
-    // ends with an empty piece.
-    std::string text;
-    auto newValue = [property, helper](const XEvent& e) {
-        return e.type == PropertyNotify && e.xproperty.window == helper &&
-               e.xproperty.atom == property && e.xproperty.state == PropertyNewValue;
-    };
-    for (;;) {
-        if (!waitForEvent(newValue, event, timeoutMs))
-            return std::nullopt;
-        std::optional<std::string> piece = take(type);
-        if (!piece)
-            return std::nullopt;
-        if (type == None)
-            continue; // the notice of the INCR property itself, already taken
-        if (piece->empty())
-            return text;
-        text += *piece;
-    }
-}
-
 std::optional<std::string> X11Backend::clipboardText() {
     if (m_lost)
         return std::nullopt;
@@ -399,11 +344,23 @@ std::optional<std::string> X11Backend::primaryText() {
 }
 
 std::optional<std::string> X11Backend::readText(::Atom selection) {
-    if (std::optional<std::string> text =
-            readSelection(selection, m_atoms[Utf8String], readTimeoutMs))
-        return text;
-    if (std::optional<std::string> text = readSelection(selection, XA_STRING, readTimeoutMs))
-        return latin1ToUtf8(*text);
+    using Outcome = SelectionReader::Outcome;
+    SelectionReader::Request request;
+    request.selection = selection;
+    request.target = m_atoms[Utf8String];
+    request.property = m_atoms[HlvrySelection];
+    request.deadline = std::chrono::steady_clock::now() + pasteDeadline;
+    SelectionReader::Result text = m_reader->read(request);
+    if (text.outcome == Outcome::Received)
+        return std::move(text.bytes);
+    // Only an owner that has no UTF-8 is asked for Latin-1: one that failed to deliver it would
+    // fail again.
+    if (text.outcome == Outcome::GivenUp)
+        return std::nullopt;
+    request.target = XA_STRING;
+    text = m_reader->read(request);
+    if (text.outcome == Outcome::Received)
+        return latin1ToUtf8(text.bytes);
     return std::nullopt;
 }
 
@@ -426,7 +383,7 @@ void X11Backend::handOverClipboard() {
             return e.type == SelectionNotify && e.xselection.requestor == helper &&
                    e.xselection.selection == manager;
         },
-        event, handOverTimeoutMs);
+        event, std::chrono::steady_clock::now() + handOverWait);
 }
 
 } // namespace display::x11

@@ -10,19 +10,21 @@
 //   XdndLeave     the drag went elsewhere or was cancelled;
 //   XdndDrop      the user let go; answered with XdndFinished in every case. For an accepted
 //                 drop the text/uri-list is converted from XdndSelection (with the drop's time)
-//                 and read here with a bounded wait; only its local file URIs count (UriList.h).
-//                 If none results (a web link dragged from a browser, a source that never
-//                 delivers), the drop is refused in XdndFinished and no Drop event is made.
+//                 and read by the SelectionReader, at most 16 MiB within 3 seconds; only its
+//                 local file URIs count (UriList.h). If none results (a web link dragged from a
+//                 browser, a source that never delivers, one that sends more than the cap or
+//                 never ends its INCR pieces), the drop is refused in XdndFinished and no Drop
+//                 event is made.
 // A source may die at any point: our requests on its window (reading XdndTypeList, sending it
 // XdndStatus or XdndFinished) then fail with BadWindow, which ErrorHandler.cpp ignores for
-// those requests, and a conversion it never answers ends with the wait's timeout.
+// those requests, and a conversion it never answers ends at the read's deadline.
 #include "platform/display/UriList.h"
 #include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
 
 #include <array>
-#include <climits>
+#include <chrono>
 
 #include <unistd.h>
 
@@ -36,7 +38,8 @@ constexpr long enterHasTypeList = 1; // XdndEnter l[1]: more types in XdndTypeLi
 constexpr long statusAccepts = 1;    // XdndStatus l[1]: the drop would be taken
 constexpr long statusWantsMoves = 2; // XdndStatus l[1]: send every position, no rectangle
 constexpr long finishedAccepted = 1; // XdndFinished l[1] (version 5)
-constexpr int dropReadTimeoutMs = 2000;
+// The whole text/uri-list, INCR pieces and all, comes within this or the drop is refused.
+constexpr auto dropReadDeadline = std::chrono::seconds(3);
 constexpr long maxTypes = 1024;
 
 const std::string& thisHostName() {
@@ -179,60 +182,16 @@ void X11Backend::sendToDragSource(Window source, AtomId type, Window target, lon
 }
 
 std::optional<std::string> X11Backend::readDropData(Time time) {
-    const ::Atom property = m_atoms[HlvryDrop];
-    const ::Atom selection = m_atoms[XdndSelection];
-    const Window helper = m_helper;
-    XDeleteProperty(m_display, helper, property);
-    XConvertSelection(m_display, selection, m_atoms[TextUriList], property, helper,
-                      time ? time : CurrentTime);
-    XEvent event;
-    if (!waitForEvent(
-            [selection, helper](const XEvent& ev) {
-                return ev.type == SelectionNotify && ev.xselection.requestor == helper &&
-                       ev.xselection.selection == selection;
-            },
-            event, dropReadTimeoutMs) ||
-        event.xselection.property == None)
+    SelectionReader::Request request;
+    request.selection = m_atoms[XdndSelection];
+    request.target = m_atoms[TextUriList];
+    request.property = m_atoms[HlvryDrop];
+    request.time = time ? time : CurrentTime;
+    request.deadline = std::chrono::steady_clock::now() + dropReadDeadline;
+    SelectionReader::Result list = m_reader->read(request);
+    if (list.outcome != SelectionReader::Outcome::Received)
         return std::nullopt;
-
-    auto take = [&](::Atom& type) -> std::optional<std::string> {
-        int format = 0;
-        unsigned long count = 0;
-        unsigned long after = 0;
-        unsigned char* data = nullptr;
-        if (XGetWindowProperty(m_display, helper, property, 0, LONG_MAX / 4, True, AnyPropertyType,
-                               &type, &format, &count, &after, &data) != Success)
-            return std::nullopt;
-        std::string bytes;
-        if (data && format == 8)
-            bytes.assign(reinterpret_cast<const char*>(data), count);
-        if (data)
-            XFree(data);
-        return bytes;
-    };
-    ::Atom type = None;
-    std::optional<std::string> first = take(type);
-    if (!first || type != m_atoms[Incr])
-        return first;
-    // INCR: the source writes the list piece by piece, each after we delete the last one, and
-    // ends with an empty piece.
-    std::string text;
-    auto newValue = [property, helper](const XEvent& ev) {
-        return ev.type == PropertyNotify && ev.xproperty.window == helper &&
-               ev.xproperty.atom == property && ev.xproperty.state == PropertyNewValue;
-    };
-    for (;;) {
-        if (!waitForEvent(newValue, event, dropReadTimeoutMs))
-            return std::nullopt;
-        std::optional<std::string> piece = take(type);
-        if (!piece)
-            return std::nullopt;
-        if (type == None)
-            continue; // the notice of the INCR property itself, already taken
-        if (piece->empty())
-            return text;
-        text += *piece;
-    }
+    return std::move(list.bytes);
 }
 
 } // namespace display::x11

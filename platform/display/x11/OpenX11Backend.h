@@ -20,8 +20,9 @@
 //   [X] Screen: _NET_WORKAREA within the RandR primary monitor; DPI from Xft.dpi, else 96
 //   [X] Clipboard: CLIPBOARD owner (UTF8_STRING, text/plain;charset=utf-8, STRING, TEXT,
 //       TARGETS, TIMESTAMP, MULTIPLE; large texts by INCR), hand-off to a clipboard manager
-//       (SAVE_TARGETS) when the back end closes, reading with a bounded wait (INCR included)
-//   [ ] Drag and drop (XDND)
+//       (SAVE_TARGETS) when the back end closes; another owner's CLIPBOARD and PRIMARY read
+//       by one SelectionReader (INCR included, at most 16 MiB, within a deadline)
+//   [X] Drag and drop (XDND version 5) as a target of text/uri-list, read by the same reader
 //   [ ] Keyboard input
 //
 // Window types: Normal surfaces are _NET_WM_WINDOW_TYPE_NORMAL, except undecorated ones that skip

@@ -63,6 +63,10 @@ X11Backend::X11Backend(Display* display)
                              CWEventMask, &attributes);
     XSelectInput(display, m_root, PropertyChangeMask);
     m_keys = std::make_unique<KeyInput>(display);
+    m_reader = std::make_unique<SelectionReader>(
+        display, m_root, m_atoms[Incr],
+        [this](const SelectionReader::Match& match, XEvent& out,
+               SelectionReader::Deadline deadline) { return waitForEvent(match, out, deadline); });
     m_session = std::make_unique<SessionClient>();
 }
 
@@ -73,10 +77,12 @@ X11Backend::~X11Backend() {
         while (!m_surfaces.empty())
             destroySurface(m_surfaces.begin()->first);
         m_keys.reset();
+        m_reader.reset();
         XDestroyWindow(m_display, m_helper);
         XSync(m_display, False);
     } else {
         m_keys->abandon(); // no Xlib call on a lost connection
+        m_reader->abandon();
     }
     m_surfaces.clear();
     XCloseDisplay(m_display);

@@ -1,8 +1,8 @@
 // The X11 back end, class X11Backend: the state behind openX11Backend and the members its parts
 // define: X11Backend.cpp (connection, surfaces, waiting), EventTranslation.cpp (the handler table
 // from X events to Events), WindowManagerHints.cpp, ScreenQuery.cpp, Clipboard.cpp and
-// DragAndDrop.cpp; the session manager's client is SessionClient.h. Only files in this
-// directory include it.
+// DragAndDrop.cpp; the session manager's client is SessionClient.h, the reader of other clients'
+// selections SelectionReader.h. Only files in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -11,6 +11,7 @@
 #include "platform/display/x11/Atoms.h"
 #include "platform/display/x11/KeyInput.h"
 #include "platform/display/x11/Presenter.h"
+#include "platform/display/x11/SelectionReader.h"
 #include "platform/display/x11/SessionClient.h"
 #include "platform/display/x11/Shape.h"
 #include "platform/display/x11/TestHooks.h"
@@ -142,11 +143,11 @@ private:
     // Events that are answered whenever they come, also while waiting for something else.
     bool isServed(const XEvent& event) const;
     void handOverClipboard();
-    // Waits up to `timeoutMs` for an event that `match` accepts, answering selection requests
+    // Waits until `deadline` for an event that `match` accepts, answering selection requests
     // meanwhile; the other events stay queued.
-    bool waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out, int timeoutMs);
+    bool waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out,
+                      std::chrono::steady_clock::time_point deadline);
     Time serverTime();
-    std::optional<std::string> readSelection(::Atom selection, ::Atom target, int timeoutMs);
     // Take `selection` for `text`, or give it up for an empty one; whether we own it after.
     bool ownSelection(::Atom selection, const std::string& text, Time& time);
     // Another program's text of `selection`, UTF-8.
@@ -159,6 +160,7 @@ private:
     void onXdndDrop(const XClientMessageEvent& e);
     void sendToDragSource(Window source, AtomId type, Window target, long l1, long l2, long l3,
                           long l4);
+    // The text/uri-list of the drop at `time`, or nothing.
     std::optional<std::string> readDropData(Time time);
     struct DragOffer {
         Window source = 0; // the drag in progress, or 0
@@ -183,8 +185,9 @@ private:
     std::unique_ptr<SessionClient> m_session; // the session manager's client, when there is one
     Window m_helper = 0; // unmapped: owns the clipboard and receives conversions
     std::unique_ptr<KeyInput> m_keys;
-    std::unordered_set<unsigned> m_keysHeld; // key codes pressed and not yet released
-    SurfaceId m_inputGrab = NoSurface;       // the surface holding the pointer and keyboard
+    std::unique_ptr<SelectionReader> m_reader; // pastes and drops
+    std::unordered_set<unsigned> m_keysHeld;   // key codes pressed and not yet released
+    SurfaceId m_inputGrab = NoSurface;         // the surface holding the pointer and keyboard
     std::map<SurfaceId, Surface> m_surfaces;
     std::unordered_map<Window, SurfaceId> m_byWindow;
     SurfaceId m_nextId = 1;

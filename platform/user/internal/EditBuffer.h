@@ -70,9 +70,6 @@ public:
     static std::size_t previousBoundary(std::string_view text, std::size_t position);
     static std::size_t nextBoundary(std::string_view text, std::size_t position);
     static std::size_t floorBoundary(std::string_view text, std::size_t position);
-    // `text` as valid UTF-8: each malformed sequence (stray byte, cut-off or overlong sequence,
-    // surrogate) becomes one U+FFFD for its longest invalid prefix, as the text is drawn.
-    static std::string validUtf8(std::string_view text);
     // Word moves: the start of the word before `position`, the start of the next one.
     static std::size_t wordLeft(std::string_view text, std::size_t position);
     static std::size_t wordRight(std::string_view text, std::size_t position);
