@@ -1,8 +1,11 @@
-// main() of every program: record how it was started, open the display (X11 when DISPLAY is
-// set; without one, say so and fail), run the program's WinMain, and tear the windows down.
+// main() of every program: catch the signals that end a session, record how it was started, open
+// the display (X11 when DISPLAY is set; without one, say so and fail), run the program's WinMain,
+// and tear the windows down. The signals come first: a SIGTERM during the start-up, however long
+// the display or the settings take, is kept and ends the program at its first wait.
 #include "platform/entry/ProgramMain.h"
 
 #include "platform/display/Backend.h"
+#include "platform/display/EndSignals.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/Desktop.h"
@@ -11,6 +14,7 @@
 #include <string>
 
 int main(int argc, char** argv) {
+    display::catchEndSignals();
     kernel::setProgramPath(argc > 0 && argv[0] ? argv[0] : "program");
     std::string whyNot;
     auto backend = display::openDefaultBackend(whyNot);

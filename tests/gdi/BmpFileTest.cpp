@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gdi {
@@ -896,8 +897,13 @@ TEST_F(BmpFileOnDisk, ReadsRegularFilesWithinTheLimitOnly) {
     EXPECT_EQ(why, "file is too large");
     EXPECT_FALSE(loadBmpFile(m_dir + "/missing.bmp", &why).has_value());
     EXPECT_EQ(why, "cannot open the file");
-    EXPECT_FALSE(loadBmpFile(m_dir, &why).has_value());
-    EXPECT_EQ(why, "not a regular file");
+    // A FIFO with no writer is refused at once: opening it for reading must not wait for one.
+    const std::string fifo = m_dir + "/fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& other : {m_dir, fifo}) {
+        EXPECT_FALSE(loadBmpFile(other, &why).has_value()) << other;
+        EXPECT_EQ(why, "not a regular file") << other;
+    }
     EXPECT_FALSE(loadBmpFile(write("empty.bmp", {}), &why).has_value());
 }
 

@@ -14,7 +14,8 @@
 //   [X] Moves by the window manager reported as Moved (ConfigureNotify, real or synthetic)
 //   [X] WM_DELETE_WINDOW as CloseRequest
 //   [X] End of session: SIGTERM, SIGINT, SIGHUP and a lost connection as EndSession
-//   [X] Session manager (XSMP, libSM) when SESSION_MANAGER is set: its save of an ending
+//   [X] Session manager (XSMP, libSM) when SESSION_MANAGER is set, joined in the background (a
+//       manager that never answers delays nothing): its save of an ending
 //       session as SessionSave, a cancelled shutdown as SessionCancelled, its Die as the end
 //   [X] Clock changes (timerfd TFD_TIMER_CANCEL_ON_SET) as TimeChanged
 //   [X] Screen: _NET_WORKAREA within the RandR primary monitor; DPI from Xft.dpi, else 96
