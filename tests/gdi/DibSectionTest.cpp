@@ -10,6 +10,7 @@
 #include "platform/gdi/internal/DeviceContext.h"
 #include "platform/gdi/internal/Font.h"
 #include "platform/gdi/internal/Painter.h"
+#include "tests/support/BmpSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -159,7 +160,6 @@ TEST(DibSection, WhitenessAndOpaqueTextFillBottomUpRows) {
 }
 
 TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
-    const std::string suite = std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/";
     struct Case {
         const char* file;
         int bits;
@@ -168,8 +168,9 @@ TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
                           {"g/rgb16.bmp", 16}, {"g/rgb24.bmp", 24}, {"g/rgb32.bmp", 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        HANDLE image = LoadImageA(nullptr, (suite + c.file).c_str(), IMAGE_BITMAP, 0, 0,
-                                  LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
+        HANDLE image =
+            LoadImageA(nullptr, testing_support::bmpSuitePath(c.file).c_str(), IMAGE_BITMAP, 0, 0,
+                       LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
         ASSERT_NE(image, nullptr);
         DIBSECTION ds{};
         ASSERT_EQ(GetObjectA(image, sizeof ds, &ds), static_cast<int>(sizeof ds));
@@ -178,8 +179,8 @@ TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
         EXPECT_EQ(ds.dsBm.bmBitsPixel, c.bits);
         DeleteObject(image);
     }
-    EXPECT_EQ(LoadImageA(nullptr, (suite + "b/shortfile.bmp").c_str(), IMAGE_BITMAP, 0, 0,
-                         LR_LOADFROMFILE | LR_CREATEDIBSECTION),
+    EXPECT_EQ(LoadImageA(nullptr, testing_support::bmpSuitePath("b/shortfile.bmp").c_str(),
+                         IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION),
               nullptr);
     EXPECT_EQ(LoadImageA(nullptr, "/nonexistent/picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
               nullptr);
@@ -189,14 +190,14 @@ TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
 // colours that reading the file gives (the colours its load tests check against the 24-bit
 // picture): drawing and reading widen channels alike.
 TEST(LoadImage, MaskedPicturesBlitToTheColoursTheirFileHolds) {
-    const std::string suite = std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/";
     for (const char* file :
          {"g/rgb16.bmp", "g/rgb16-565.bmp", "g/rgb16bfdef.bmp", "q/rgb16-231.bmp",
           "q/rgb16-3103.bmp", "q/rgba16-4444.bmp", "q/rgba32-1010102.bmp"}) {
         SCOPED_TRACE(file);
-        const std::optional<gdi::DibImage> picture = gdi::loadBmpFile(suite + file);
+        const std::string path = testing_support::bmpSuitePath(file);
+        const std::optional<gdi::DibImage> picture = gdi::loadBmpFile(path);
         ASSERT_TRUE(picture.has_value());
-        HANDLE image = LoadImageA(nullptr, (suite + file).c_str(), IMAGE_BITMAP, 0, 0,
+        HANDLE image = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION);
         ASSERT_NE(image, nullptr);
         HDC source = CreateCompatibleDC(nullptr);
