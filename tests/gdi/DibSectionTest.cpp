@@ -11,6 +11,7 @@
 #include "platform/gdi/internal/Font.h"
 #include "platform/gdi/internal/Painter.h"
 #include "tests/support/BmpSuite.h"
+#include "tests/support/TestDib.h"
 
 #include <gtest/gtest.h>
 
@@ -19,29 +20,7 @@
 
 namespace {
 
-// A BITMAPINFO with room for a full colour table.
-struct Info {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-};
-
-HBITMAP makeDib(int width, int height, int bits, void** pixels, std::vector<RGBQUAD> colours = {}) {
-    Info info{};
-    info.header = {sizeof(BITMAPINFOHEADER),
-                   width,
-                   height,
-                   1,
-                   static_cast<WORD>(bits),
-                   BI_RGB,
-                   0,
-                   0,
-                   0,
-                   static_cast<DWORD>(colours.size()),
-                   0};
-    std::copy(colours.begin(), colours.end(), info.colours);
-    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, pixels,
-                            nullptr, 0);
-}
+using testing_support::makeTestDib;
 
 TEST(DibSection, LayoutsAndDescriptions) {
     struct Case {
@@ -54,7 +33,7 @@ TEST(DibSection, LayoutsAndDescriptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.width << " x " << c.height);
         void* pixels = nullptr;
-        HBITMAP dib = makeDib(c.width, c.height, c.bits, &pixels);
+        HBITMAP dib = makeTestDib(c.width, c.height, c.bits, &pixels);
         ASSERT_NE(dib, nullptr);
         ASSERT_NE(pixels, nullptr);
         DIBSECTION ds{};
@@ -77,9 +56,9 @@ TEST(DibSection, LayoutsAndDescriptions) {
     DeleteObject(colour);
     // Depths and sizes no DIB can have.
     void* pixels = nullptr;
-    EXPECT_EQ(makeDib(4, 4, 2, &pixels), nullptr);
-    EXPECT_EQ(makeDib(0, 4, 24, &pixels), nullptr);
-    EXPECT_EQ(makeDib(40000, 4, 24, &pixels), nullptr);
+    EXPECT_EQ(makeTestDib(4, 4, 2, &pixels), nullptr);
+    EXPECT_EQ(makeTestDib(0, 4, 24, &pixels), nullptr);
+    EXPECT_EQ(makeTestDib(40000, 4, 24, &pixels), nullptr);
     EXPECT_EQ(pixels, nullptr);
 }
 
@@ -116,8 +95,8 @@ TEST(DibSection, BlitConvertsThroughColourTablesAndMasks) {
             SCOPED_TRACE(testing::Message() << s.bits << " -> " << outBits);
             void* in = nullptr;
             void* out = nullptr;
-            HBITMAP src = makeDib(2, 1, s.bits, &in, s.colours);
-            HBITMAP dst = makeDib(2, 1, outBits, &out);
+            HBITMAP src = makeTestDib(2, 1, s.bits, &in, s.colours);
+            HBITMAP dst = makeTestDib(2, 1, outBits, &out);
             ASSERT_TRUE(src && dst);
             std::memcpy(in, s.row.data(), s.row.size());
             HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
@@ -140,7 +119,7 @@ TEST(DibSection, BlitConvertsThroughColourTablesAndMasks) {
 
 TEST(DibSection, WhitenessAndOpaqueTextFillBottomUpRows) {
     void* pixels = nullptr;
-    HBITMAP dib = makeDib(8, 4, 24, &pixels);
+    HBITMAP dib = makeTestDib(8, 4, 24, &pixels);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, dib);
     ASSERT_TRUE(BitBlt(dc, 0, 0, 8, 4, nullptr, 0, 0, WHITENESS));
