@@ -1,5 +1,5 @@
-// DIB sections made for tests: uncompressed, of any depth and row order, with a colour table of
-// the test's choosing or stored rows given byte by byte.
+// DIB sections made for tests and benchmarks: uncompressed, of any depth and row order, with a
+// colour table of the test's choosing or stored rows given byte by byte.
 #pragma once
 
 #include "platform/gdi/DibSection.h"
