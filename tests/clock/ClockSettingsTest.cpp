@@ -4,6 +4,7 @@
 #include "platform/kernel/internal/Program.h"
 #include "platform/kernel/internal/Registry.h"
 #include "platform/kernel/internal/RegistryHive.h"
+#include "tests/support/BmpSuite.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TemporaryHive.h"
 
@@ -175,14 +176,13 @@ TEST_F(ClockSettingsTest, SaveWritesFifteenValuesAndTheRealPosition) {
 }
 
 TEST_F(ClockSettingsTest, APictureThatCannotBeLoadedLeavesItsSettingsAlone) {
-    const std::string suite = std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/";
     struct Case {
         std::string path;
         bool loads;
     };
     const Case cases[] = {{"/nonexistent/picture.bmp", false},
-                          {suite + "b/badrle.bmp", false},
-                          {suite + "g/rgb24.bmp", true}};
+                          {testing_support::bmpSuitePath("b/badrle.bmp"), false},
+                          {testing_support::bmpSuitePath("g/rgb24.bmp"), true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
         storeInt("PictImage", "UseBitmap", 1);
