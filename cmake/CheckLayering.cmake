@@ -87,6 +87,7 @@ function(is_public path layer out)
 endfunction()
 
 set(problems)
+set(exceptions_seen)
 # One problem: "file:line: #include <what>: why", the line number found from the line's text
 # (${line}, the caller's), the reason from the arguments after the include.
 function(report file include)
@@ -154,13 +155,24 @@ foreach(file IN LISTS sources)
             endif()
         elseif(public)
             is_public("${target}" "${target_layer}" target_public)
-            if(NOT target_public AND NOT "${file} ${target}" IN_LIST exceptions)
+            if(target_public)
+            elseif("${file} ${target}" IN_LIST exceptions)
+                list(APPEND exceptions_seen "${file} ${target}")
+            else()
                 report("${file}" "${include}" "a public header includes only public headers")
             endif()
         endif()
     endforeach()
 endforeach()
 
+
+# An exception whose header no longer needs it goes from the table and from docs/layout.md.
+foreach(exception IN LISTS exceptions)
+    string(REGEX MATCH "^[^ ]+" file "${exception}")
+    if(EXISTS "${ROOT}/${file}" AND NOT exception IN_LIST exceptions_seen)
+        list(APPEND problems "${file}: no longer includes what its exception says: drop it")
+    endif()
+endforeach()
 
 if(problems)
     list(JOIN problems "\n" text)

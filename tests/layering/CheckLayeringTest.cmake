@@ -20,7 +20,8 @@ set(wrong
     "lite/Lite.cpp:4: #include \"shaped/RgnWnd.h\""
     "clock/Clock.cpp:4: #include \"platform/crt/Time.h\""
     "clock/Clock.cpp:5: #include \"platform/user/internal/Desktop.h\""
-    "tools/Tool.cpp:4: #include <X11/Xlib.h>")
+    "tools/Tool.cpp:4: #include <X11/Xlib.h>"
+    "platform/user/VirtualKeys.h: no longer includes")
 set(right
     "platform/gdi/Thing.cpp:"
     "platform/gdi/internal/Thing.h:"
@@ -32,7 +33,8 @@ set(right
     "lite/Lite.cpp:2:"
     "clock/Clock.cpp:2:"
     "clock/Clock.cpp:3:"
-    "tools/Tool.cpp:2:")
+    "tools/Tool.cpp:2:"
+    "platform/afx/CGdiObject.h:")
 
 set(faults)
 foreach(line IN LISTS wrong)
