@@ -9,7 +9,7 @@
 #include "app/ClockApp.h"
 #include "app/MainFrm.h"
 #include "app/resource.h"
-#include "platform/comdlg/internal/ColourDialogLayout.h"
+#include "platform/comdlg/colour/internal/ColourDialogLayout.h"
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"

@@ -1,5 +1,5 @@
 // Folder listings, their order and filters; see internal/FolderListing.h.
-#include "platform/comdlg/internal/FolderListing.h"
+#include "platform/comdlg/file/internal/FolderListing.h"
 
 #include <dirent.h>
 #include <fnmatch.h>

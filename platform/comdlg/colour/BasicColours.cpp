@@ -1,8 +1,8 @@
 // The basic colours, made once from their hues and lightnesses on the HSL scale so that the
 // rows are even steps of lightness and the columns share a hue.
-#include "platform/comdlg/internal/BasicColours.h"
+#include "platform/comdlg/colour/internal/BasicColours.h"
 
-#include "platform/comdlg/internal/HslColour.h"
+#include "platform/comdlg/colour/internal/HslColour.h"
 
 #include <iterator>
 

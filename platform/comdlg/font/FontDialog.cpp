@@ -9,13 +9,13 @@
 // selects the item) and every change redraws the sample.
 #include "platform/comdlg/FontDialog.h"
 
+#include "platform/comdlg/controls/internal/DropList.h"
+#include "platform/comdlg/controls/internal/ListControl.h"
+#include "platform/comdlg/font/internal/FontCatalogue.h"
+#include "platform/comdlg/font/internal/FontSample.h"
+#include "platform/comdlg/font/internal/FontSize.h"
 #include "platform/comdlg/internal/DialogLayout.h"
-#include "platform/comdlg/internal/DropList.h"
 #include "platform/comdlg/internal/ExtendedError.h"
-#include "platform/comdlg/internal/FontCatalogue.h"
-#include "platform/comdlg/internal/FontSample.h"
-#include "platform/comdlg/internal/FontSize.h"
-#include "platform/comdlg/internal/ListControl.h"
 #include "platform/comdlg/internal/StateDialog.h"
 #include "platform/user/Button.h"
 #include "platform/user/Dialog.h"

@@ -5,11 +5,11 @@
 // to it. While open the drop list holds the mouse capture and the keys, so that the focus and
 // the activation stay where they were: a click inside the popup chooses the item there, a click
 // anywhere else closes it, as do Escape and the loss of focus.
-#include "platform/comdlg/internal/DropList.h"
+#include "platform/comdlg/controls/internal/DropList.h"
 #include "platform/comdlg/internal/ParentNotice.h"
 #include "platform/comdlg/internal/WindowState.h"
 
-#include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/controls/internal/ListControl.h"
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/Text.h"

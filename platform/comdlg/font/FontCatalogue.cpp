@@ -6,7 +6,7 @@
 // family that has normal ones: a LOGFONT cannot ask for a width, so a "Condensed Bold" would
 // come back as the normal Bold. Styles that repeat a name, or a weight and slant, are the same
 // face in another file format and are listed once.
-#include "platform/comdlg/internal/FontCatalogue.h"
+#include "platform/comdlg/font/internal/FontCatalogue.h"
 
 #include <fontconfig/fontconfig.h>
 #include <ft2build.h>

@@ -1,7 +1,7 @@
 // The HSL conversions: the usual double hexcone, worked in doubles on 0..1 and rounded to the
 // 0..240 scale (and to 0..255 for the channels) at the end, so that a colour converted there and
 // back lands on itself or on a neighbour one step away.
-#include "platform/comdlg/internal/HslColour.h"
+#include "platform/comdlg/colour/internal/HslColour.h"
 
 #include <algorithm>
 #include <cmath>

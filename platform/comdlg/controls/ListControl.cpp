@@ -3,7 +3,7 @@
 // The state of one list lives in a ListState behind GWLP_USERDATA, made at WM_NCCREATE and
 // deleted at WM_NCDESTROY. Rows are one line of the font high plus a padding; the scroll bar is
 // drawn by the list itself on its right when the items do not fit.
-#include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/controls/internal/ListControl.h"
 #include "platform/comdlg/internal/ParentNotice.h"
 #include "platform/comdlg/internal/WindowState.h"
 

@@ -1,7 +1,7 @@
 // A framed patch of one colour: the colour dialog's sample of the colour being chosen.
 #pragma once
 
-#include "platform/comdlg/internal/ColourControl.h"
+#include "platform/comdlg/colour/internal/ColourControl.h"
 
 namespace comdlg {
 

@@ -1,11 +1,11 @@
 // The colour dialog's items. Every label comes right before its control, so that its mnemonic
 // reaches it; the swatch grids, the spectrum and the bar are tab stops of their own.
-#include "platform/comdlg/internal/ColourDialogLayout.h"
+#include "platform/comdlg/colour/internal/ColourDialogLayout.h"
 
-#include "platform/comdlg/internal/ColourSample.h"
-#include "platform/comdlg/internal/ColourSpectrum.h"
-#include "platform/comdlg/internal/LightnessBar.h"
-#include "platform/comdlg/internal/SwatchGrid.h"
+#include "platform/comdlg/colour/internal/ColourSample.h"
+#include "platform/comdlg/colour/internal/ColourSpectrum.h"
+#include "platform/comdlg/colour/internal/LightnessBar.h"
+#include "platform/comdlg/colour/internal/SwatchGrid.h"
 #include "platform/user/Button.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Edit.h"

@@ -1,5 +1,5 @@
 // The file dialog's typed paths; see internal/TypedPath.h.
-#include "platform/comdlg/internal/TypedPath.h"
+#include "platform/comdlg/file/internal/TypedPath.h"
 
 #include <vector>
 

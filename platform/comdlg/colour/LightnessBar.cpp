@@ -1,9 +1,9 @@
 // The lightness bar: the window holds the framed bar on its left and the pointer's lane on its
 // right, with room above and below for the pointer at the ends. The gradient is painted into the
 // canvas when the size or the hue and saturation change, and copied from there on every paint.
-#include "platform/comdlg/internal/LightnessBar.h"
+#include "platform/comdlg/colour/internal/LightnessBar.h"
 
-#include "platform/comdlg/internal/HslColour.h"
+#include "platform/comdlg/colour/internal/HslColour.h"
 #include "platform/user/Painting.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/internal/ControlLook.h"

@@ -1,7 +1,7 @@
 // The file dialog's places; see internal/UserPlaces.h.
-#include "platform/comdlg/internal/UserPlaces.h"
+#include "platform/comdlg/file/internal/UserPlaces.h"
 
-#include "platform/comdlg/internal/TypedPath.h"
+#include "platform/comdlg/file/internal/TypedPath.h"
 
 #include <pwd.h>
 #include <sys/stat.h>

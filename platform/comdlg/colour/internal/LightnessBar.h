@@ -4,9 +4,9 @@
 // change is told to the parent as WM_COMMAND with LightnessBar::Changed.
 #pragma once
 
-#include "platform/comdlg/internal/ColourCanvas.h"
-#include "platform/comdlg/internal/ColourControl.h"
-#include "platform/comdlg/internal/PointerDrag.h"
+#include "platform/comdlg/colour/internal/ColourCanvas.h"
+#include "platform/comdlg/colour/internal/ColourControl.h"
+#include "platform/comdlg/colour/internal/PointerDrag.h"
 
 namespace comdlg {
 

@@ -5,7 +5,7 @@
 // current cell is ringed.
 #pragma once
 
-#include "platform/comdlg/internal/ColourControl.h"
+#include "platform/comdlg/colour/internal/ColourControl.h"
 
 #include <span>
 #include <vector>

@@ -1,5 +1,5 @@
 // The font dialog's sample; see internal/FontSample.h.
-#include "platform/comdlg/internal/FontSample.h"
+#include "platform/comdlg/font/internal/FontSample.h"
 #include "platform/comdlg/internal/WindowState.h"
 
 #include "platform/gdi/DeviceContext.h"

@@ -2,9 +2,9 @@
 // the size changes, and copied from there on every paint), the cross-hair drawn over it. Hue
 // runs over the columns and saturation over the rows, the ends of the scale on the first and
 // last pixel, so every value can be reached with the mouse at any size.
-#include "platform/comdlg/internal/ColourSpectrum.h"
+#include "platform/comdlg/colour/internal/ColourSpectrum.h"
 
-#include "platform/comdlg/internal/HslColour.h"
+#include "platform/comdlg/colour/internal/HslColour.h"
 #include "platform/user/Painting.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/internal/ControlLook.h"

@@ -1,5 +1,5 @@
 // Conversions of font sizes; see internal/FontSize.h.
-#include "platform/comdlg/internal/FontSize.h"
+#include "platform/comdlg/font/internal/FontSize.h"
 
 #include <algorithm>
 #include <cctype>

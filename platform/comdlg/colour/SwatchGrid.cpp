@@ -1,7 +1,7 @@
 // The swatch grid: the client area is cut into equal cells; each cell holds its swatch inset by
 // a margin in which the selection outline and the focus ring are drawn, so that neither hides
 // a neighbour. Painting fills the background from the parent's brush, then draws every cell.
-#include "platform/comdlg/internal/SwatchGrid.h"
+#include "platform/comdlg/colour/internal/SwatchGrid.h"
 
 #include "platform/user/Capture.h"
 #include "platform/user/Painting.h"

@@ -1,5 +1,5 @@
 // The sample: the colour over the whole client area inside a one-border frame.
-#include "platform/comdlg/internal/ColourSample.h"
+#include "platform/comdlg/colour/internal/ColourSample.h"
 
 #include "platform/user/Painting.h"
 #include "platform/user/internal/ControlLook.h"

@@ -1,5 +1,5 @@
 // The canvas: a top-down 32-bit DIB section (blue in the low byte) in a DC of its own.
-#include "platform/comdlg/internal/ColourCanvas.h"
+#include "platform/comdlg/colour/internal/ColourCanvas.h"
 
 #include "platform/gdi/Blit.h"
 #include "platform/gdi/DeviceContext.h"
