@@ -39,6 +39,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr DWORD REG_NONE = 0;
@@ -73,12 +74,27 @@ bool isValidValueName(std::string_view name);
 // Case-insensitive name equality as the registry compares names.
 bool sameName(std::string_view a, std::string_view b);
 
+// Hashing and equality of names as sameName() compares them, for lookups by std::string_view.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return sameName(a, b); }
+};
+// Names to places in a list.
+using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
+
 struct HiveValue {
     std::string name; // empty: the key's default value
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };
 
+// A key keeps its values and children in the order they were added. A long list is also
+// indexed by name, so that finding, adding or replacing an entry costs the same however many
+// there are, and reading or building a hive is linear in its size.
 class HiveKey {
 public:
     explicit HiveKey(std::string name) : m_name(std::move(name)) {}
@@ -98,10 +114,20 @@ public:
     bool removeValue(std::string_view name);
     const std::vector<HiveValue>& values() const { return m_values; }
 
+    // Lists shorter than this are searched; longer ones are looked up in their index.
+    static constexpr std::size_t IndexedFrom = 16;
+
 private:
+    std::size_t childAt(std::string_view name) const;
+    std::size_t valueAt(std::string_view name) const;
+    void indexChildren();
+    void indexValues();
+
     std::string m_name;
     std::vector<HiveValue> m_values;                  // in the order they were added
     std::vector<std::unique_ptr<HiveKey>> m_children; // likewise
+    NameIndex m_valueIndex; // name to place in m_values, once there are IndexedFrom values
+    NameIndex m_childIndex; // likewise for m_children
 };
 
 // Where and why a text was refused; line and column count from 1 (the column in bytes).
