@@ -29,6 +29,9 @@
 //   written as hex(1):, and a REG_DWORD that is not four bytes long as hex(4):. So control
 //   characters round-trip as bytes and every file written stays plain REGEDIT4. Text bytes are
 //   kept as they are (UTF-8 is not checked).
+// - What is read leniently is written back in the usual form, which can be larger: a byte of one
+//   hex digit gets two ("0," becomes "00,"), a dword eight, every parent key its own section,
+//   and byte lists wrap at 80 columns. A list of one-digit bytes grows by about 1.6 times.
 // - Anything else is refused: the parser reports the line and column of the first fault.
 #pragma once
 
