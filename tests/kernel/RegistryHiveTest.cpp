@@ -113,6 +113,42 @@ TEST(HiveText, KeyAndValueNamesCompareCaselessAndKeepSpelling) {
                                 "\"Color\"=dword:00000002\n\n");
 }
 
+TEST(HiveText, ShortAndLongListsFindTheSameEntriesAfterRemovals) {
+    // Below and above the length from which a key indexes its lists.
+    for (std::size_t count : {std::size_t{5}, HiveKey::IndexedFrom, std::size_t{40}}) {
+        SCOPED_TRACE(count);
+        HiveKey key("k");
+        auto name = [](std::size_t i, bool upper) {
+            return (upper ? "ENTRY " : "Entry ") + std::to_string(i);
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            key.setValue(name(i, false), REG_DWORD, {static_cast<BYTE>(i), 0, 0, 0});
+            key.obtainChild(name(i, false));
+        }
+        ASSERT_TRUE(key.removeValue(name(1, true)));
+        ASSERT_TRUE(key.removeChild(name(1, true)));
+        key.setValue(name(count, false), REG_DWORD, {static_cast<BYTE>(count), 0, 0, 0});
+        key.obtainChild(name(count, false));
+        for (std::size_t i = 0; i <= count; ++i) {
+            const HiveValue* value = key.value(name(i, true));
+            const HiveKey* child = key.child(name(i, true));
+            if (i == 1) {
+                EXPECT_FALSE(value);
+                EXPECT_FALSE(child);
+                continue;
+            }
+            ASSERT_TRUE(value && child) << i;
+            EXPECT_EQ(value->name, name(i, false));
+            EXPECT_EQ(value->data[0], i);
+            EXPECT_EQ(child->name(), name(i, false));
+        }
+        // Setting an existing value replaces it in place.
+        key.setValue(name(0, true), REG_DWORD, {99, 0, 0, 0});
+        EXPECT_EQ(key.values().front().data[0], 99);
+        EXPECT_EQ(key.values().size(), count);
+    }
+}
+
 TEST(HiveText, ReadsWhatExportsAndHandsWrite) {
     struct Row {
         const char* why;
