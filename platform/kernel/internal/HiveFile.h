@@ -3,9 +3,10 @@
 //
 // Files, all in one directory, by default $XDG_CONFIG_HOME/hlvry (XDG_CONFIG_HOME unset, empty or
 // relative means ~/.config), created with mode 0700 when the first change is written:
-//   registry.reg                       the hive (mode 0600)
+//   registry.reg                       the hive (mode 0600), or a symbolic link to it
 //   registry.reg.lock                  an empty file that writers flock(2)
-//   registry.reg.tmp                   the next hive while it is being written
+//   registry.reg.tmp                   the next hive while it is being written (beside the file
+//                                      a symbolic link leads to, named after that file)
 //   registry.reg.corrupt-YYYYMMDDTHHMMSS  a hive that could not be parsed, moved aside (UTC time;
 //                                      "-2", "-3"... appended when that name is taken)
 //
