@@ -267,6 +267,12 @@ const Ending kEndings[] = {
          clock.SendMessage(WM_COMMAND, ID_CLOCK_CLOSE, 0);
      },
      false},
+    // The window manager's close of the clock (Alt+F4 on it) ends the program the same way.
+    {"TheWindowManagerClosesTheClock",
+     [](CClockWnd& clock, display::HeadlessBackend& screen) {
+         screen.requestClose(user::Desktop::instance().window(clock)->surface);
+     },
+     false},
     {"TheSessionEnds", [](CClockWnd&, display::HeadlessBackend& screen) { screen.endSession(); },
      false},
     {"TheEndOfTheSessionIsCancelled",
@@ -300,6 +306,19 @@ TEST_P(MainFrameEndTest, SavesTheSettingsWithTheClocksRealPosition) {
     } else {
         EXPECT_EQ(session.exitCode(), std::optional<int>(0));
     }
+}
+
+TEST_F(MainFrameTest, AClockWindowGoneBeforeTheSaveLeavesTheSavedPositionAsItWas) {
+    hive.write("REGEDIT4\n\n" + sectionKey("Hlvry", "Pos") +
+               "\n\"x\"=dword:0000028a\n\"y\"=dword:00000014\n");
+    ASSERT_TRUE(start());
+    clock().DestroyWindow();
+    session.screen().endSession();
+    session.pump();
+    EXPECT_TRUE(hive.has(sectionKey("Hlvry", "Pos") + "\n\"x\"=dword:0000028a\n" +
+                         "\"y\"=dword:00000014\n"))
+        << hive.text();
+    EXPECT_TRUE(hive.has("\"interval\"=dword:00000002")) << "the other settings are saved";
 }
 
 TEST_F(MainFrameTest, CloseLeavesNoWindowAndNoObjectBehind) {
