@@ -254,6 +254,60 @@ TEST_P(MainFrameTipTest, HoveringShowsTheJapaneseDateBelowTheClockAndATickAsksFo
     EXPECT_EQ(tipText(), japaneseDate(2026, 12, 21, 1));
 }
 
+TEST_F(MainFrameTest, TheClocksMenuPutsTheDateTipAwayAndNoTipShowsWhileItIsOpen) {
+    ASSERT_TRUE(start());
+    const POINT at = glyphPoint();
+    struct Case {
+        const char* name;
+        void (*open)(display::HeadlessBackend& screen, HWND clock, POINT at);
+    };
+    const Case cases[] = {
+        {"ARightClickOnTheClock",
+         [](display::HeadlessBackend& screen, HWND, POINT p) {
+             screen.pressButton(3, p.x, p.y);
+             screen.releaseButton(3, p.x, p.y);
+         }},
+        // Nothing the tooltip sees comes first (a sent message passes no filter): the menu alone
+        // puts the tip away.
+        {"TheMenuWithoutAClick",
+         [](display::HeadlessBackend&, HWND clock, POINT p) {
+             SendMessageA(clock, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(p.x, p.y));
+         }},
+    };
+    const kernel::Clock& clockTime = kernel::Clock::instance();
+    user::OpenMenu& menu = user::Desktop::instance().openMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hover({0, 0});
+        hover(at);
+        session.advance(600ms);
+        const HWND tip = AfxGetToolTipWindow();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(surfaceOf(tip)->shown);
+
+        // The menu opens at the pointer, which rests there for three seconds, far longer than
+        // a tip waits to show, before Escape closes the menu.
+        std::optional<kernel::Clock::Monotonic> openedAt;
+        bool tipOverTheMenu = false;
+        menu.setIdleStep([&] {
+            if (!openedAt)
+                openedAt = clockTime.monotonic();
+            tipOverTheMenu = tipOverTheMenu || surfaceOf(tip)->shown;
+            if (clockTime.monotonic() - *openedAt < 3s)
+                return false;
+            session.screen().pressKey(VK_ESCAPE);
+            session.screen().releaseKey(VK_ESCAPE);
+            return true;
+        });
+        c.open(session.screen(), clock(), at);
+        session.pump();
+        menu.setIdleStep(nullptr);
+        ASSERT_TRUE(openedAt.has_value()) << "the menu never opened";
+        EXPECT_FALSE(tipOverTheMenu);
+        EXPECT_FALSE(menu.isOpen());
+    }
+}
+
 // How the program ends, or is told that the session does not end after all.
 struct Ending {
     const char* name;
