@@ -308,6 +308,26 @@ TEST_F(MainFrameTest, TheClocksMenuPutsTheDateTipAwayAndNoTipShowsWhileItIsOpen)
     }
 }
 
+TEST_F(MainFrameTest, AnUncoveredClockIsPaintedWithTheSecondsOfNow) {
+    // A tick a minute: between ticks only an uncovering can repaint the clock.
+    hive.write("REGEDIT4\n\n" + sectionKey("Hlvry", "Sec") + "\n\"interval\"=dword:0000003c\n");
+    ASSERT_TRUE(start());
+    const display::SurfaceId id = session.surfaceOf(clock());
+    const std::vector<std::uint32_t> atSecondZero = surfaceOf(clock())->pixels;
+    session.advance(30s);
+    ASSERT_EQ(surfaceOf(clock())->pixels, atSecondZero) << "repainted without a tick";
+
+    const display::Box whole{0, 0, clockRect().Width(), clockRect().Height()};
+    session.screen().expose(id, whole);
+    session.pump();
+    const std::vector<std::uint32_t> uncovered = surfaceOf(clock())->pixels;
+    EXPECT_NE(uncovered, atSecondZero) << "the face of second 0 shown again";
+    // What a repaint at the same moment paints.
+    clock().InvalidateRect(nullptr, FALSE);
+    session.pump();
+    EXPECT_EQ(uncovered, surfaceOf(clock())->pixels);
+}
+
 // How the program ends, or is told that the session does not end after all.
 struct Ending {
     const char* name;

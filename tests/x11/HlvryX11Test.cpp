@@ -262,6 +262,26 @@ TEST_F(HlvryX11, TheWindowManagersCloseOfTheClockEndsTheProgramAsCloseDoes) {
     }
 }
 
+// Covered and uncovered (xrefresh lays a window over the whole screen and takes it away), the
+// clock paints its face anew: the seconds band stands where the seconds are now, not where the
+// last tick left it. With a tick a minute, nothing else repaints it meanwhile.
+TEST_F(HlvryX11, AnUncoveredClockShowsTheSecondsOfNow) {
+    hive.write(kSettings + "\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Sec]\n" +
+               "\"interval\"=dword:0000003c\n");
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const Box at = *inspector.placement(clock);
+    std::this_thread::sleep_for(300ms); // the first frame is on the screen
+    const std::vector<std::uint32_t> before = inspector.pixels(at);
+    std::this_thread::sleep_for(3s);
+    ASSERT_EQ(inspector.pixels(at), before) << "repainted without a tick";
+
+    run("xrefresh");
+    EXPECT_TRUE(eventually([&] { return inspector.pixels(at) != before; }))
+        << "the band stayed where it was three seconds ago";
+    EXPECT_EQ(terminate(), 0);
+}
+
 // A user changes the options with the keyboard alone: the dialog comes framed by the window
 // manager with a task-bar entry of its own and the keyboard; it refuses an interval of 0 with
 // the framework's message box, captioned with the program's name; the seconds colour is picked

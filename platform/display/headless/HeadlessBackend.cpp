@@ -357,6 +357,14 @@ void HeadlessBackend::requestClose(SurfaceId id) {
     m_events.push_back(e);
 }
 
+void HeadlessBackend::expose(SurfaceId id, Box area) {
+    Event e;
+    e.kind = EventKind::Expose;
+    e.surface = id;
+    e.area = area;
+    m_events.push_back(e);
+}
+
 void HeadlessBackend::endSession() {
     Event e;
     e.kind = EventKind::EndSession;

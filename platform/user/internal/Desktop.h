@@ -70,6 +70,9 @@ public:
 
     // Show a top-level window's backing pixels within `box` (surface coordinates).
     void present(WindowObject& top, const gdi::RegionBox& box);
+    // The display lost what the surface showed within `area` (uncovered): the windows there
+    // paint it again, as they are now.
+    void expose(WindowObject& top, const display::Box& area);
 
 private:
     Desktop();
