@@ -219,6 +219,17 @@ void Desktop::expose(WindowObject& top, const display::Box& area) {
     invalidateExposed(*this, top, area);
 }
 
+void Desktop::reveal(WindowObject& top) {
+    if (top.onScreen || !top.visible || top.isChild() || !m_backend ||
+        top.surface == display::NoSurface)
+        return;
+    top.onScreen = true;
+    m_backend->configure(top.surface, surfaceBox(top), true, true);
+    // What was presented before the display showed the surface is shown now, whole.
+    if (top.backing)
+        present(top, {0, 0, top.backing->width, top.backing->height});
+}
+
 void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {
     if (!m_backend || !top.backing || top.surface == display::NoSurface)
         return;

@@ -140,8 +140,14 @@ TEST_F(MainFrameTest, TheStartPutsTheClockWhereItWasSaved) {
                "\n\"x\"=dword:0000028a\n\"y\"=dword:fffffff6\n");
     ASSERT_TRUE(start());
     EXPECT_EQ(clockRect().TopLeft(), CPoint(650, -10));
-    EXPECT_EQ(surfaceOf(clock())->frame.left, 650);
-    EXPECT_TRUE(surfaceOf(clock())->shown);
+    const auto* c = surfaceOf(clock());
+    EXPECT_EQ(c->frame.left, 650);
+    EXPECT_TRUE(c->shown);
+    // Its first frame on the screen is the clock's at that place, never a rectangle at (0, 0).
+    ASSERT_TRUE(c->frameWhenFirstShown.has_value());
+    EXPECT_EQ(c->frameWhenFirstShown->left, 650);
+    EXPECT_EQ(c->frameWhenFirstShown->top, -10);
+    EXPECT_TRUE(c->shapedWhenFirstShown.value_or(false)) << "shown before it was shaped";
 }
 
 TEST_F(MainFrameTest, FilesDroppedOnTheClockGoToTheClipboardAsOneLine) {

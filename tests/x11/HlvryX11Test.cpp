@@ -9,6 +9,7 @@
 #include "tests/support/x11/ClockWindow.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/MapWatch.h"
 #include "tests/support/x11/Processes.h"
 #include "tests/support/x11/VirtualDisplay.h"
 
@@ -260,6 +261,23 @@ TEST_F(HlvryX11, TheWindowManagersCloseOfTheClockEndsTheProgramAsCloseDoes) {
         program.reset();
         dx += 20;
     }
+}
+
+// On a server without a window manager nothing stands between the program's map and the screen:
+// the first frame of the clock there is already cut to its text and at its saved place.
+TEST(HlvryBareX11, TheClockIsFirstMappedShapedAtItsPlace) {
+    testing_x11::VirtualDisplay server(false, {}, "1280x800x24");
+    testing_support::TemporaryHive hive;
+    hive.write(kSettings);
+    testing_x11::MapWatch watch;
+    ChildProgram program({kProgram});
+    const std::optional<testing_x11::MapWatch::FirstMap> first = watch.firstMap();
+    ASSERT_TRUE(first.has_value()) << "nothing was mapped";
+    EXPECT_TRUE(first->shaped) << "mapped as a plain rectangle";
+    EXPECT_EQ(first->frame.left, kClockX);
+    EXPECT_EQ(first->frame.top, kClockY);
+    kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.exitStatus(), 0);
 }
 
 // Covered and uncovered (xrefresh lays a window over the whole screen and takes it away), the

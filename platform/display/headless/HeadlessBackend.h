@@ -65,6 +65,7 @@ public:
         bool dropTarget = false; // files dropped on it find a window that takes them
         // Whether the surface was already shaped the first time it was shown, and how.
         std::optional<bool> shapedWhenFirstShown;
+        std::optional<Box> frameWhenFirstShown;
         std::vector<IconImage> icon;
         bool modal = false;
     };
