@@ -250,6 +250,8 @@ TEST_F(HlvryX11, TheWindowManagersCloseOfTheClockEndsTheProgramAsCloseDoes) {
                 " click --repeat 2 1");
             dialog = waitForWindow("Version Info. & Clock Option");
             ASSERT_NE(dialog, 0u) << "no options dialog";
+            // The dialog has come up as a whole before the user turns to the clock.
+            ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }));
         }
         if (c.altF4)
             run("xdotool windowfocus --sync " + std::to_string(clock) + " key alt+F4");
