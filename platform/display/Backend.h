@@ -41,6 +41,9 @@ struct SurfaceHints {
     SurfaceId owner = NoSurface;
     std::string title;     // UTF-8
     std::string className; // the program's name, for WM_CLASS
+    // The program's desktop entry, by its name without ".desktop" ("org.korvessa.Hlvry"), which
+    // names its icon and its place in menus and docks; empty when the program has none.
+    std::string appId;
 };
 
 // Finished 32-bit pixels (0x00RRGGBB in a uint32_t), top row first.
@@ -58,11 +61,22 @@ struct IconImage {
     std::vector<std::uint32_t> argb;
 };
 
+// One monitor: where it lies on the screen, and the part of it that panels and docks leave to
+// windows.
+struct Monitor {
+    Box bounds;
+    Box workArea;
+    bool operator==(const Monitor&) const = default;
+};
+
 struct ScreenFacts {
     int width = 1920;
     int height = 1080;
-    Box workArea{0, 0, 1920, 1080};
+    Box workArea{0, 0, 1920, 1080}; // the primary monitor's
     int dpi = 96;
+    // Every monitor, the primary one first; empty stands for one monitor, the whole screen with
+    // `workArea`.
+    std::vector<Monitor> monitors;
 };
 
 enum class EventKind {
@@ -90,6 +104,9 @@ enum class EventKind {
     // The frame the display draws around a decorated surface changed or became known: `area`
     // holds the widths of its left, top, right and bottom sides.
     FrameChanged,
+    // The monitors or their work areas changed (one plugged in or out, a new size, a panel
+    // moved): screen() tells the new facts.
+    ScreenChanged,
 };
 
 struct Event {

@@ -52,6 +52,8 @@ void X11Backend::dispatch(XEvent& event) {
     // The input method sees every event first and keeps those of a compose sequence.
     if (KeyInput::filter(event))
         return;
+    if (onScreenEvent(event))
+        return;
     if (event.type >= 0 && event.type < LASTEvent)
         if (Handler handler = handlers[event.type])
             (this->*handler)(event);
@@ -235,6 +237,10 @@ void X11Backend::onClientMessage(XEvent& event) {
 
 void X11Backend::onProperty(XEvent& event) {
     const XPropertyEvent& e = event.xproperty;
+    if (e.window == m_root && e.atom == m_atoms[NetWorkarea]) {
+        pushScreenChanged();
+        return;
+    }
     if (e.atom == m_atoms[NetFrameExtents]) {
         const SurfaceId id = surfaceOf(e.window);
         if (Surface* surface = find(id); surface && readFrameExtents(*surface)) {

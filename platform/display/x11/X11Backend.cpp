@@ -62,6 +62,7 @@ X11Backend::X11Backend(Display* display)
     m_helper = XCreateWindow(display, m_root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
                              CWEventMask, &attributes);
     XSelectInput(display, m_root, PropertyChangeMask);
+    watchScreen();
     m_keys = std::make_unique<KeyInput>(display);
     m_reader = std::make_unique<SelectionReader>(
         display, m_root, m_atoms[Incr],

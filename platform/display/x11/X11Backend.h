@@ -102,6 +102,12 @@ private:
     // A _NET_WM_MOVERESIZE request about `window` to the window manager.
     void sendMoveresize(Window window, long x, long y, long action, long button);
 
+    // ScreenQuery.cpp: the monitors, and their changes (RandR notices, the manager's new
+    // _NET_WORKAREA) told as one ScreenChanged.
+    void watchScreen();
+    bool onScreenEvent(XEvent& event); // true when it was RandR's
+    void pushScreenChanged();
+
     // EventTranslation.cpp
     void dispatch(XEvent& event);
     void onButton(XEvent& event);
@@ -181,6 +187,8 @@ private:
     ShapeSupport m_shape;
     bool m_shmUsable = false;
     ShapeTransfer m_shapeTransfer = ShapeTransfer::Auto;
+    int m_randrEvent = -1;        // RandR's first event number, when the server has monitors
+    bool m_randrMonitors = false; // RandR 1.5: monitors as the user arranged them
     Wakeups m_wakeups;
     std::unique_ptr<SessionClient> m_session; // the session manager's client, when there is one
     Window m_helper = 0; // unmapped: owns the clipboard and receives conversions
