@@ -462,20 +462,6 @@ TEST_F(HlvryX11, TwoCopiesEndingAtOnceLeaveOneWholeFile) {
     }
 }
 
-// The sizes of the images in a _NET_WM_ICON (width, height, then the pixels, for each), or
-// nothing when the property is not made of whole images.
-std::vector<int> iconSizes(const std::vector<long>& data) {
-    std::vector<int> sizes;
-    for (std::size_t at = 0; at + 2 <= data.size();) {
-        const long width = data[at], height = data[at + 1];
-        if (width <= 0 || width != height || at + 2 + width * height > data.size())
-            return {};
-        sizes.push_back(static_cast<int>(width));
-        at += 2 + static_cast<std::size_t>(width * height);
-    }
-    return sizes;
-}
-
 // The clock and the options dialog show the icon the package installs, at each of its sizes,
 // transparent around the round face and opaque at its centre, and name the program in WM_CLASS.
 TEST_F(HlvryX11, TheClockAndTheOptionsDialogCarryTheDesktopIconAtEverySize) {
@@ -488,7 +474,7 @@ TEST_F(HlvryX11, TheClockAndTheOptionsDialogCarryTheDesktopIconAtEverySize) {
     for (const std::uint32_t window : {clock, dialog}) {
         SCOPED_TRACE(window == clock ? "clock" : "dialog");
         const std::vector<long> icon = inspector.cardinals(window, "_NET_WM_ICON");
-        EXPECT_EQ(iconSizes(icon), (std::vector<int>{16, 32, 48, 64, 128, 256}));
+        EXPECT_EQ(inspector.iconSizes(window), (std::vector<int>{16, 32, 48, 64, 128, 256}));
         const std::size_t last = icon.size() - 256 * 256; // the 256-pixel image
         ASSERT_GT(icon.size(), 256u * 256u);
         EXPECT_EQ(static_cast<std::uint32_t>(icon[last]) >> 24, 0u) << "the corner";
