@@ -213,13 +213,17 @@ void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
     }
     if (raise && shown) {
         XRaiseWindow(m_display, surface->window);
-        // Keep our topmost surfaces above our other ones when no manager keeps the layers.
         if (!surface->hints.topmost)
-            for (auto& [otherId, other] : m_surfaces)
-                if (other.hints.topmost && other.mapped)
-                    XRaiseWindow(m_display, other.window);
+            raiseTopmostLayer();
     }
     XFlush(m_display);
+}
+
+void X11Backend::raiseTopmostLayer() {
+    // Keep our topmost surfaces above our other ones when no manager keeps the layers.
+    for (auto& [otherId, other] : m_surfaces)
+        if (other.hints.topmost && other.mapped)
+            XRaiseWindow(m_display, other.window);
 }
 
 std::optional<Box> X11Backend::frameExtents(SurfaceId id) {

@@ -44,6 +44,7 @@ public:
     void setTitle(SurfaceId id, const std::string& utf8) override;
     void setIcon(SurfaceId id, std::span<const IconImage> images) override; // WindowManagerHints
     void setModal(SurfaceId id, bool modal) override;                       // WindowManagerHints
+    void setTopmost(SurfaceId id, bool topmost) override;                   // WindowManagerHints
     std::optional<Box> frameExtents(SurfaceId id) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
@@ -88,6 +89,7 @@ private:
     const Surface* find(SurfaceId id) const;
     SurfaceId surfaceOf(Window window) const;
     void push(const Event& event);
+    void raiseTopmostLayer();
 
     // WindowManagerHints.cpp
     void applyHints(Surface& surface);
