@@ -1,17 +1,17 @@
-// CLIPBOARD and PRIMARY text: ownership and answers to SelectionRequest (TARGETS, TIMESTAMP,
-// MULTIPLE, UTF8_STRING, text/plain;charset=utf-8, TEXT, STRING), large texts sent in INCR
-// pieces, reading another owner's text (through SelectionReader: capped, within a deadline), and
-// the hand-over of CLIPBOARD (never PRIMARY, which is only the selection of the moment) to a
-// clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection closes. Start at
-// onSelectionRequest.
-#include "platform/display/x11/X11Backend.h"
+// CLIPBOARD and PRIMARY text (SelectionOwner.h): ownership and answers to SelectionRequest
+// (TARGETS, TIMESTAMP, MULTIPLE, UTF8_STRING, text/plain;charset=utf-8, TEXT, STRING), large
+// texts sent in INCR pieces, reading another owner's text (through SelectionReader: capped,
+// within a deadline), and the hand-over of CLIPBOARD (never PRIMARY, which is only the selection
+// of the moment) to a clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection
+// closes. Start at onSelectionRequest.
+#include "platform/display/x11/SelectionOwner.h"
 
 #include <X11/Xatom.h>
-#include <poll.h>
 
 #include <algorithm>
 #include <chrono>
 #include <iterator>
+#include <utility>
 #include <vector>
 
 namespace display::x11 {
@@ -64,14 +64,23 @@ std::string latin1ToUtf8(const std::string& latin1) {
     return out;
 }
 
-Bool matchPredicate(Display*, XEvent* event, XPointer arg) {
-    const auto& match = *reinterpret_cast<const std::function<bool(const XEvent&)>*>(arg);
-    return match(*event) ? True : False;
-}
-
 } // namespace
 
-bool X11Backend::isServed(const XEvent& event) const {
+SelectionOwner::SelectionOwner(Display* display, Window root, const Atoms& atoms,
+                               SelectionReader& reader, SelectionReader::Wait wait)
+    : m_display(display), m_atoms(atoms), m_reader(reader), m_wait(std::move(wait)) {
+    XSetWindowAttributes attributes{};
+    attributes.event_mask = PropertyChangeMask;
+    m_helper = XCreateWindow(display, root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
+                             CWEventMask, &attributes);
+}
+
+SelectionOwner::~SelectionOwner() {
+    if (m_helper)
+        XDestroyWindow(m_display, m_helper);
+}
+
+bool SelectionOwner::serves(const XEvent& event) const {
     if (event.type == SelectionRequest)
         return true;
     if (event.type != PropertyNotify || event.xproperty.state != PropertyDelete)
@@ -81,35 +90,7 @@ bool X11Backend::isServed(const XEvent& event) const {
     });
 }
 
-bool X11Backend::waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out,
-                              std::chrono::steady_clock::time_point deadline) {
-    const std::function<bool(const XEvent&)> wanted = [&](const XEvent& e) {
-        return isServed(e) || match(e);
-    };
-    while (!m_lost) {
-        XEvent event;
-        while (XCheckIfEvent(
-            m_display, &event, matchPredicate,
-            reinterpret_cast<XPointer>(const_cast<std::function<bool(const XEvent&)>*>(&wanted)))) {
-            if (!match(event)) {
-                dispatch(event);
-                continue;
-            }
-            out = event;
-            return true;
-        }
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            deadline - std::chrono::steady_clock::now());
-        if (left.count() <= 0)
-            return false;
-        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
-        if (poll(&fd, 1, static_cast<int>(left.count())) > 0)
-            XEventsQueued(m_display, QueuedAfterReading);
-    }
-    return false;
-}
-
-Time X11Backend::serverTime() {
+Time SelectionOwner::serverTime() {
     // A zero-length append changes nothing but brings a PropertyNotify with the server's time.
     unsigned char none = 0;
     XChangeProperty(m_display, m_helper, m_atoms[HlvrySelection], XA_STRING, 8, PropModeAppend,
@@ -117,7 +98,7 @@ Time X11Backend::serverTime() {
     XEvent event;
     ::Atom property = m_atoms[HlvrySelection];
     Window helper = m_helper;
-    if (waitForEvent(
+    if (m_wait(
             [property, helper](const XEvent& e) {
                 return e.type == PropertyNotify && e.xproperty.window == helper &&
                        e.xproperty.atom == property;
@@ -127,7 +108,7 @@ Time X11Backend::serverTime() {
     return CurrentTime;
 }
 
-bool X11Backend::ownSelection(::Atom selection, const std::string& text, Time& time) {
+bool SelectionOwner::ownSelection(::Atom selection, const std::string& text, Time& time) {
     time = serverTime();
     if (text.empty()) {
         // No text: the selection is empty for every program, not an empty text of ours.
@@ -140,21 +121,17 @@ bool X11Backend::ownSelection(::Atom selection, const std::string& text, Time& t
     return XGetSelectionOwner(m_display, selection) == m_helper;
 }
 
-void X11Backend::setClipboardText(const std::string& utf8) {
-    if (m_lost)
-        return;
+void SelectionOwner::setClipboardText(const std::string& utf8) {
     m_clipboard = utf8;
     m_ownsClipboard = ownSelection(m_atoms[Clipboard], utf8, m_clipboardTime);
 }
 
-void X11Backend::setPrimaryText(const std::string& utf8) {
-    if (m_lost)
-        return;
+void SelectionOwner::setPrimaryText(const std::string& utf8) {
     m_primary = utf8;
     m_ownsPrimary = ownSelection(XA_PRIMARY, utf8, m_primaryTime);
 }
 
-void X11Backend::onSelectionClear(XEvent& event) {
+void SelectionOwner::onSelectionClear(XEvent& event) {
     if (event.xselectionclear.window != m_helper)
         return;
     if (event.xselectionclear.selection == m_atoms[Clipboard])
@@ -163,7 +140,7 @@ void X11Backend::onSelectionClear(XEvent& event) {
         m_ownsPrimary = false;
 }
 
-void X11Backend::onSelectionRequest(XEvent& event) {
+void SelectionOwner::onSelectionRequest(XEvent& event) {
     const XSelectionRequestEvent& request = event.xselectionrequest;
     XEvent reply{};
     reply.xselection.type = SelectionNotify;
@@ -195,8 +172,8 @@ void X11Backend::onSelectionRequest(XEvent& event) {
     XFlush(m_display);
 }
 
-bool X11Backend::convertClipboard(::Atom selection, Window requestor, ::Atom target,
-                                  ::Atom property) {
+bool SelectionOwner::convertClipboard(::Atom selection, Window requestor, ::Atom target,
+                                      ::Atom property) {
     const bool primary = selection == XA_PRIMARY;
     const std::string& text = primary ? m_primary : m_clipboard;
     if (target == m_atoms[Targets]) {
@@ -236,7 +213,7 @@ bool X11Backend::convertClipboard(::Atom selection, Window requestor, ::Atom tar
     return false;
 }
 
-bool X11Backend::convertMultiple(::Atom selection, Window requestor, ::Atom property) {
+bool SelectionOwner::convertMultiple(::Atom selection, Window requestor, ::Atom property) {
     // The property holds (target, property) pairs; a pair that cannot be converted gets None as
     // its property, and the list goes back where it came from.
     ::Atom type = None;
@@ -265,7 +242,8 @@ bool X11Backend::convertMultiple(::Atom selection, Window requestor, ::Atom prop
     return true;
 }
 
-void X11Backend::putText(Window requestor, ::Atom property, ::Atom type, const std::string& bytes) {
+void SelectionOwner::putText(Window requestor, ::Atom property, ::Atom type,
+                             const std::string& bytes) {
     const std::size_t limit = pieceBytes();
     if (bytes.size() <= limit) {
         XChangeProperty(m_display, requestor, property, type, 8, PropModeReplace,
@@ -287,12 +265,12 @@ void X11Backend::putText(Window requestor, ::Atom property, ::Atom type, const s
     m_transfers.push_back({requestor, property, type, bytes, 0, now});
 }
 
-std::size_t X11Backend::pieceBytes() const {
+std::size_t SelectionOwner::pieceBytes() const {
     const std::size_t maxBytes = static_cast<std::size_t>(XMaxRequestSize(m_display)) * 4 - 64;
     return std::min(maxBytes, maxPieceBytes);
 }
 
-void X11Backend::onPropertyNotify(XEvent& event) {
+void SelectionOwner::onPropertyNotify(XEvent& event) {
     const XPropertyEvent& e = event.xproperty;
     if (e.state != PropertyDelete)
         return;
@@ -318,9 +296,7 @@ void X11Backend::onPropertyNotify(XEvent& event) {
     XFlush(m_display);
 }
 
-std::optional<std::string> X11Backend::clipboardText() {
-    if (m_lost)
-        return std::nullopt;
+std::optional<std::string> SelectionOwner::clipboardText() {
     // Ask the server: another client may have taken the selection since our last wait.
     const Window owner = XGetSelectionOwner(m_display, m_atoms[Clipboard]);
     if (owner == m_helper && m_ownsClipboard)
@@ -331,9 +307,7 @@ std::optional<std::string> X11Backend::clipboardText() {
     return readText(m_atoms[Clipboard]);
 }
 
-std::optional<std::string> X11Backend::primaryText() {
-    if (m_lost)
-        return std::nullopt;
+std::optional<std::string> SelectionOwner::primaryText() {
     const Window owner = XGetSelectionOwner(m_display, XA_PRIMARY);
     if (owner == m_helper && m_ownsPrimary)
         return m_primary;
@@ -343,14 +317,14 @@ std::optional<std::string> X11Backend::primaryText() {
     return readText(XA_PRIMARY);
 }
 
-std::optional<std::string> X11Backend::readText(::Atom selection) {
+std::optional<std::string> SelectionOwner::readText(::Atom selection) {
     using Outcome = SelectionReader::Outcome;
     SelectionReader::Request request;
     request.selection = selection;
     request.target = m_atoms[Utf8String];
     request.property = m_atoms[HlvrySelection];
     request.deadline = std::chrono::steady_clock::now() + pasteDeadline;
-    SelectionReader::Result text = m_reader->read(request);
+    SelectionReader::Result text = m_reader.read(request);
     if (text.outcome == Outcome::Received)
         return std::move(text.bytes);
     // Only an owner that has no UTF-8 is asked for Latin-1: one that failed to deliver it would
@@ -358,13 +332,13 @@ std::optional<std::string> X11Backend::readText(::Atom selection) {
     if (text.outcome == Outcome::GivenUp)
         return std::nullopt;
     request.target = XA_STRING;
-    text = m_reader->read(request);
+    text = m_reader.read(request);
     if (text.outcome == Outcome::Received)
         return latin1ToUtf8(text.bytes);
     return std::nullopt;
 }
 
-void X11Backend::handOverClipboard() {
+void SelectionOwner::handOverClipboard() {
     if (!m_ownsClipboard || XGetSelectionOwner(m_display, m_atoms[ClipboardManager]) == None)
         return;
     // The manager asks us for the targets and the text, then answers this conversion. The
@@ -378,7 +352,7 @@ void X11Backend::handOverClipboard() {
     XEvent event;
     const ::Atom manager = m_atoms[ClipboardManager];
     const Window helper = m_helper;
-    waitForEvent(
+    m_wait(
         [manager, helper](const XEvent& e) {
             return e.type == SelectionNotify && e.xselection.requestor == helper &&
                    e.xselection.selection == manager;

@@ -1,4 +1,5 @@
-// The XDND (version 5) drop target: files dragged from other programs onto our surfaces.
+// The XDND (version 5) drop target (DragTarget.h): files dragged from other programs onto our
+// surfaces.
 //
 // A surface that the window system marks as a drop target (setDropTarget) carries XdndAware.
 // A drag source then sends, to that surface's window:
@@ -18,8 +19,9 @@
 // A source may die at any point: our requests on its window (reading XdndTypeList, sending it
 // XdndStatus or XdndFinished) then fail with BadWindow, which ErrorHandler.cpp ignores for
 // those requests, and a conversion it never answers ends at the read's deadline.
+#include "platform/display/x11/DragTarget.h"
+
 #include "platform/display/UriList.h"
-#include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
 
@@ -54,31 +56,35 @@ const std::string& thisHostName() {
 
 } // namespace
 
-void X11Backend::setDropTarget(SurfaceId id, bool accepts) {
-    Surface* surface = find(id);
-    if (!surface || m_lost || surface->dropTarget == accepts)
+DragTarget::DragTarget(Display* display, const Atoms& atoms, SelectionReader& reader,
+                       const bool& connectionLost)
+    : m_display(display), m_atoms(atoms), m_reader(reader), m_lost(connectionLost) {}
+
+void DragTarget::setAccepts(Window window, bool accepts) {
+    if (m_targets.contains(window) == accepts)
         return;
-    surface->dropTarget = accepts;
     if (accepts) {
+        m_targets.insert(window);
         const long version = xdndVersion;
-        XChangeProperty(m_display, surface->window, m_atoms[XdndAware], XA_ATOM, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(&version), 1);
+        XChangeProperty(m_display, window, m_atoms[XdndAware], XA_ATOM, 32, PropModeReplace,
+                        reinterpret_cast<const unsigned char*>(&version), 1);
     } else {
-        XDeleteProperty(m_display, surface->window, m_atoms[XdndAware]);
+        m_targets.erase(window);
+        XDeleteProperty(m_display, window, m_atoms[XdndAware]);
     }
     XFlush(m_display);
 }
 
-bool X11Backend::onXdndMessage(const XClientMessageEvent& e) {
+bool DragTarget::onClientMessage(const XClientMessageEvent& e, std::optional<Dropped>& dropped) {
     if (e.format != 32)
         return false;
     const ::Atom type = e.message_type;
     if (type == m_atoms[XdndEnter])
-        onXdndEnter(e);
+        onEnter(e);
     else if (type == m_atoms[XdndPosition])
-        onXdndPosition(e);
+        onPosition(e);
     else if (type == m_atoms[XdndDrop])
-        onXdndDrop(e);
+        dropped = onDrop(e);
     else if (type == m_atoms[XdndLeave]) {
         if (static_cast<Window>(e.data.l[0]) == m_drag.source)
             m_drag = {};
@@ -87,7 +93,7 @@ bool X11Backend::onXdndMessage(const XClientMessageEvent& e) {
     return true;
 }
 
-void X11Backend::onXdndEnter(const XClientMessageEvent& e) {
+void DragTarget::onEnter(const XClientMessageEvent& e) {
     m_drag = {};
     const long version = (e.data.l[1] >> xdndVersionShift) & 0xFF;
     if (version > xdndVersion)
@@ -120,48 +126,40 @@ void X11Backend::onXdndEnter(const XClientMessageEvent& e) {
     }
 }
 
-void X11Backend::onXdndPosition(const XClientMessageEvent& e) {
+void DragTarget::onPosition(const XClientMessageEvent& e) {
     const auto source = static_cast<Window>(e.data.l[0]);
-    const Surface* surface = find(surfaceOf(e.window));
     const bool ours = source != 0 && source == m_drag.source;
     if (ours) {
         m_drag.x = static_cast<int>((e.data.l[2] >> 16) & 0xFFFF);
         m_drag.y = static_cast<int>(e.data.l[2] & 0xFFFF);
-        m_drag.accepted = m_drag.uriList && surface && surface->dropTarget;
+        m_drag.accepted = m_drag.uriList && m_targets.contains(e.window);
     }
     const bool accept = ours && m_drag.accepted;
     sendToDragSource(source, XdndStatus, e.window, (accept ? statusAccepts : 0) | statusWantsMoves,
                      0, 0, accept ? static_cast<long>(m_atoms[XdndActionCopy]) : None);
 }
 
-void X11Backend::onXdndDrop(const XClientMessageEvent& e) {
+std::optional<DragTarget::Dropped> DragTarget::onDrop(const XClientMessageEvent& e) {
     const auto source = static_cast<Window>(e.data.l[0]);
     const DragOffer drag = source == m_drag.source ? m_drag : DragOffer{};
     m_drag = {};
-    const SurfaceId id = surfaceOf(e.window);
-    const Surface* surface = find(id);
     std::vector<std::string> paths;
-    if (drag.source && drag.accepted && surface && surface->dropTarget) {
+    if (drag.source && drag.accepted && m_targets.contains(e.window)) {
         const auto time = static_cast<Time>(e.data.l[2]);
         if (std::optional<std::string> list = readDropData(time))
             paths = localPathsOfUriList(*list, thisHostName());
     }
     const bool taken = !paths.empty();
-    if (taken) {
-        Event out = makeEvent(EventKind::Drop, id);
-        out.x = drag.x;
-        out.y = drag.y;
-        out.time = static_cast<std::uint32_t>(e.data.l[2]);
-        out.paths = std::move(paths);
-        push(out);
-    }
     // Versions before 5 carry nothing but our window in XdndFinished.
     const bool v5 = drag.version >= xdndVersion;
     sendToDragSource(source, XdndFinished, e.window, v5 && taken ? finishedAccepted : 0,
                      v5 && taken ? static_cast<long>(m_atoms[XdndActionCopy]) : None, 0, 0);
+    if (!taken)
+        return std::nullopt;
+    return Dropped{e.window, drag.x, drag.y, static_cast<Time>(e.data.l[2]), std::move(paths)};
 }
 
-void X11Backend::sendToDragSource(Window source, AtomId type, Window target, long l1, long l2,
+void DragTarget::sendToDragSource(Window source, AtomId type, Window target, long l1, long l2,
                                   long l3, long l4) {
     if (!source || m_lost)
         return;
@@ -181,14 +179,14 @@ void X11Backend::sendToDragSource(Window source, AtomId type, Window target, lon
     XFlush(m_display);
 }
 
-std::optional<std::string> X11Backend::readDropData(Time time) {
+std::optional<std::string> DragTarget::readDropData(Time time) {
     SelectionReader::Request request;
     request.selection = m_atoms[XdndSelection];
     request.target = m_atoms[TextUriList];
     request.property = m_atoms[HlvryDrop];
     request.time = time ? time : CurrentTime;
     request.deadline = std::chrono::steady_clock::now() + dropReadDeadline;
-    SelectionReader::Result list = m_reader->read(request);
+    SelectionReader::Result list = m_reader.read(request);
     if (list.outcome != SelectionReader::Outcome::Received)
         return std::nullopt;
     return std::move(list.bytes);
