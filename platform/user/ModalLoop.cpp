@@ -4,9 +4,11 @@
 // the dialog's own input to IsDialogMessageA first. When the queue runs dry it tells the owner
 // with WM_ENTERIDLE. On every way out (EndDialog, the dialog destroyed, WM_QUIT) it enables
 // again exactly what it disabled; a WM_QUIT is posted again for the loop outside. Loops nest: a
-// modal dialog opened from inside one runs its own loop.
+// modal dialog opened from inside one runs its own loop; GetRunningModalDialog finds the
+// innermost one running over a window.
 #include "platform/user/Dialog.h"
 #include "platform/user/Window.h"
+#include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/DialogCreation.h"
 #include "platform/user/internal/DialogState.h"
 #include "platform/user/internal/SurfaceModal.h"
@@ -130,6 +132,22 @@ INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLG
     if (!dialog)
         return run.ended ? run.result : -1;
     return runModal(dialog, run);
+}
+
+HWND GetRunningModalDialog(HWND owner) {
+    if (!IsWindow(owner))
+        return nullptr;
+    // Windows are kept in the order they were made, so the innermost of nested dialogs comes last.
+    const std::vector<HWND>& windows = user::Desktop::instance().topLevels();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        const user::DialogState* state = user::dialogState(*it);
+        if (!state || !state->modal || state->modal->ended)
+            continue;
+        for (HWND o = GetWindow(*it, GW_OWNER); o; o = GetWindow(o, GW_OWNER))
+            if (o == owner)
+                return *it;
+    }
+    return nullptr;
 }
 
 BOOL EndDialog(HWND dialog, INT_PTR result) {

@@ -6,6 +6,7 @@
 #include "platform/kernel/internal/Clock.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
+#include "platform/user/ToolTip.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
@@ -17,6 +18,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <utility>
 
 namespace user {
@@ -47,6 +49,17 @@ LRESULT menuWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 
 bool ensureMenuClass() {
     return registerClassOnce(MenuWindowClass, menuWindowProc);
+}
+
+// A tip would lie over the menu, where it hides rows: every tooltip control puts its tip away as
+// the menu opens (and shows none while it is open, ToolTip.cpp).
+void popToolTips() {
+    const std::vector<HWND> windows = Desktop::instance().topLevels();
+    for (HWND h : windows) {
+        char name[64] = "";
+        if (GetClassNameA(h, name, sizeof name) && std::strcmp(name, TOOLTIPS_CLASSA) == 0)
+            SendMessageA(h, TTM_POP, 0, 0);
+    }
 }
 
 bool inside(const RECT& r, POINT p) {
@@ -88,6 +101,7 @@ std::optional<UINT> OpenMenu::track(HMENU menu, UINT flags, POINT at, HWND owner
     if (m_open || !MenuTable::instance().find(menu) || !desktop.window(owner) || !ensureMenuClass())
         return std::nullopt;
     m_open = true;
+    popToolTips();
     m_done = false;
     m_chosen.reset();
     m_flags = flags;

@@ -3,10 +3,11 @@
 // States: no tool under the pointer; a tool under it with the show timer running (the pointer
 // must rest for the initial delay, or the reshow delay when it comes straight from another
 // tool's tip); the tip shown, hidden again by the autopop timer, a button, the pointer leaving
-// the tool, TTM_POP or the tool being deleted. A tip hidden by a button or by the autopop timer
-// stays away until the pointer leaves that tool. While there is a tool under the pointer a
-// check timer looks where the pointer is, so that leaving for a place where the program gets no
-// mouse messages (the desktop, a hole of a shaped window) hides the tip too.
+// the tool, TTM_POP (a menu opening sends it) or the tool being deleted; none shows while a menu
+// is open. A tip hidden by a button or by the autopop timer stays away until the pointer leaves
+// that tool. While there is a tool under the pointer a check timer looks where the pointer is,
+// so that leaving for a place where the program gets no mouse messages (the desktop, a hole of a
+// shaped window) hides the tip too.
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/SystemClasses.h"
 
@@ -325,6 +326,9 @@ void ToolTipControl::show() {
     m_showPending = false;
     KillTimer(m_window, ShowTimer);
     if (!m_current || m_shown || !m_active || m_suppressed == m_current)
+        return;
+    // An open menu has the user's attention, and a tip would cover its rows.
+    if (Desktop::instance().openMenu().isOpen())
         return;
     const bool always = (GetWindowLongA(m_window, GWL_STYLE) & TTS_ALWAYSTIP) != 0;
     if (!always && !GetActiveWindow())

@@ -2,6 +2,7 @@
 // files load or are refused as docs/bmp-files.md decides, bad files are refused), then small files
 // built here for the corners the suite leaves out (RLE geometry, header variants, absurd sizes).
 #include "platform/gdi/internal/BmpFile.h"
+#include "tests/support/BmpSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <stdexcept>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,15 +22,16 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The BMP suite.
 
-std::string suitePath(const std::string& name) {
-    return std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/" + name;
-}
+using testing_support::bmpSuitePath;
 
+// A picture of the suite that must load. One that does not ends the test with its name and the
+// reason, before anything reads its pixels.
 DibImage mustLoad(const std::string& name) {
     std::string why;
-    std::optional<DibImage> image = loadBmpFile(suitePath(name), &why);
-    EXPECT_TRUE(image.has_value()) << name << ": " << why;
-    return image.value_or(DibImage{});
+    std::optional<DibImage> image = loadBmpFile(bmpSuitePath(name), &why);
+    if (!image)
+        throw std::runtime_error(name + " does not load: " + why);
+    return std::move(*image);
 }
 
 // 0xRRGGBB of a pixel, y from the top.
@@ -148,7 +151,7 @@ TEST(BmpSuite, GoodFilesLoadWithTheirSizeDepthAndPicture) {
         }
     }
     // Every good file of the suite is in the table.
-    for (const auto& entry : std::filesystem::directory_iterator(suitePath("g"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(bmpSuitePath("g"))) {
         EXPECT_TRUE(covered.count("g/" + entry.path().filename().string()))
             << entry.path().filename() << " is not checked";
     }
@@ -278,7 +281,7 @@ TEST(BmpSuite, QuestionableFilesLoadOrAreRefusedAsDecided) {
         SCOPED_TRACE(row.file);
         covered.insert(row.file);
         std::string why;
-        const std::optional<DibImage> image = loadBmpFile(suitePath(row.file), &why);
+        const std::optional<DibImage> image = loadBmpFile(bmpSuitePath(row.file), &why);
         if (row.refusal) {
             EXPECT_FALSE(image.has_value());
             EXPECT_NE(why.find(row.refusal), std::string::npos) << why;
@@ -291,7 +294,7 @@ TEST(BmpSuite, QuestionableFilesLoadOrAreRefusedAsDecided) {
             EXPECT_LE(distance(*image, mustLoad(row.sameAs)), row.tolerance);
         }
     }
-    for (const auto& entry : std::filesystem::directory_iterator(suitePath("q"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(bmpSuitePath("q"))) {
         EXPECT_TRUE(covered.count("q/" + entry.path().filename().string()))
             << entry.path().filename() << " has no decision";
     }
@@ -383,11 +386,11 @@ TEST(BmpSuite, BadFilesAreRefusedForTheirFault) {
         SCOPED_TRACE(row.file);
         covered.insert(row.file);
         std::string why;
-        EXPECT_FALSE(loadBmpFile(suitePath(row.file), &why).has_value());
+        EXPECT_FALSE(loadBmpFile(bmpSuitePath(row.file), &why).has_value());
         EXPECT_NE(why.find(row.reason), std::string::npos) << why;
         EXPECT_FALSE(why.empty());
     }
-    for (const auto& entry : std::filesystem::directory_iterator(suitePath("b"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(bmpSuitePath("b"))) {
         EXPECT_TRUE(covered.count("b/" + entry.path().filename().string()))
             << entry.path().filename() << " is not checked";
     }
@@ -396,7 +399,7 @@ TEST(BmpSuite, BadFilesAreRefusedForTheirFault) {
 // The suite's oversized file with its recorded file size put right: still refused for its
 // dimensions, before anything the size of the claim is allocated.
 TEST(BmpSuite, ReallyBigIsRefusedForItsDimensionsAlone) {
-    std::ifstream in(suitePath("b/reallybig.bmp"), std::ios::binary);
+    std::ifstream in(bmpSuitePath("b/reallybig.bmp"), std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(bytes.size(), 54u);
     bytes[2] = bytes[3] = bytes[4] = bytes[5] = 0;

@@ -38,6 +38,7 @@ protected:
         owner = CreateWindowExA(0, "ToolTipOwner", "owner", WS_POPUP, 100, 100, 400, 200, nullptr,
                                 nullptr, nullptr, nullptr);
         ShowWindow(owner, SW_SHOWNA); // nothing is active
+        session.pump();               // painted, and so on the display
         session.setPreTranslate([this](MSG* m) {
             if (tip && ((m->message >= WM_MOUSEMOVE && m->message <= WM_MBUTTONDBLCLK) ||
                         (m->message >= WM_NCMOUSEMOVE && m->message <= WM_NCMBUTTONDBLCLK)))

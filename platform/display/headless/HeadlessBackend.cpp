@@ -58,8 +58,10 @@ void HeadlessBackend::configure(SurfaceId id, Box frame, bool shown, bool raise)
                             static_cast<std::size_t>(std::max(0, frame.height())),
                         0);
     s.frame = frame;
-    if (shown && !s.shapedWhenFirstShown)
+    if (shown && !s.shapedWhenFirstShown) {
         s.shapedWhenFirstShown = s.shaped && !s.shape.empty();
+        s.frameWhenFirstShown = frame;
+    }
     s.shown = shown;
     if (raise) {
         std::erase(m_order, id);
@@ -367,6 +369,14 @@ void HeadlessBackend::requestClose(SurfaceId id) {
     Event e;
     e.kind = EventKind::CloseRequest;
     e.surface = id;
+    m_events.push_back(e);
+}
+
+void HeadlessBackend::expose(SurfaceId id, Box area) {
+    Event e;
+    e.kind = EventKind::Expose;
+    e.surface = id;
+    e.area = area;
     m_events.push_back(e);
 }
 

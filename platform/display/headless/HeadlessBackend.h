@@ -7,7 +7,7 @@
 //  [X] Pointer input with the implicit grab a pressed button makes; a move off every surface
 //      is reported once as PointerLeave
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
-//  [X] Close requests, end of session and the session manager's requests, injected
+//  [X] Close requests, exposures, end of session and the session manager's requests, injected
 //  [X] Clipboard text, and the primary selection (a test plays another program's part by
 //      setting it)
 //  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
@@ -69,6 +69,7 @@ public:
         bool dropTarget = false; // files dropped on it find a window that takes them
         // Whether the surface was already shaped the first time it was shown, and how.
         std::optional<bool> shapedWhenFirstShown;
+        std::optional<Box> frameWhenFirstShown;
         std::vector<IconImage> icon;
         bool modal = false;
     };
@@ -98,6 +99,9 @@ public:
     // The surface holding the input grab, or NoSurface.
     SurfaceId inputGrab() const { return m_inputGrab; }
     void requestClose(SurfaceId id);
+    // The surface must show `area` (surface coordinates) again, as a display that keeps no
+    // pixels of covered windows asks once a window that lay over it has gone.
+    void expose(SurfaceId id, Box area);
     // Files dragged from elsewhere and dropped at the screen point (x, y), as absolute UTF-8
     // paths. As a drag source on a real display does, this drops only on a surface that is a
     // drop target; false when the topmost surface there is none (nothing happens then).

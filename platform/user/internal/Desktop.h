@@ -70,6 +70,12 @@ public:
 
     // Show a top-level window's backing pixels within `box` (surface coordinates).
     void present(WindowObject& top, const gdi::RegionBox& box);
+    // Put a shown top-level window's surface on the display once it is painted, so that the
+    // first frame seen there has the window's shape, place and pixels.
+    void reveal(WindowObject& top);
+    // The display lost what the surface showed within `area` (uncovered): the windows there
+    // paint it again, as they are now.
+    void expose(WindowObject& top, const display::Box& area);
 
 private:
     Desktop();
