@@ -5,7 +5,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/InputRouter.h"
+#include "platform/user/input/internal/InputRouter.h"
 #include "platform/user/internal/SurfaceIcon.h"
 
 #include <algorithm>

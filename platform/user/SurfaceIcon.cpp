@@ -9,7 +9,7 @@
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/Icon.h"
-#include "platform/user/internal/OpenMenu.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -10,8 +10,8 @@
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
-#include "platform/user/internal/OpenMenu.h"
 #include "platform/user/internal/SystemClasses.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 
 #include <algorithm>
 #include <cstring>

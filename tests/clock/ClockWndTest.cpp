@@ -3,7 +3,7 @@
 // double-click, menu), a time change, and a week of ticks.
 #include "platform/gdi/RegionObject.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/OpenMenu.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 #include "tests/clock/ClockHost.h"
 #include "tests/support/RegionBoxes.h"
 

@@ -11,8 +11,11 @@
 //  [X] Clipboard text, and the primary selection (a test plays another program's part by
 //      setting it)
 //  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
-//  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
-//      left to the window system (beginSystemMove returns false)
+//  [X] Interactive move as a window manager does it, when asked (setMovesWindows), until the
+//      button comes up or it is called off; otherwise left to the window system
+//      (beginSystemMove returns false)
+//  [ ] wake: nothing arrives on its own, so a wait sleeps to its deadline only with nothing
+//      queued
 //  [X] Frames around decorated surfaces, drawn flat with a title bar in the composed screen,
 //      of the widths the surface's hints ask for unless a test sets others (setFrameExtents)
 //  [X] Icons and the modal mark, kept for tests to read
@@ -42,12 +45,13 @@ public:
     void wake() override {}
     ScreenFacts screen() override { return m_facts; }
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void cancelSystemMove(SurfaceId id) override;
     void grabInput(SurfaceId id, bool grab) override;
     void setDropTarget(SurfaceId id, bool accepts) override;
     void setIcon(SurfaceId id, std::span<const IconImage> images) override;
     void setModal(SurfaceId id, bool modal) override;
     std::optional<Box> frameExtents(SurfaceId id) override;
-    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
+    void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override { return m_clipboard; }
     void bell() override { ++m_bells; }
     void setPrimaryText(const std::string& utf8) override;

@@ -9,18 +9,18 @@
 #pragma once
 
 #include "platform/display/Backend.h"
-#include "platform/user/internal/Activation.h"
-#include "platform/user/internal/Capture.h"
-#include "platform/user/internal/Clipboard.h"
-#include "platform/user/internal/Drops.h"
-#include "platform/user/internal/InputRouter.h"
-#include "platform/user/internal/Keyboard.h"
+#include "platform/user/clipboard/internal/Clipboard.h"
+#include "platform/user/input/internal/Activation.h"
+#include "platform/user/input/internal/Capture.h"
+#include "platform/user/input/internal/Drops.h"
+#include "platform/user/input/internal/InputRouter.h"
+#include "platform/user/input/internal/Keyboard.h"
+#include "platform/user/input/internal/MoveLoop.h"
 #include "platform/user/internal/MessageQueue.h"
 #include "platform/user/internal/Monitors.h"
-#include "platform/user/internal/MoveLoop.h"
-#include "platform/user/internal/OpenMenu.h"
 #include "platform/user/internal/TimerTable.h"
 #include "platform/user/internal/WindowObject.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 
 #include <chrono>
 #include <map>
