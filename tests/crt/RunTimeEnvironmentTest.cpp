@@ -48,7 +48,7 @@ TEST_F(RunTimeEnvironment, TheZoneIsTheRunTimesOwn) {
     using namespace std::chrono;
     // 2026-12-20 15:30:07 UTC, already 2026-12-21 00:30:07 nine hours ahead.
     const crt::time_t instant = utcInstant(2026, 12, 20, 15, 30, 7);
-    kernel::Clock::instance().useManual(system_clock::time_point(seconds(instant)));
+    kernel::Clock::instance().useManual(kernel::Clock::WallTime(seconds(instant)));
     const std::string processTz = std::getenv("TZ") ? std::getenv("TZ") : "(none)";
 
     SYSTEMTIME before{};
