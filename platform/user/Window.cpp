@@ -105,15 +105,13 @@ void finish(HWND h) {
 
 } // namespace
 
-// The largest side of a bitmap. A window made larger still (a program sizing it to a text far
-// wider than any screen) keeps a backing of this size, so that it still has a device context to
-// draw and measure with; no display shows more of it anyway.
-constexpr int kMaxBackingSide = 32768;
-
+// A window larger than the largest bitmap (a program sizing it to a text far wider than any
+// screen) keeps a backing of that size, so that it still has a device context to draw and measure
+// with; no display shows more of it anyway.
 void ensureBacking(WindowObject& top) {
     const display::Box box = surfaceBox(top);
-    const int width = std::clamp(box.width(), 1, kMaxBackingSide);
-    const int height = std::clamp(box.height(), 1, kMaxBackingSide);
+    const int width = std::clamp<int>(box.width(), 1, MAX_BITMAP_SIDE);
+    const int height = std::clamp<int>(box.height(), 1, MAX_BITMAP_SIDE);
     if (top.backing && top.backing->width == width && top.backing->height == height)
         return;
     top.backing = gdi::Bitmap::makeDevice(width, height);

@@ -507,7 +507,7 @@ TEST_F(MainFrameTest, AProgramFileOfAnotherNameHasItsOwnApplicationKey) {
 
 // A clock whose text bitmap cannot be made: the widest glyphs at the greatest height, 127 of
 // them as the date, give a text far wider than any bitmap may be.
-const std::string kImpossibleClock =
+const std::string kOversizedClock =
     "REGEDIT4\n\n" + kKey + "Hlvry\\Font]\n\"height\"=dword:000001f3\n\n" + kKey +
     "Hlvry\\Date]\n\"Show\"=dword:00000001\n\"Format\"=\"" + std::string(127, 'W') + "\"\n";
 
@@ -526,28 +526,43 @@ int textWidth(const std::string& text, int height) {
     return size.cx;
 }
 
-TEST_F(MainFrameTest, AClockThatCannotBeCreatedEndsTheStartWithNothingShown) {
-    constexpr int kWidestBitmap = 32768;
-    ASSERT_GT(textWidth(std::string(127, 'W') + " 12:34", 0x1f3), kWidestBitmap);
+// A clock text wider than the largest bitmap, at the largest height the settings keep: the start
+// succeeds, by InitInstance and by AfxWinMain, with the clock cut to the largest width, and the
+// end leaves nothing behind.
+TEST_F(MainFrameTest, AClockWiderThanAnyBitmapStartsAndEndsLeavingNothing) {
+    ASSERT_GT(textWidth(std::string(127, 'W') + " 12:34", 0x1f3), MAX_BITMAP_SIDE);
     struct Case {
         const char* name;
         bool throughWinMain;
     };
     for (const Case& c : {Case{"InitInstance", false}, Case{"AfxWinMain", true}}) {
         SCOPED_TRACE(c.name);
-        hive.write(kImpossibleClock);
+        hive.write(kOversizedClock);
         if (c.throughWinMain) {
             kernel::setProgramPath("/usr/local/bin/Hlvry");
-            EXPECT_NE(AfxWinMain(nullptr, nullptr, m_commandLine, SW_SHOWNORMAL), 0);
+            // The user closes the clock a few seconds after it came up.
+            SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR id, DWORD) {
+                KillTimer(nullptr, id);
+                if (auto* pFrame = static_cast<CMainFrame*>(AfxGetMainWnd())) {
+                    EXPECT_NE(pFrame->m_wndClock.m_bmpText.GetSafeHandle(), nullptr);
+                    pFrame->PostMessage(WM_CLOSE);
+                }
+            });
+            EXPECT_EQ(AfxWinMain(nullptr, nullptr, m_commandLine, SW_SHOWNORMAL), 0);
         } else {
-            EXPECT_FALSE(start());
+            ASSERT_TRUE(start());
+            CRect rcClock;
+            clock().GetWindowRect(&rcClock);
+            EXPECT_EQ(rcClock.Width(), MAX_BITMAP_SIDE);
+            EXPECT_NE(clock().m_bmpText.GetSafeHandle(), nullptr);
+            theApp.m_pMainWnd->SendMessage(WM_CLOSE);
         }
         session.pump();
         EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-        EXPECT_TRUE(session.screen().stacking().empty()) << "nothing shown";
+        EXPECT_TRUE(session.screen().stacking().empty()) << "nothing left shown";
         EXPECT_EQ(user::Desktop::instance().windowCount(), m_windows);
         EXPECT_EQ(gdi::liveObjectCount(), m_objects);
-        EXPECT_FALSE(hive.has("\"x\"")) << "a clock never made saves nothing";
+        EXPECT_TRUE(hive.has("\"x\"")) << "the clock saved its place at the end";
     }
 }
 

@@ -352,6 +352,32 @@ TEST_F(HlvryX11, AnUncoveredClockShowsTheSecondsOfNow) {
     EXPECT_EQ(terminate(), 0);
 }
 
+// A date far wider than the largest bitmap, at the largest font height the settings keep, its
+// seconds first: the clock still comes up, cut at the right edge, its seconds change as the
+// clock runs, and it ends cleanly.
+TEST_F(HlvryX11, AClockWiderThanAnyBitmapStartsAndKeepsTime) {
+    hive.write("REGEDIT4\n\n" + position(kClockX, kClockY) +
+               "\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Font]\n"
+               "\"height\"=dword:000001f3\n\"facename\"=\"DejaVu Sans\"\n\n"
+               "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Date]\n"
+               "\"Show\"=dword:00000001\n\"Format\"=\"%S " +
+               std::string(100, 'W') + "\"\n");
+    startProgram();
+    ASSERT_NE(clock, 0u) << "no clock was mapped";
+    // The two digits of the seconds, at the left end of the shape.
+    auto seconds = [&] {
+        std::vector<Box> digits;
+        for (const Box& b : inspector.shapeRectangles(clock, Inspector::ShapeKind::Bounding))
+            if (b.left < 700)
+                digits.push_back(b);
+        return digits;
+    };
+    const std::vector<Box> first = seconds();
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(eventually([&] { return seconds() != first; }, 10s)) << "the time stands still";
+    EXPECT_EQ(terminate(), 0);
+}
+
 // A user changes the options with the keyboard alone: the dialog comes framed by the window
 // manager with a task-bar entry of its own and the keyboard; it refuses an interval of 0 with
 // the framework's message box, captioned with the program's name; the seconds colour is picked

@@ -47,8 +47,10 @@ void X11Backend::setSizeHints(Surface& surface) {
     size->flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
     size->x = surface.frame.left;
     size->y = surface.frame.top;
-    size->min_width = size->max_width = std::max(surface.frame.width(), 1);
-    size->min_height = size->max_height = std::max(surface.frame.height(), 1);
+    size->min_width = size->max_width =
+        static_cast<int>(windowExtent(surface.frame.left, surface.frame.width()));
+    size->min_height = size->max_height =
+        static_cast<int>(windowExtent(surface.frame.top, surface.frame.height()));
     size->win_gravity = StaticGravity;
     XSetWMNormalHints(m_display, surface.window, size);
     XFree(size);

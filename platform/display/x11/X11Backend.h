@@ -36,6 +36,12 @@
 
 namespace display::x11 {
 
+// The server keeps window coordinates in 16 bits: a window reaching past 32767 on either axis is
+// not drawn at all. A surface's X window is therefore the part of its frame that ends there (what
+// lies beyond is off every screen): its extent along an axis where the frame starts at `origin`
+// and is `size` long; at least 1.
+unsigned windowExtent(int origin, int size);
+
 class X11Backend final : public Backend {
 public:
     // Takes ownership of the open connection.
