@@ -522,11 +522,6 @@ TEST_P(OptionDialogPictureModeTest, TheRadiosShowAndSaveThePictureMode) {
     EXPECT_EQ(value("PictImage", "UseBitmap"), "dword:00000001");
 }
 
-// The font dialog's fields, as its layout numbers them.
-constexpr int kFontFaceEdit = 1101;
-constexpr int kFontStyleEdit = 1103;
-constexpr int kFontSizeEdit = 1105;
-
 // At 800 DPI the font dialog's largest size, 500 points, is 5555 pixels high: with a date of the
 // widest glyphs the text bitmap, though it stops at the largest width, needs more memory than a
 // bitmap may have. At 70 pixels it fits. The big clock stands below the dialog.
