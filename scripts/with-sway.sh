@@ -82,9 +82,15 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 [ -z "$as" ] || chown "$user:$user" "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
 # sway runs its exec lines once the output is configured and its sockets listen: this one tells
-# the script the names to hand on.
+# the script the names to hand on, then waits for the script to go and ends sway with it (a
+# script ended by SIGKILL, say by a test's time limit, runs no cleanup): the FIFO "alive" has
+# the script as its only writer, so that the reader sees its end when the script's descriptors
+# close.
 # shellcheck disable=SC2016 # the variables are those sway gives the exec line
-tell='printf "%s %s %s\n" "$WAYLAND_DISPLAY" "$SWAYSOCK" "${DISPLAY:--}" >"$XDG_RUNTIME_DIR/ready.new" && mv "$XDG_RUNTIME_DIR/ready.new" "$XDG_RUNTIME_DIR/ready"'
+tell='printf "%s %s %s\n" "$WAYLAND_DISPLAY" "$SWAYSOCK" "${DISPLAY:--}" >"$XDG_RUNTIME_DIR/ready.new" && mv "$XDG_RUNTIME_DIR/ready.new" "$XDG_RUNTIME_DIR/ready"; cat "$XDG_RUNTIME_DIR/alive" >/dev/null; swaymsg exit >/dev/null 2>&1'
+mkfifo -m 600 "$XDG_RUNTIME_DIR/alive"
+[ -z "$as" ] || chown "$user:$user" "$XDG_RUNTIME_DIR/alive"
+exec 9<>"$XDG_RUNTIME_DIR/alive"
 cat >"$tmp/config" <<EOF
 output HEADLESS-1 mode ${size}
 default_border none
@@ -112,7 +118,7 @@ esac
 # shellcheck disable=SC2086 # $as is a command line
 env -u WAYLAND_DISPLAY -u DISPLAY -u SWAYSOCK WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 setsid $as sway --config "$tmp/config" \
-    >"$tmp/sway.log" 2>&1 &
+    >"$tmp/sway.log" 2>&1 9>&- &
 server=$!
 
 i=0
@@ -150,5 +156,5 @@ fi
 
 status=0
 # shellcheck disable=SC2086 # $as is a command line
-$as "$@" || status=$?
+$as "$@" 9>&- || status=$?
 exit $status
