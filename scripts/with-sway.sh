@@ -38,6 +38,10 @@ case "$size" in
 *) echo "$0: --size takes WIDTHxHEIGHT, not $size" >&2; exit 2 ;;
 esac
 
+# The caller's displays are none of the command's: it gets sway's, and an X display only with
+# XWayland.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET SWAYSOCK
+
 # As whom sway and the command run: `as` prefixes a command with the change of user.
 as=
 if [ "$(id -u)" -eq 0 ]; then
@@ -116,7 +120,7 @@ case "$target" in
 esac
 
 # shellcheck disable=SC2086 # $as is a command line
-env -u WAYLAND_DISPLAY -u DISPLAY -u SWAYSOCK WLR_BACKENDS=headless WLR_RENDERER=pixman \
+env WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 setsid $as sway --config "$tmp/config" \
     >"$tmp/sway.log" 2>&1 9>&- &
 server=$!

@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -83,6 +87,41 @@ TEST(SwayHarness, ThePointerPressesWhereToldAndTheScreenshotShowsTheWindow) {
         EXPECT_NE(empty.pixel(x, y), kColour);
         EXPECT_EQ(shown.pixel(x, y), kColour) << "at " << x << "," << y;
     }
+}
+
+// The script itself, run again from here (as this user, so as itself) with another display in
+// the environment: the size asked for, XWayland only when asked, the command's status handed
+// back, and sway gone once the script returns.
+TEST(SwayHarness, TheScriptGivesTheOutputAskedForXWaylandOnlyWhenAskedAndEndsSway) {
+    struct Case {
+        const char* options;
+        const char* check; // a shell line that exits with `status` when what it sees is right
+        int status;
+    };
+    const Case cases[] = {
+        {"--size 320x200", "swaymsg -t get_outputs | grep -q '\"width\": 320' && exit 3", 3},
+        {"--xwayland", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && exit 4", 4},
+        {"", "[ -z \"$DISPLAY\" ] && exit 5", 5},
+    };
+    const std::string script = testing::TempDir() + "hlvry-sway-check.sh";
+    const std::string pidFile = testing::TempDir() + "hlvry-sway-pid";
+    setenv("DISPLAY", ":99", 1);
+    for (const Case& c : cases) {
+        std::ofstream(script) << "echo $HLVRY_SWAY_PID >" << pidFile << "\n" << c.check << "\n";
+        const int status = std::system((std::string(HLVRY_SOURCE_DIR) + "/scripts/with-sway.sh " +
+                                        c.options + " -- sh " + script + " 2>/dev/null")
+                                           .c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+            << "with-sway.sh " << c.options << ": " << c.check << ": status " << status;
+        long pid = 0;
+        std::ifstream(pidFile) >> pid;
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            << "sway is still there after with-sway.sh " << c.options;
+    }
+    unsetenv("DISPLAY");
+    std::remove(script.c_str());
+    std::remove(pidFile.c_str());
 }
 
 } // namespace
