@@ -17,6 +17,8 @@
 # that user (a build tree under a private home is not), and whatever it writes (settings under
 # XDG_CONFIG_HOME, say) must be where that user may write: the simplest is to let the command
 # make its own temporary directories, as the user. Run as anyone else, both run as the caller.
+# CTest runs each native Wayland test program through this script (tests/CMakeLists.txt), so
+# that the test and every program it starts are that user's.
 set -eu
 
 user=hlvry-test
@@ -58,7 +60,7 @@ fi
 tmp=$(mktemp -d)
 server=
 # sway leads a session of its own, which its XWayland shares (it outlives sway by a moment
-# otherwise): sway is ended first, then whatever is left of the group.
+# otherwise): sway is ended first, then whatever is left of its session.
 # shellcheck disable=SC2317 # called by the EXIT trap
 cleanup() {
     if [ -n "$server" ]; then
