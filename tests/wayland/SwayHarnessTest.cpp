@@ -81,6 +81,11 @@ TEST(SwayHarness, ThePointerPressesWhereToldAndTheScreenshotShowsTheWindow) {
             << "no press at " << press.x << "," << press.y;
     }
 
+    // A drag ends where it was told to, its button held all the way.
+    pointer.drag(10, 20, 200, 150, 7);
+    EXPECT_TRUE(window.waitForLine("click 10 20"));
+    EXPECT_TRUE(window.waitForLine("release 200 150"));
+
     // Away from where the pointer is, which sway may draw into the picture.
     const Screenshot shown = Screenshot::take();
     for (auto [x, y] : {std::pair{w / 2, 10}, std::pair{10, h - 10}}) {
