@@ -13,10 +13,11 @@
 # sway refuses to run as root. Run as root, the script makes (once) the system user hlvry-test
 # and runs sway AND the command as that user, through setpriv: the command keeps the caller's
 # environment and working directory, except HOME, USER and LOGNAME, which are the user's. So
-# the command, its libraries, its working directory and every file it reads must be readable by
-# that user (a build tree under a private home is not), and whatever it writes (settings under
-# XDG_CONFIG_HOME, say) must be where that user may write: the simplest is to let the command
-# make its own temporary directories, as the user. Run as anyone else, both run as the caller.
+# the command, its libraries, its working directory and every file it reads should be readable by
+# that user, and whatever it writes (settings under XDG_CONFIG_HOME, say) must be where that user
+# may write: the simplest is to let the command make its own temporary directories, as the user.
+# A command the user cannot reach (a build tree under a private home) runs as root beside the
+# user's sway, with one line on stderr. Run as anyone else, both run as the caller.
 # CTest runs each native Wayland test program through this script (tests/CMakeLists.txt), so
 # that the test and every program it starts are that user's.
 set -eu
@@ -109,15 +110,18 @@ exec sh -c '$tell'
 EOF
 chmod 644 "$tmp/config"
 
-# What the user cannot run fails here with the reason rather than later with a bare status.
+# A command the user cannot run (a build tree under a private home) runs as root instead: root
+# reaches the user's sockets all the same. Said once, so that a test that needs the user notices.
+commandAs=$as
 target=$(command -v "$1" || true)
 case "$target" in
 /*)
     # shellcheck disable=SC2086 # $as is a command line
-    [ -z "$as" ] || $as test -x "$target" || {
-        echo "$0: $user cannot run $target: its directories need o+x and the file o+rx" >&2
-        exit 2
-    }
+    if [ -n "$as" ] && { ! $as test -x "$target" || ! $as test -x "$PWD"; }; then
+        echo "$0: $user cannot run $target here (its directories need o+x, the file o+rx):" \
+            "it runs as root beside sway" >&2
+        commandAs=
+    fi
     ;;
 esac
 
@@ -161,6 +165,6 @@ if [ "$xwayland" = force ]; then
 fi
 
 status=0
-# shellcheck disable=SC2086 # $as is a command line
-$as "$@" 9>&- || status=$?
+# shellcheck disable=SC2086 # $commandAs is a command line
+$commandAs "$@" 9>&- || status=$?
 exit $status

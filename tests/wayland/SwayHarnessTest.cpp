@@ -45,11 +45,15 @@ long uidOf(const std::string& pid) {
 TEST(SwayHarness, SwayAndTheTestRunAsOneUserWithAPrivateRuntimeDirectory) {
     ASSERT_FALSE(environment("HLVRY_SWAY_PID").empty()) << "not started by with-sway.sh";
     ASSERT_FALSE(environment("WAYLAND_DISPLAY").empty());
-    EXPECT_NE(getuid(), 0u) << "sway refuses root: the test must run as its user";
-    EXPECT_EQ(uidOf(environment("HLVRY_SWAY_PID")), static_cast<long>(getuid()));
+    // sway refuses root: it runs as a user of its own, and so does the test, unless the build
+    // tree is out of that user's reach, when the script runs the test as root beside it.
+    const long sway = uidOf(environment("HLVRY_SWAY_PID"));
+    EXPECT_NE(sway, 0);
+    if (getuid() != 0)
+        EXPECT_EQ(sway, static_cast<long>(getuid()));
     struct stat runtime {};
     ASSERT_EQ(stat(environment("XDG_RUNTIME_DIR").c_str(), &runtime), 0);
-    EXPECT_EQ(runtime.st_uid, getuid());
+    EXPECT_EQ(static_cast<long>(runtime.st_uid), sway);
     EXPECT_EQ(runtime.st_mode & 0777, 0700u);
 }
 
