@@ -10,6 +10,7 @@
 
 #include "platform/comdlg/controls/internal/DropList.h"
 #include "platform/comdlg/controls/internal/ListControl.h"
+#include "platform/comdlg/file/internal/DesktopChooser.h"
 #include "platform/comdlg/file/internal/FolderListing.h"
 #include "platform/comdlg/file/internal/TypedPath.h"
 #include "platform/comdlg/file/internal/UserPlaces.h"
@@ -193,15 +194,13 @@ void initialise(HWND dialog, FileDialogState& s) {
 }
 
 // Write `path` to the caller's structure; false when it does not fit.
-bool writeResult(HWND dialog, FileDialogState& s, const std::string& path) {
-    OPENFILENAMEA& ofn = *s.ofn;
+bool writePath(OPENFILENAMEA& ofn, const std::string& path) {
     if (!ofn.lpstrFile || path.size() + 1 > ofn.nMaxFile) {
         // The size needed goes into the first two bytes, as callers of this call expect.
         if (ofn.lpstrFile && ofn.nMaxFile >= 2) {
             const WORD needed = static_cast<WORD>(std::min<std::size_t>(path.size() + 1, 0xFFFF));
             std::memcpy(ofn.lpstrFile, &needed, sizeof needed);
         }
-        s.tooSmall = true;
         return false;
     }
     std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
@@ -213,6 +212,16 @@ bool writeResult(HWND dialog, FileDialogState& s, const std::string& path) {
         const std::size_t length = std::min<std::size_t>(title.size(), ofn.nMaxFileTitle - 1);
         std::memcpy(ofn.lpstrFileTitle, title.data(), length);
         ofn.lpstrFileTitle[length] = '\0';
+    }
+    return true;
+}
+
+// Write the dialog's result to the caller's structure; false when the path does not fit.
+bool writeResult(HWND dialog, FileDialogState& s, const std::string& path) {
+    OPENFILENAMEA& ofn = *s.ofn;
+    if (!writePath(ofn, path)) {
+        s.tooSmall = true;
+        return false;
     }
     const int filter = listSelection(GetDlgItem(dialog, IdFilters));
     if (filter >= 0)
@@ -353,6 +362,22 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) {
     state.filters = parseFilter(ofn->lpstrFilter);
     if (ofn->lpstrFile && ofn->nMaxFile > 0)
         state.initialName = std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
+    // The desktop's own chooser where it has one; ours when it has none or it failed.
+    const DWORD index = ofn->nFilterIndex;
+    const std::size_t currentFilter = index >= 1 && index <= state.filters.size() ? index - 1 : 0;
+    const DesktopChoice choice =
+        chooseOnDesktop(ofn->hwndOwner, state.caption, state.filters, currentFilter);
+    if (choice.outcome == DesktopChoice::Outcome::Cancelled)
+        return FALSE;
+    if (choice.outcome == DesktopChoice::Outcome::Chosen) {
+        if (!writePath(*ofn, choice.path)) {
+            setExtendedError(FNERR_BUFFERTOOSMALL);
+            return FALSE;
+        }
+        if (choice.filter)
+            ofn->nFilterIndex = static_cast<DWORD>(*choice.filter + 1);
+        return TRUE;
+    }
     // The name field first: typing a name is the quickest way.
     const INT_PTR result = runDialog(ofn->hwndOwner, fileLayout(state),
                                      stateDialogProc<FileDialogState, initialise, command, IdName>,

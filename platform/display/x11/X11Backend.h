@@ -44,6 +44,7 @@ public:
     void setTitle(SurfaceId id, const std::string& utf8) override;
     void setIcon(SurfaceId id, std::span<const IconImage> images) override; // WindowManagerHints
     void setModal(SurfaceId id, bool modal) override;                       // WindowManagerHints
+    std::optional<std::string> desktopParentHandle(SurfaceId id) override;  // WindowManagerHints
     std::optional<Box> frameExtents(SurfaceId id) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
