@@ -15,6 +15,12 @@
 namespace fs = std::filesystem;
 using namespace comdlg;
 
+// glibc's newlocale keeps the list of folders it makes of LOCPATH (one small block a call), which
+// only the locale test sets: the leak checker is told to let that one be.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
+
 namespace {
 
 class TemporaryTree {
@@ -67,6 +73,47 @@ TEST(FolderListing, FoldersFirstThenFilesInNaturalOrderWithoutHiddenOnes) {
                                   "img7b.bmp", "page1.bmp", "Page2.BMP", "page10.bmp"}));
     EXPECT_EQ(names(listFolder(tree.root(), {"*.txt", "a.*"})),
               (std::vector<std::string>{"Alpha", "dir9", "dir10", "zeta", "A.bmp", "notes.txt"}));
+}
+
+// The user's locale decides the order of letters: a French one puts the accented names among
+// their letters, the C locale after every ASCII letter. The French locale is built for the test
+// (localedef into a folder of its own, found through LOCPATH), so it needs no installed one.
+TEST(FolderListing, NamesSortAsTheUsersLocaleSortsThem) {
+    TemporaryTree tree;
+    for (const char* f : {"zoo.bmp", "été photo.bmp", "Euro.bmp", "apple.bmp", "Zèbre 10.bmp",
+                          "Zèbre 9.bmp", "eau.bmp"})
+        tree.file(f);
+    const std::string locales = tree.root() + "/.locales";
+    fs::create_directories(locales);
+    ASSERT_EQ(
+        std::system(
+            ("localedef -i fr_FR -f UTF-8 '" + locales + "/fr_FR.UTF-8' >/dev/null 2>&1").c_str()),
+        0)
+        << "localedef could not build fr_FR.UTF-8 (the locales package has its sources)";
+    struct Case {
+        std::string locale;
+        std::vector<std::string> order;
+    } const cases[] = {
+        {"fr_FR.UTF-8",
+         {"apple.bmp", "eau.bmp", "été photo.bmp", "Euro.bmp", "Zèbre 9.bmp", "Zèbre 10.bmp",
+          "zoo.bmp"}},
+        {"C",
+         {"apple.bmp", "eau.bmp", "Euro.bmp", "zoo.bmp", "Zèbre 9.bmp", "Zèbre 10.bmp",
+          "été photo.bmp"}},
+    };
+    const char* saved = std::getenv("LC_ALL");
+    const std::string savedValue = saved ? saved : "";
+    setenv("LOCPATH", locales.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        setenv("LC_ALL", c.locale.c_str(), 1);
+        EXPECT_EQ(names(listFolder(tree.root(), {})), c.order);
+    }
+    unsetenv("LOCPATH");
+    if (saved)
+        setenv("LC_ALL", savedValue.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST(FolderListing, UnreadableFolderAndBrokenLinkAreListedAsSuch) {
