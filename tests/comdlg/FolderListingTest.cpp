@@ -219,3 +219,40 @@ TEST(UserPlaces, UserDirsFileIsReadWithCare) {
     EXPECT_EQ(places[1].label, "Bilder");
     EXPECT_EQ(places[1].path, tree.root() + "/home/Bilder");
 }
+
+TEST(UserPlaces, BookmarksAreLocalFoldersWithTheirLabels) {
+    const std::string content = "file:///srv/shots Shots\n"
+                                "file:///home/u/My%20Pictures\n"  // no label: the folder's name
+                                "file://here/srv/local\r\n"       // this machine, CRLF
+                                "sftp://host/srv/remote Remote\n" // not a local folder
+                                "file://elsewhere/srv/far Far\n"
+                                "file:///srv/bad%zzescape Bad\n"
+                                "file:///srv/tab Tab\tlabel\n"; // a control character: no label
+    const std::vector<UserPlace> places = parseBookmarks(content, "here");
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const UserPlace& p : places)
+        got.emplace_back(p.label, p.path);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                       {"Shots", "/srv/shots"},
+                       {"My Pictures", "/home/u/My Pictures"},
+                       {"local", "/srv/local"},
+                       {"tab", "/srv/tab"}}));
+}
+
+TEST(UserPlaces, RecentPicturesAreLocalBmpFilesMostRecentFirst) {
+    const std::string content =
+        "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" xmlns:mime=\"x\">\n"
+        "<bookmark href=\"file:///p/old.bmp\" modified=\"2023-01-01T00:00:00Z\"/>\n"
+        "<bookmark href=\"file:///p/typed\" visited=\"2024-05-01T00:00:00Z\">"
+        "<info><metadata><mime:mime-type type=\"image/bmp\"/></metadata></info></bookmark>\n"
+        "<bookmark href=\"file:///p/notes.txt\" modified=\"2025-01-01T00:00:00Z\">"
+        "<info><metadata><mime:mime-type type=\"text/plain\"/></metadata></info></bookmark>\n"
+        "<bookmark href=\"https://example.org/web.bmp\" modified=\"2025-01-01T00:00:00Z\"/>\n"
+        "<bookmark href=\"file:///p/A&amp;B%20new.BMP\" modified=\"2024-09-01T00:00:00Z\"/>\n"
+        "<bookmark href=\"file:///p/broken&bogus;.bmp\" modified=\"2025-01-01T00:00:00Z\"/>\n"
+        "<bookmark href=\"file:///p/cut.bmp\" modified=\"2026-01-01T00:00:00Z\"><info>";
+    EXPECT_EQ(parseRecentPictures(content, "here", 10),
+              (std::vector<std::string>{"/p/A&B new.BMP", "/p/typed", "/p/old.bmp"}));
+    EXPECT_EQ(parseRecentPictures(content, "here", 1),
+              (std::vector<std::string>{"/p/A&B new.BMP"}));
+}

@@ -16,6 +16,7 @@ struct FolderEntry {
     std::string name;
     Kind kind = Kind::File;
     bool unreadable = false; // a folder that may not be opened
+    std::string path;        // the full path, for entries that are not in one folder (recent)
 };
 
 struct FolderListing {
