@@ -5,7 +5,7 @@
 #include "platform/WinApi.h"
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/ToolTipPainter.h"
+#include "platform/user/tooltip/internal/ToolTipPainter.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@
 #include "platform/user/SystemParameters.h"
 #include "platform/user/Window.h"
 #include "platform/user/WindowStyles.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
 
 #include <algorithm>
 #include <array>

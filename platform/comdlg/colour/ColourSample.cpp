@@ -2,7 +2,7 @@
 #include "platform/comdlg/colour/internal/ColourSample.h"
 
 #include "platform/user/Painting.h"
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 
 namespace comdlg {
 

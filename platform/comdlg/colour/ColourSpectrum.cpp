@@ -7,7 +7,7 @@
 #include "platform/comdlg/colour/internal/HslColour.h"
 #include "platform/user/Painting.h"
 #include "platform/user/VirtualKeys.h"
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 #include "platform/user/Capture.h"
 #include "platform/user/Painting.h"
 #include "platform/user/VirtualKeys.h"
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 
 #include <algorithm>
 

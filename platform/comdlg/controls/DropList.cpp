@@ -22,7 +22,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/WindowClass.h"
 #include "platform/user/WindowStyles.h"
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
 #include "platform/user/internal/WindowClass.h"
 

@@ -200,6 +200,19 @@ bool HeadlessBackend::beginSystemMove(SurfaceId id, int x, int y, int button) {
     return true;
 }
 
+void HeadlessBackend::cancelSystemMove(SurfaceId id) {
+    if (m_moving && m_moving->id == id)
+        m_moving.reset();
+}
+
+void HeadlessBackend::setClipboardText(const std::string& utf8) {
+    // As on X11, an empty text leaves the clipboard without an owner.
+    if (utf8.empty())
+        m_clipboard.reset();
+    else
+        m_clipboard = utf8;
+}
+
 void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
     if (m_moving) {
         // The move has the pointer: the program hears of it only through Moved events.
@@ -452,6 +465,13 @@ std::uint32_t HeadlessBackend::pixelAt(int x, int y) const {
 bool HeadlessBackend::writePng(const std::string& path) const {
     const auto screen = composite();
     return display::writePng(path, {screen.data(), m_facts.width, m_facts.height, m_facts.width});
+}
+
+void HeadlessBackend::setScreen(const ScreenFacts& facts) {
+    m_facts = facts;
+    Event e;
+    e.kind = EventKind::ScreenChanged;
+    m_events.push_back(e);
 }
 
 } // namespace display

@@ -11,11 +11,15 @@
 //  [X] Clipboard text, and the primary selection (a test plays another program's part by
 //      setting it)
 //  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
-//  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
-//      left to the window system (beginSystemMove returns false)
+//  [X] Interactive move as a window manager does it, when asked (setMovesWindows), until the
+//      button comes up or it is called off; otherwise left to the window system
+//      (beginSystemMove returns false)
+//  [ ] wake: nothing arrives on its own, so a wait sleeps to its deadline only with nothing
+//      queued
 //  [X] Frames around decorated surfaces, drawn flat with a title bar in the composed screen,
 //      of the widths the surface's hints ask for unless a test sets others (setFrameExtents)
 //  [X] Icons and the modal mark, kept for tests to read
+//  [X] Monitors, as many as a test sets (setScreen), their change told by ScreenChanged
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -41,12 +45,13 @@ public:
     void wake() override {}
     ScreenFacts screen() override { return m_facts; }
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void cancelSystemMove(SurfaceId id) override;
     void grabInput(SurfaceId id, bool grab) override;
     void setDropTarget(SurfaceId id, bool accepts) override;
     void setIcon(SurfaceId id, std::span<const IconImage> images) override;
     void setModal(SurfaceId id, bool modal) override;
     std::optional<Box> frameExtents(SurfaceId id) override;
-    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
+    void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override { return m_clipboard; }
     void bell() override { ++m_bells; }
     void setPrimaryText(const std::string& utf8) override;
@@ -74,7 +79,8 @@ public:
     // Move windows by the pointer as a window manager would: from beginSystemMove until the
     // button comes up, the display keeps the pointer's events and moves the surface itself.
     void setMovesWindows(bool on) { m_movesWindows = on; }
-    void setScreen(const ScreenFacts& facts) { m_facts = facts; }
+    // New facts of the screen, as when a monitor is plugged in or out: ScreenChanged follows.
+    void setScreen(const ScreenFacts& facts);
     // Frame decorated surfaces with these widths (left, top, right, bottom), as a window manager
     // with a look of its own would, instead of the widths their hints ask for (none: those
     // again). Each decorated surface hears of its new frame through FrameChanged.
