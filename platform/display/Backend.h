@@ -152,6 +152,15 @@ public:
     // Optional: the window system disables the owners itself; the mark only tells a window
     // manager, and a display without one keeps nothing.
     virtual void setModal(SurfaceId id, bool modal) { (void)id, (void)modal; }
+    // How the desktop's own dialogs (its file chooser, through the desktop portal) name the
+    // surface as the parent they are modal to: "x11:" and the window's id in hex on X11, the
+    // exported handle of the surface on Wayland (where the compositor offers xdg-foreign), empty
+    // when the display has no name to give. None for a display that is no desktop's (headless):
+    // the window system then asks the desktop for nothing.
+    virtual std::optional<std::string> desktopParentHandle(SurfaceId id) {
+        (void)id;
+        return std::nullopt;
+    }
     // The frame widths (left, top, right, bottom in a Box) the display draws around the
     // decorated surface `id`, or around a new decorated surface for NoSurface, when it knows
     // them; a FrameChanged event follows when they change.

@@ -55,6 +55,7 @@ public:
     void setIcon(SurfaceId id, std::span<const IconImage> images) override; // WindowManagerHints
     void setModal(SurfaceId id, bool modal) override;                       // WindowManagerHints
     void setTopmost(SurfaceId id, bool topmost) override;                   // WindowManagerHints
+    std::optional<std::string> desktopParentHandle(SurfaceId id) override;  // WindowManagerHints
     std::optional<Box> frameExtents(SurfaceId id) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
