@@ -49,8 +49,9 @@ TEST(SwayHarness, SwayAndTheTestRunAsOneUserWithAPrivateRuntimeDirectory) {
     // tree is out of that user's reach, when the script runs the test as root beside it.
     const long sway = uidOf(environment("HLVRY_SWAY_PID"));
     EXPECT_NE(sway, 0);
-    if (getuid() != 0)
+    if (getuid() != 0) {
         EXPECT_EQ(sway, static_cast<long>(getuid()));
+    }
     struct stat runtime {};
     ASSERT_EQ(stat(environment("XDG_RUNTIME_DIR").c_str(), &runtime), 0);
     EXPECT_EQ(static_cast<long>(runtime.st_uid), sway);
