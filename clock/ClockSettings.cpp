@@ -6,27 +6,27 @@
 
 namespace {
 
-constexpr int kPosMin = -2000;
-constexpr int kPosMax = 10000;
-constexpr int kDefaultPos = 100;
-constexpr int kDefaultFontHeight = 70;
+constexpr int PosMin = -2000;
+constexpr int PosMax = 10000;
+constexpr int DefaultPos = 100;
+constexpr int DefaultFontHeight = 70;
 
 } // namespace
 
 BOOL CClockWnd::LoadSettings() {
     CWinApp* pApp = AfxGetApp();
 
-    m_nPosX = pApp->GetProfileInt("Pos", "x", kDefaultPos);
-    m_nPosY = pApp->GetProfileInt("Pos", "y", kDefaultPos);
-    if (m_nPosX < kPosMin || m_nPosX > kPosMax)
-        m_nPosX = kDefaultPos;
-    if (m_nPosY < kPosMin || m_nPosY > kPosMax)
-        m_nPosY = kDefaultPos;
+    m_nPosX = pApp->GetProfileInt("Pos", "x", DefaultPos);
+    m_nPosY = pApp->GetProfileInt("Pos", "y", DefaultPos);
+    if (m_nPosX < PosMin || m_nPosX > PosMax)
+        m_nPosX = DefaultPos;
+    if (m_nPosY < PosMin || m_nPosY > PosMax)
+        m_nPosY = DefaultPos;
 
     m_crText = static_cast<COLORREF>(pApp->GetProfileInt("Font", "color", 0xFF0000));
-    m_nFontHeight = pApp->GetProfileInt("Font", "height", kDefaultFontHeight);
+    m_nFontHeight = pApp->GetProfileInt("Font", "height", DefaultFontHeight);
     if (m_nFontHeight <= 10 || m_nFontHeight >= 500)
-        m_nFontHeight = kDefaultFontHeight;
+        m_nFontHeight = DefaultFontHeight;
 
     m_bShowDate = pApp->GetProfileInt("Date", "Show", 0);
     m_strDateFormat = pApp->GetProfileString("Date", "Format", "%#x %A");

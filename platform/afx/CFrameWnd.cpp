@@ -15,7 +15,7 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 namespace {
 
-constexpr int kTitleLength = 256;
+constexpr int TitleLength = 256;
 
 } // namespace
 
@@ -26,8 +26,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_nIDHelp = nIDResource;
     const HINSTANCE hInst = AfxGetInstanceHandle();
 
-    char szTitle[kTitleLength] = "";
-    if (::LoadStringA(hInst, nIDResource, szTitle, kTitleLength) > 0)
+    char szTitle[TitleLength] = "";
+    if (::LoadStringA(hInst, nIDResource, szTitle, TitleLength) > 0)
         m_strTitle = szTitle;
 
     // The class carries the resource's icon; the same icon gives the same class.

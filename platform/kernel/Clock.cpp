@@ -9,7 +9,7 @@ namespace kernel {
 
 namespace {
 
-constexpr std::chrono::nanoseconds kDeadlineRoom = std::chrono::hours(24 * 365);
+constexpr std::chrono::nanoseconds DeadlineRoom = std::chrono::hours(24 * 365);
 
 // The system's wall clock, read without the nanoseconds in 64 bits that would overflow it.
 Clock::WallTime systemNow() {
@@ -65,7 +65,7 @@ void Clock::advance(std::chrono::nanoseconds by) {
         return;
     // The manual monotonic time stops a year short of its end, so that no deadline set from it
     // (a timer's period is at most 24.8 days) overflows.
-    const std::chrono::nanoseconds room = Monotonic::max() - m_mono - kDeadlineRoom;
+    const std::chrono::nanoseconds room = Monotonic::max() - m_mono - DeadlineRoom;
     m_mono += std::min(by, room);
 }
 

@@ -3,7 +3,7 @@
 // both as RGB and as HSL (each the truth while the user edits it, the other derived, so that a
 // lightness of 0 keeps its hue), the custom colours of this run, and whether it is open in full.
 // Every change goes through setRgb or setHsl and then showColour, which brings each view but the
-// one the change came from in step; fields written by the dialog itself tell it nothing back.
+// one the change came from in step; Fields written by the dialog itself tell it nothing back.
 #include "platform/comdlg/ColorDialog.h"
 
 #include "platform/comdlg/colour/internal/BasicColours.h"
@@ -51,14 +51,14 @@ RunMemory& runMemory() {
     return memory;
 }
 
-// The number fields: which part of the colour each one shows, and its largest value.
+// The number Fields: which part of the colour each one shows, and its largest value.
 enum class Part { Hue, Sat, Lum, Red, Green, Blue };
 struct Field {
     int id;
     Part part;
     int top;
 };
-constexpr Field fields[] = {
+constexpr Field Fields[] = {
     {HueEdit, Part::Hue, HslMax}, {SatEdit, Part::Sat, HslMax},  {LumEdit, Part::Lum, HslMax},
     {RedEdit, Part::Red, 255},    {GreenEdit, Part::Green, 255}, {BlueEdit, Part::Blue, 255},
 };
@@ -102,7 +102,7 @@ private:
     int m_nextSlot = 0;
     int m_customTarget = SwatchGrid::None; // the custom swatch last picked: where Add puts it
     bool m_open = false;
-    int m_quiet = 0; // > 0 while the dialog writes its own fields
+    int m_quiet = 0; // > 0 while the dialog writes its own Fields
 };
 
 ColourDialog::ColourDialog(CHOOSECOLORA& cc) : m_cc(cc) {
@@ -150,7 +150,7 @@ INT_PTR ColourDialog::initDialog(HWND dialog) {
     const auto& basic = basicColours();
     grid(BasicGrid)->setColours(basic);
     grid(CustomGrid)->setColours(m_custom);
-    for (const Field& f : fields)
+    for (const Field& f : Fields)
         SendMessageA(item(f.id), EM_LIMITTEXT, FieldDigits, 0);
     alignLightnessBar();
 
@@ -175,7 +175,7 @@ INT_PTR ColourDialog::initDialog(HWND dialog) {
 void ColourDialog::command(int id, WORD code) {
     if (m_quiet > 0)
         return;
-    for (const Field& f : fields)
+    for (const Field& f : Fields)
         if (f.id == id) {
             if (code == EN_CHANGE)
                 fieldChanged(f);

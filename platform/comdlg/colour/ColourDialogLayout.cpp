@@ -27,7 +27,7 @@ constexpr short Row2 = 122;
 constexpr short Row3 = 137;
 constexpr short LabelDrop = 2; // a label's text sits this much below its field's top
 
-constexpr Item itemTable[] = {
+constexpr Item ItemTable[] = {
     {WC_STATICA, "&Basic colours:", BasicLabel, Label, 7, 7, 136, 8},
     {SwatchGrid::ClassName, "", BasicGrid, Tab, 5, 17, 140, 84},
     {WC_STATICA, "&Custom colours:", CustomLabel, Label, 7, 105, 136, 8},
@@ -59,7 +59,7 @@ constexpr Item itemTable[] = {
 } // namespace
 
 std::span<const Item> items() {
-    return itemTable;
+    return ItemTable;
 }
 
 } // namespace comdlg::colourdlg

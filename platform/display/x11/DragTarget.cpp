@@ -34,15 +34,15 @@ namespace display::x11 {
 
 namespace {
 
-constexpr long xdndVersion = 5;
-constexpr int xdndVersionShift = 24;
-constexpr long enterHasTypeList = 1; // XdndEnter l[1]: more types in XdndTypeList
-constexpr long statusAccepts = 1;    // XdndStatus l[1]: the drop would be taken
-constexpr long statusWantsMoves = 2; // XdndStatus l[1]: send every position, no rectangle
-constexpr long finishedAccepted = 1; // XdndFinished l[1] (version 5)
+constexpr long XdndVersion = 5;
+constexpr int XdndVersionShift = 24;
+constexpr long EnterHasTypeList = 1; // XdndEnter l[1]: more types in XdndTypeList
+constexpr long StatusAccepts = 1;    // XdndStatus l[1]: the drop would be taken
+constexpr long StatusWantsMoves = 2; // XdndStatus l[1]: send every position, no rectangle
+constexpr long FinishedAccepted = 1; // XdndFinished l[1] (version 5)
 // The whole text/uri-list, INCR pieces and all, comes within this or the drop is refused.
-constexpr auto dropReadDeadline = std::chrono::seconds(3);
-constexpr long maxTypes = 1024;
+constexpr auto DropReadDeadline = std::chrono::seconds(3);
+constexpr long MaxTypes = 1024;
 
 const std::string& thisHostName() {
     static const std::string name = [] {
@@ -65,7 +65,7 @@ void DragTarget::setAccepts(Window window, bool accepts) {
         return;
     if (accepts) {
         m_targets.insert(window);
-        const long version = xdndVersion;
+        const long version = XdndVersion;
         XChangeProperty(m_display, window, m_atoms[XdndAware], XA_ATOM, 32, PropModeReplace,
                         reinterpret_cast<const unsigned char*>(&version), 1);
     } else {
@@ -95,13 +95,13 @@ bool DragTarget::onClientMessage(const XClientMessageEvent& e, std::optional<Dro
 
 void DragTarget::onEnter(const XClientMessageEvent& e) {
     m_drag = {};
-    const long version = (e.data.l[1] >> xdndVersionShift) & 0xFF;
-    if (version > xdndVersion)
+    const long version = (e.data.l[1] >> XdndVersionShift) & 0xFF;
+    if (version > XdndVersion)
         return; // a protocol we do not speak: the drag passes us by
     m_drag.source = static_cast<Window>(e.data.l[0]);
     m_drag.version = static_cast<int>(version);
     const ::Atom uriList = m_atoms[TextUriList];
-    if (!(e.data.l[1] & enterHasTypeList)) {
+    if (!(e.data.l[1] & EnterHasTypeList)) {
         for (int i = 2; i <= 4; ++i)
             if (static_cast<::Atom>(e.data.l[i]) == uriList)
                 m_drag.uriList = true;
@@ -113,7 +113,7 @@ void DragTarget::onEnter(const XClientMessageEvent& e) {
     unsigned long after = 0;
     unsigned char* data = nullptr;
     // Fails (BadWindow, ignored) when the source is already gone: no types then.
-    if (XGetWindowProperty(m_display, m_drag.source, m_atoms[XdndTypeList], 0, maxTypes, False,
+    if (XGetWindowProperty(m_display, m_drag.source, m_atoms[XdndTypeList], 0, MaxTypes, False,
                            XA_ATOM, &actualType, &format, &count, &after, &data) == Success &&
         data) {
         if (actualType == XA_ATOM && format == 32) {
@@ -135,7 +135,7 @@ void DragTarget::onPosition(const XClientMessageEvent& e) {
         m_drag.accepted = m_drag.uriList && m_targets.contains(e.window);
     }
     const bool accept = ours && m_drag.accepted;
-    sendToDragSource(source, XdndStatus, e.window, (accept ? statusAccepts : 0) | statusWantsMoves,
+    sendToDragSource(source, XdndStatus, e.window, (accept ? StatusAccepts : 0) | StatusWantsMoves,
                      0, 0, accept ? static_cast<long>(m_atoms[XdndActionCopy]) : None);
 }
 
@@ -151,8 +151,8 @@ std::optional<DragTarget::Dropped> DragTarget::onDrop(const XClientMessageEvent&
     }
     const bool taken = !paths.empty();
     // Versions before 5 carry nothing but our window in XdndFinished.
-    const bool v5 = drag.version >= xdndVersion;
-    sendToDragSource(source, XdndFinished, e.window, v5 && taken ? finishedAccepted : 0,
+    const bool v5 = drag.version >= XdndVersion;
+    sendToDragSource(source, XdndFinished, e.window, v5 && taken ? FinishedAccepted : 0,
                      v5 && taken ? static_cast<long>(m_atoms[XdndActionCopy]) : None, 0, 0);
     if (!taken)
         return std::nullopt;
@@ -185,7 +185,7 @@ std::optional<std::string> DragTarget::readDropData(Time time) {
     request.target = m_atoms[TextUriList];
     request.property = m_atoms[HlvryDrop];
     request.time = time ? time : CurrentTime;
-    request.deadline = std::chrono::steady_clock::now() + dropReadDeadline;
+    request.deadline = std::chrono::steady_clock::now() + DropReadDeadline;
     SelectionReader::Result list = m_reader.read(request);
     if (list.outcome != SelectionReader::Outcome::Received)
         return std::nullopt;

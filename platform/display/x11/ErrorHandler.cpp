@@ -50,7 +50,7 @@ struct IgnoredError {
     unsigned char error;
 };
 
-constexpr std::array<IgnoredError, 4> ignoredErrors = {{
+constexpr std::array<IgnoredError, 4> IgnoredErrors = {{
     {X_ChangeProperty, BadWindow},
     {X_SendEvent, BadWindow},
     {X_ChangeWindowAttributes, BadWindow},
@@ -63,7 +63,7 @@ std::set<std::tuple<int, int, int>> g_reported; // error, request, minor code
 ErrorTrap* g_trap = nullptr;
 
 bool isIgnored(const XErrorEvent& error) {
-    return std::any_of(ignoredErrors.begin(), ignoredErrors.end(), [&](const IgnoredError& e) {
+    return std::any_of(IgnoredErrors.begin(), IgnoredErrors.end(), [&](const IgnoredError& e) {
         return e.request == error.request_code && e.error == error.error_code;
     });
 }

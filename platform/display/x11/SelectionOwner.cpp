@@ -18,17 +18,17 @@ namespace display::x11 {
 
 namespace {
 
-constexpr auto serverTimeWait = std::chrono::seconds(1);
-constexpr auto handOverWait = std::chrono::seconds(2);
+constexpr auto ServerTimeWait = std::chrono::seconds(1);
+constexpr auto HandOverWait = std::chrono::seconds(2);
 // A paste, both targets tried, takes at most this long; larger texts than the reader's cap, or
 // slower ones, paste nothing.
-constexpr auto pasteDeadline = std::chrono::seconds(2);
+constexpr auto PasteDeadline = std::chrono::seconds(2);
 // Texts larger than this (or than the server's largest request) go by INCR in pieces this large.
-constexpr std::size_t maxPieceBytes = 256 * 1024;
+constexpr std::size_t MaxPieceBytes = 256 * 1024;
 // An INCR transfer without progress for this long is given up.
-constexpr auto stalledTransfer = std::chrono::seconds(10);
+constexpr auto StalledTransfer = std::chrono::seconds(10);
 // MULTIPLE requests list at most this many conversions.
-constexpr long maxMultiplePairs = 64;
+constexpr long MaxMultiplePairs = 64;
 
 std::string utf8ToLatin1(const std::string& utf8) {
     std::string out;
@@ -103,7 +103,7 @@ Time SelectionOwner::serverTime() {
                 return e.type == PropertyNotify && e.xproperty.window == helper &&
                        e.xproperty.atom == property;
             },
-            event, std::chrono::steady_clock::now() + serverTimeWait))
+            event, std::chrono::steady_clock::now() + ServerTimeWait))
         return event.xproperty.time;
     return CurrentTime;
 }
@@ -221,7 +221,7 @@ bool SelectionOwner::convertMultiple(::Atom selection, Window requestor, ::Atom 
     unsigned long count = 0;
     unsigned long after = 0;
     unsigned char* data = nullptr;
-    if (XGetWindowProperty(m_display, requestor, property, 0, maxMultiplePairs * 2, False,
+    if (XGetWindowProperty(m_display, requestor, property, 0, MaxMultiplePairs * 2, False,
                            AnyPropertyType, &type, &format, &count, &after, &data) != Success)
         return false;
     std::vector<::Atom> pairs;
@@ -255,7 +255,7 @@ void SelectionOwner::putText(Window requestor, ::Atom property, ::Atom type,
     // that stalled (their requestor went away without a word) are dropped first.
     const auto now = std::chrono::steady_clock::now();
     std::erase_if(m_transfers, [&](const Transfer& t) {
-        return now - t.lastMove > stalledTransfer ||
+        return now - t.lastMove > StalledTransfer ||
                (t.requestor == requestor && t.property == property);
     });
     XSelectInput(m_display, requestor, PropertyChangeMask);
@@ -267,7 +267,7 @@ void SelectionOwner::putText(Window requestor, ::Atom property, ::Atom type,
 
 std::size_t SelectionOwner::pieceBytes() const {
     const std::size_t maxBytes = static_cast<std::size_t>(XMaxRequestSize(m_display)) * 4 - 64;
-    return std::min(maxBytes, maxPieceBytes);
+    return std::min(maxBytes, MaxPieceBytes);
 }
 
 void SelectionOwner::onPropertyNotify(XEvent& event) {
@@ -323,7 +323,7 @@ std::optional<std::string> SelectionOwner::readText(::Atom selection) {
     request.selection = selection;
     request.target = m_atoms[Utf8String];
     request.property = m_atoms[HlvrySelection];
-    request.deadline = std::chrono::steady_clock::now() + pasteDeadline;
+    request.deadline = std::chrono::steady_clock::now() + PasteDeadline;
     SelectionReader::Result text = m_reader.read(request);
     if (text.outcome == Outcome::Received)
         return std::move(text.bytes);
@@ -357,7 +357,7 @@ void SelectionOwner::handOverClipboard() {
             return e.type == SelectionNotify && e.xselection.requestor == helper &&
                    e.xselection.selection == manager;
         },
-        event, std::chrono::steady_clock::now() + handOverWait);
+        event, std::chrono::steady_clock::now() + HandOverWait);
 }
 
 } // namespace display::x11

@@ -16,7 +16,7 @@
 namespace display::x11 {
 
 // The most any selection read takes in: larger transfers are given up.
-inline constexpr std::size_t maxSelectionBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t MaxSelectionBytes = 16 * 1024 * 1024;
 
 class SelectionReader {
 public:
@@ -31,7 +31,7 @@ public:
         ::Atom target = 0;
         ::Atom property = 0; // on the reader's window, where the owner writes
         Time time = CurrentTime;
-        std::size_t maxBytes = maxSelectionBytes;
+        std::size_t maxBytes = MaxSelectionBytes;
         Deadline deadline;
     };
     enum class Outcome {

@@ -21,7 +21,7 @@ public:
     // For rows of `count` pixels of `bitCount` bits (a known depth, see knownDepth).
     RowRuns(int bitCount, int count)
         : m_bitCount(bitCount), m_count(count > 0 ? count : 0),
-          m_kept(static_cast<std::size_t>(m_count) + kSentinels, kSentinel) {}
+          m_kept(static_cast<std::size_t>(m_count) + Sentinels, Sentinel) {}
 
     int bitCount() const { return m_bitCount; }
     int count() const { return m_count; }
@@ -41,8 +41,8 @@ public:
     }
 
 private:
-    static constexpr std::uint8_t kSentinel = 2;
-    static constexpr int kSentinels = 8;
+    static constexpr std::uint8_t Sentinel = 2;
+    static constexpr int Sentinels = 8;
 
     int m_bitCount;
     int m_count;

@@ -62,7 +62,7 @@ struct ButtonSet {
 };
 
 // By MB_TYPEMASK value.
-constexpr ButtonSet buttonSets[] = {
+constexpr ButtonSet ButtonSets[] = {
     {{{{IDOK, "OK"}}}, 1, IDOK},                           // MB_OK
     {{{{IDOK, "OK"}, {IDCANCEL, "Cancel"}}}, 2, IDCANCEL}, // MB_OKCANCEL
     {{{{IDABORT, "&Abort"}, {IDRETRY, "&Retry"}, {IDIGNORE, "&Ignore"}}},
@@ -204,10 +204,10 @@ INT_PTR boxProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
 
 int MessageBoxA(HWND owner, LPCSTR text, LPCSTR caption, UINT type) {
     const UINT kind = type & MB_TYPEMASK;
-    if (kind >= std::size(buttonSets) || (owner && !IsWindow(owner)))
+    if (kind >= std::size(ButtonSets) || (owner && !IsWindow(owner)))
         return 0;
     Box box;
-    box.set = &buttonSets[kind];
+    box.set = &ButtonSets[kind];
     box.defaultIndex =
         std::min<int>(static_cast<int>((type & MB_DEFMASK) >> 8), box.set->count - 1);
     box.icon = static_cast<MessageIconKind>((type & MB_ICONMASK) >> 4);

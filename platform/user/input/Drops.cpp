@@ -11,7 +11,7 @@ namespace user {
 
 namespace {
 
-constexpr std::uintptr_t handleStep = 0x10;
+constexpr std::uintptr_t HandleStep = 0x10;
 
 bool takesFiles(const WindowObject& w) {
     return (w.exStyle & WS_EX_ACCEPTFILES) && !w.destroying;
@@ -70,7 +70,7 @@ void Drops::deliver(const display::Event& e) {
     files.inClient = files.point.x >= client.left && files.point.x < client.right &&
                      files.point.y >= client.top && files.point.y < client.bottom;
     const HDROP drop = reinterpret_cast<HDROP>(m_nextHandle);
-    m_nextHandle += handleStep;
+    m_nextHandle += HandleStep;
     m_open.emplace(drop, std::move(files));
     if (!PostMessageA(target->handle, WM_DROPFILES, reinterpret_cast<WPARAM>(drop), 0))
         m_open.erase(drop);
