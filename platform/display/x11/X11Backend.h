@@ -14,7 +14,7 @@
 #include "platform/display/x11/SessionClient.h"
 #include "platform/display/x11/Shape.h"
 #include "platform/display/x11/TestHooks.h"
-#include "platform/display/x11/Wakeups.h"
+#include "platform/display/Wakeups.h"
 
 #include <X11/Xlib.h>
 

@@ -1,6 +1,6 @@
 // The non-X sources of a wait. The signal handler only sets a flag and writes to the eventfd, both
 // async-signal-safe; wait() turns the flag into endSession.
-#include "platform/display/x11/Wakeups.h"
+#include "platform/display/Wakeups.h"
 
 #include <poll.h>
 #include <sys/epoll.h>
@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace display::x11 {
+namespace display {
 
 namespace {
 
@@ -172,4 +172,4 @@ Wakeups::Result Wakeups::wait(int connectionFd, int sessionFd,
     return result;
 }
 
-} // namespace display::x11
+} // namespace display
