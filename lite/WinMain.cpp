@@ -1,5 +1,11 @@
 // HlvryLite's entry point: start the light clock and run its message loop.
 #include "lite/LightClock.h"
+#include "platform/entry/DisplayNeeds.h"
+
+// The light clock shows its window and follows the pointer: no keys, dialogs, clipboard or drops.
+display::Features programDisplayNeeds() {
+    return {};
+}
 
 int WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {
     if (!InitLightClock(hInstance, nCmdShow))

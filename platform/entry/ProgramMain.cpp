@@ -1,8 +1,10 @@
-// main() of every program: record how it was started, open the display (X11 when DISPLAY is
-// set; without one, say so and fail), run the program's WinMain, and tear the windows down.
+// main() of every program: record how it was started, open the display that provides what the
+// program needs (display/BackendSelection.cpp; without one, say so and fail), run the program's
+// WinMain, and tear the windows down.
 #include "platform/entry/ProgramMain.h"
 
 #include "platform/display/Backend.h"
+#include "platform/entry/DisplayNeeds.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/Desktop.h"
@@ -10,10 +12,15 @@
 #include <cstdio>
 #include <string>
 
+// For a program that does not say what it needs.
+[[gnu::weak]] display::Features programDisplayNeeds() {
+    return display::Features::all();
+}
+
 int main(int argc, char** argv) {
     kernel::setProgramPath(argc > 0 && argv[0] ? argv[0] : "program");
     std::string whyNot;
-    auto backend = display::openDefaultBackend(whyNot);
+    auto backend = display::openDefaultBackend(programDisplayNeeds(), whyNot);
     if (!backend) {
         std::fprintf(stderr, "%s: cannot open the display: %s\n", kernel::programName().c_str(),
                      whyNot.c_str());
