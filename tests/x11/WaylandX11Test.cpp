@@ -1,4 +1,5 @@
-// Both programs on a Wayland desktop, through XWayland, as GNOME- or KDE-like sessions run them:
+// Both programs on a Wayland desktop, through XWayland (HLVRY_DISPLAY=x11: KWin offers the layer
+// shell the programs would otherwise use natively, tests/wayland), as GNOME-like sessions run them:
 // each on a headless KWin and a headless Weston. Each program must map its window cut to its
 // glyphs and end cleanly when the compositor goes away. KWin also keeps the clocks above other
 // windows and lets the pointer through where there are no glyphs; Weston's X window manager
@@ -53,7 +54,8 @@ protected:
     void startProgram() {
         const std::string path = std::string(HLVRY_BINARY_DIR) + "/bin/" + GetParam().program;
         program.emplace(std::vector<std::string>{path},
-                        std::vector<std::string>{"XDG_CONFIG_HOME=" + hive.directory().string()});
+                        std::vector<std::string>{"XDG_CONFIG_HOME=" + hive.directory().string(),
+                                                 "HLVRY_DISPLAY=x11"});
         eventually(
             [&] {
                 for (std::uint32_t w : inspector->windowsNamed(GetParam().windowName))

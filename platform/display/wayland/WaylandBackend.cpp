@@ -262,8 +262,8 @@ void WaylandBackend::configure(SurfaceId id, Box frame, bool shown, bool raise) 
         // A new size waits for the pixels of that size, which come with the next present; a
         // move is shown at once.
         if (!resized && surface->configured) {
-            wl_surface_commit(surface->surface);
             trackMove(*surface, id);
+            wl_surface_commit(surface->surface);
         }
     } else if (surface->role == Role::Popup && (moved || resized)) {
         // A popup is placed by a positioner when it is mapped: place it again by mapping anew.
@@ -275,6 +275,7 @@ void WaylandBackend::configure(SurfaceId id, Box frame, bool shown, bool raise) 
 }
 
 void WaylandBackend::trackMove(Surface& surface, SurfaceId id) {
+    // Called just before the commit that moves the surface.
     auto move = std::make_unique<PendingMove>();
     move->backend = this;
     move->id = id;
@@ -284,8 +285,10 @@ void WaylandBackend::trackMove(Surface& surface, SurfaceId id) {
     m_moves.push_back(std::move(move));
 }
 
-// The compositor has taken the commit of a move: pointer positions it sends from now on are on
-// the surface where it now is. Those sent before were on the surface where it was.
+// A move's sync goes just before its commit, and the compositor takes both in one go: pointer
+// positions it sends after the sync's answer (the motion it sends itself when the surface moved
+// under the pointer included) are on the surface where it now is, those before on the surface
+// where it was.
 const wl_callback_listener WaylandBackend::moveDoneListener = {
     [](void* data, wl_callback* callback, std::uint32_t) {
         auto* move = static_cast<PendingMove*>(data);
@@ -363,9 +366,9 @@ void WaylandBackend::flush(SurfaceId id) {
         WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
     if (!presenter.attachTo(surface->surface, damageInBufferPixels))
         return;
-    wl_surface_commit(surface->surface);
     if (surface->role == Role::Layer && surface->applied != surface->frame)
         trackMove(*surface, id);
+    wl_surface_commit(surface->surface);
     wl_display_flush(m_display);
 }
 

@@ -114,7 +114,7 @@ private:
     void flush(SurfaceId id);
     // Commits the surface's input region (its shape, or all of it).
     void applyInputRegion(Surface& surface);
-    // A commit that moved the surface: its position applies once the compositor answers.
+    // Before a commit that moves the surface: its position applies once the compositor answers.
     void trackMove(Surface& surface, SurfaceId id);
 
     // SurfaceRoles.cpp

@@ -13,7 +13,8 @@
 
 namespace testing_x11 {
 
-enum class Compositor { KWin, Weston };
+// KWin and Weston with XWayland; sway, wlroots' own, without it (no DISPLAY).
+enum class Compositor { KWin, Weston, Sway };
 
 class VirtualDisplay {
 public:
@@ -22,7 +23,8 @@ public:
     explicit VirtualDisplay(bool windowManager = false,
                             const std::vector<std::string>& disabledExtensions = {},
                             const std::string& size = "1024x768x24");
-    // The XWayland server of a headless Wayland compositor, which is also the window manager.
+    // A headless Wayland compositor, set as WAYLAND_DISPLAY and XDG_RUNTIME_DIR for the object's
+    // life, and its XWayland server, which is also the window manager, as DISPLAY (none for sway).
     explicit VirtualDisplay(Compositor compositor);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
@@ -35,7 +37,7 @@ public:
     void killServer();
 
 private:
-    void start(std::vector<std::string> argv);
+    void start(std::vector<std::string> argv, bool wayland);
     void stop();
 
     pid_t m_script = -1;
