@@ -2,8 +2,9 @@
 // check box and a push button (their smooth edges supersampled) at 96 and at 192 DPI, and
 // DrawTextA wrapping a label over several lines.
 #include "platform/WinApi.h"
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
+#include "tests/support/TestDib.h"
 
 #include <benchmark/benchmark.h>
 
@@ -14,14 +15,7 @@ constexpr int Side = 400;
 struct Canvas {
     Canvas() {
         dc = CreateCompatibleDC(nullptr);
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[1];
-        } info{};
-        info.header = {sizeof(BITMAPINFOHEADER), Side, -Side, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-        void* bits = nullptr;
-        bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                  &bits, nullptr, 0);
+        bitmap = testing_support::makeTestDib(Side, -Side, 32);
         old = SelectObject(dc, bitmap);
     }
     ~Canvas() {

@@ -9,8 +9,8 @@
 #include "platform/WinApi.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/internal/Clock.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -8,6 +8,7 @@
 #include "platform/kernel/internal/Clock.h"
 #include "platform/user/internal/Desktop.h"
 #include "shaped/RgnWnd.h"
+#include "tests/support/TestDib.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,14 +32,12 @@ struct Bitmap24 {
 };
 
 void makeDib(Bitmap24& b, int width, int height) {
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, height, 1, 24, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    b.bitmap.Attach(CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    b.bitmap.Attach(testing_support::makeTestDib(width, height, 24, &bits));
     b.bits = static_cast<BYTE*>(bits);
     b.width = width;
     b.height = height;
-    b.stride = ((width * 24 + 31) / 32) * 4;
+    b.stride = testing_support::dibStride(width, 24);
 }
 
 void paint(Bitmap24& b, Picture picture) {

@@ -58,11 +58,13 @@ BOOL CClockWnd::LoadSettings() {
 
 BOOL CClockWnd::SaveSettings() {
     CWinApp* pApp = AfxGetApp();
-    CRect rcWindow;
-    GetWindowRect(&rcWindow);
-
-    pApp->WriteProfileInt("Pos", "x", rcWindow.left);
-    pApp->WriteProfileInt("Pos", "y", rcWindow.top);
+    // A window that is gone has no position: the one saved last stays.
+    if (::IsWindow(GetSafeHwnd())) {
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        pApp->WriteProfileInt("Pos", "x", rcWindow.left);
+        pApp->WriteProfileInt("Pos", "y", rcWindow.top);
+    }
     pApp->WriteProfileInt("Font", "color", static_cast<int>(m_crText));
     pApp->WriteProfileInt("Font", "height", m_nFontHeight);
     pApp->WriteProfileInt("Date", "Show", m_bShowDate);

@@ -19,6 +19,7 @@ ON_WM_NCLBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_DROPFILES()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -214,6 +215,12 @@ void CClockWnd::OnClockOption() {
 }
 
 void CClockWnd::OnClockClose() {
+    PostToMainWindow(WM_CLOSE, 0);
+}
+
+// A close asked for from outside (the window manager's close, Alt+F4) ends the program as the
+// menu's "Close" does, instead of destroying the clock and leaving the program without it.
+void CClockWnd::OnClose() {
     PostToMainWindow(WM_CLOSE, 0);
 }
 

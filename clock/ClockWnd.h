@@ -25,8 +25,8 @@ public:
     // Reads every setting into the members (with the defaults and limits of each), then loads
     // the picture when one is asked for. Always TRUE.
     BOOL LoadSettings();
-    // Writes the settings the program owns, the position from where the window really is.
-    // Always TRUE; a write that fails does not stop the others.
+    // Writes the settings the program owns, the position from where the window really is (and
+    // none without a window). Always TRUE; a write that fails does not stop the others.
     BOOL SaveSettings();
 
     // Makes the window, its font and its text bitmap, sizes it, starts the timer and posts the
@@ -79,6 +79,7 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnDropFiles(HDROP hDropInfo) override;
+    void OnClose() override;
     DECLARE_MESSAGE_MAP()
 
 private:

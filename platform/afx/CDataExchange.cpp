@@ -5,7 +5,7 @@
 #include "platform/afx/CWnd.h"
 #include "platform/user/Button.h"
 #include "platform/user/Edit.h"
-#include "platform/user/internal/DialogControls.h"
+#include "platform/user/dialog/internal/DialogControls.h"
 
 #include <algorithm>
 #include <climits>

@@ -77,6 +77,14 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
 void CFrameWnd::OnClose() {
     CWinApp* pApp = AfxGetApp();
     if (pApp && pApp->m_pMainWnd == this) {
+        // A modal dialog runs inside one of the application's handlers, which goes on with its
+        // objects once the dialog returns: end the dialog as Cancel, and close once its loop has
+        // returned. Nested dialogs end one at a time, the innermost first.
+        if (HWND hModal = ::GetRunningModalDialog(m_hWnd)) {
+            ::EndDialog(hModal, IDCANCEL);
+            PostMessage(WM_CLOSE);
+            return;
+        }
         // The application ends: nothing of it stays on screen while it does.
         ShowWindow(SW_HIDE);
         ::ShowOwnedPopups(m_hWnd, FALSE);

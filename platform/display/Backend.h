@@ -3,7 +3,10 @@
 //
 // Two back ends implement it: headless/ (a virtual screen in memory, for tests and snapshots)
 // and x11/ (a real X server). The interface uses plain types of its own, so a back end never
-// sees the Windows-style headers and they never see X11's.
+// sees the Windows-style headers and they never see X11's. Every back end does all the pure
+// calls; the calls with a body here are optional, and each says what a display that leaves it
+// out does and what the window system does then. tests/display/BackendContractTest.cpp runs the
+// same cases against every back end.
 #pragma once
 
 #include "platform/display/Box.h"
@@ -125,19 +128,26 @@ public:
     virtual void configure(SurfaceId id, Box frame, bool shown, bool raise) = 0;
     virtual void setTitle(SurfaceId id, const std::string& utf8) = 0;
     // The window's icon in one or more sizes (the display picks the one it shows).
+    // Optional: a display without icons shows none; the window system needs nothing back.
     virtual void setIcon(SurfaceId id, std::span<const IconImage> images) {
         (void)id, (void)images;
     }
     // Mark the surface modal for its owner while a modal loop runs for it, or no longer.
+    // Optional: the window system disables the owners itself; the mark only tells a window
+    // manager, and a display without one keeps nothing.
     virtual void setModal(SurfaceId id, bool modal) { (void)id, (void)modal; }
     // The frame widths (left, top, right, bottom in a Box) the display draws around the
     // decorated surface `id`, or around a new decorated surface for NoSurface, when it knows
     // them; a FrameChanged event follows when they change.
+    // Optional: a display that draws no frames knows none; the window system then counts the
+    // frame widths of the surface's hints (frameInsets).
     virtual std::optional<Box> frameExtents(SurfaceId id) {
         (void)id;
         return std::nullopt;
     }
-    // Put the surface into the always-on-top layer, or take it out.
+    // Put the surface into the always-on-top layer, or take it out, shown or hidden; the
+    // surface's hints then say the same. Every back end does it (SetWindowPos changes it on a
+    // live window): the default is for a display that has no layers at all.
     virtual void setTopmost(SurfaceId id, bool topmost) { (void)id, (void)topmost; }
     // The visible and input shape in surface coordinates, as y-x banded boxes; `shaped` false
     // means the whole rectangle. The back end reads what it keeps out of `shape` during the call.
@@ -150,35 +160,45 @@ public:
     virtual std::vector<Event>
     wait(std::optional<std::chrono::steady_clock::time_point> deadline) = 0;
     // Make a `wait` in progress, or the next one, return at once. Safe from a signal handler.
+    // A display whose only events are the ones a test injects (headless) may leave it out: its
+    // wait returns the queued events at once and sleeps to the deadline only when there are
+    // none, and the window system looks at its own queue before every wait.
     virtual void wake() = 0;
 
     virtual ScreenFacts screen() = 0;
 
     // Start the display's own interactive move of the surface, button held at (x, y).
-    // Returns false when the back end leaves the move to the window system.
+    // Returns false when the back end leaves the move to the window system, which then moves
+    // the window after the pointer itself.
     virtual bool beginSystemMove(SurfaceId id, int x, int y, int button) = 0;
     // Call off such a move, the surface left where it was: for a release the window system got
     // itself (the button came up before the display took the pointer), which the display's move
     // would otherwise wait for, holding the pointer, until the next release.
-    virtual void cancelSystemMove(SurfaceId id) {}
+    // Optional only for a display whose beginSystemMove always returns false.
+    virtual void cancelSystemMove(SurfaceId id) { (void)id; }
 
     // Send all pointer and key input to this surface while `grab` holds, wherever the pointer
     // is (a popup menu while it is open). Destroying the surface releases the grab too.
+    // Optional: without it an open menu hears only of the input over our own surfaces, so a
+    // press elsewhere does not close it.
     virtual void grabInput(SurfaceId id, bool grab) { (void)id, (void)grab; }
 
     // Whether files dropped on the surface find a window that takes them. The display offers
     // only such surfaces as drop targets, and sends Drop events for them alone.
+    // Optional: a display that takes no drops sends no Drop events, and nothing is dropped.
     virtual void setDropTarget(SurfaceId id, bool accepts) { (void)id, (void)accepts; }
 
-    // Offer `utf8` to other programs as the clipboard's text; an empty text empties it.
+    // Offer `utf8` to other programs as the clipboard's text; an empty text empties it, and
+    // clipboardText has none then.
     virtual void setClipboardText(const std::string& utf8) = 0;
     virtual std::optional<std::string> clipboardText() = 0;
 
-    // Ring the display's bell (MessageBeep); a display without one stays silent.
+    // Ring the display's bell (MessageBeep). Optional: a display without one stays silent.
     virtual void bell() {}
 
     // The X primary selection: text the user selected, offered until someone else selects;
-    // a middle click pastes it. An empty text gives it up. Displays without one keep nothing.
+    // a middle click pastes it. An empty text gives it up.
+    // Optional: a display without one keeps nothing, and a paste of it pastes nothing.
     virtual void setPrimaryText(const std::string& utf8) { (void)utf8; }
     virtual std::optional<std::string> primaryText() { return std::nullopt; }
 };

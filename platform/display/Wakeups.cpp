@@ -1,6 +1,8 @@
-// The non-X sources of a wait. The signal handler only sets a flag and writes to the eventfd, both
-// async-signal-safe; wait() turns the flag into endSession.
+// The non-X sources of a wait. The session signals are caught by EndSignals.h, whose handler
+// writes to the eventfd; wait() turns what it kept into endSession.
 #include "platform/display/Wakeups.h"
+
+#include "platform/display/EndSignals.h"
 
 #include <poll.h>
 #include <sys/epoll.h>
@@ -16,21 +18,6 @@
 namespace display {
 
 namespace {
-
-constexpr int sessionSignals[3] = {SIGTERM, SIGINT, SIGHUP};
-
-volatile sig_atomic_t g_sessionSignal = 0;
-volatile sig_atomic_t g_signalWakeFd = -1;
-
-extern "C" void onSessionSignal(int) {
-    int saved = errno;
-    g_sessionSignal = 1;
-    if (g_signalWakeFd >= 0) {
-        std::uint64_t one = 1;
-        [[maybe_unused]] ssize_t n = write(g_signalWakeFd, &one, sizeof one);
-    }
-    errno = saved;
-}
 
 int timeoutMs(std::optional<std::chrono::steady_clock::time_point> deadline) {
     if (!deadline)
@@ -51,20 +38,14 @@ Wakeups::Wakeups() {
     track(m_wakeFd, wakeFd, Wake);
     track(m_timeFd, timeFd, Time);
     armTimeWatch();
-    g_sessionSignal = 0;
-    g_signalWakeFd = m_wakeFd;
-    struct sigaction action {};
-    action.sa_handler = onSessionSignal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (int i = 0; i < 3; ++i)
-        sigaction(sessionSignals[i], &action, &m_previous[i]);
+    // A signal caught before (main() catches them from its start) is kept, and wakes the wait.
+    catchEndSignals(&m_previous);
+    setEndSignalWake(m_wakeFd);
 }
 
 Wakeups::~Wakeups() {
-    for (int i = 0; i < 3; ++i)
-        sigaction(sessionSignals[i], &m_previous[i], nullptr);
-    g_signalWakeFd = -1;
+    setEndSignalWake(-1);
+    restoreEndSignals(m_previous);
     if (m_wakeFd >= 0)
         close(m_wakeFd);
     if (m_timeFd >= 0)
@@ -133,7 +114,8 @@ Wakeups::Result Wakeups::wait(int connectionFd, int sessionFd,
     track(m_sessionFd, sessionFd, Session);
     epoll_event ready[4];
     int n = 0;
-    if (!g_sessionSignal) {
+    bool ended = takeEndSignal();
+    if (!ended) {
         n = m_epollFd >= 0 ? epoll_wait(m_epollFd, ready, 4, timeoutMs(deadline))
                            : pollAll(ready, timeoutMs(deadline));
         if (n < 0 && errno != EINTR)
@@ -165,10 +147,7 @@ Wakeups::Result Wakeups::wait(int connectionFd, int sessionFd,
             break;
         }
     }
-    if (g_sessionSignal) {
-        g_sessionSignal = 0;
-        result.endSession = true;
-    }
+    result.endSession = ended || takeEndSignal();
     return result;
 }
 

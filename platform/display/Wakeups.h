@@ -1,8 +1,9 @@
 // Everything besides the display connection that ends a wait: the session manager's connection,
-// wake() calls (an eventfd), the session signals SIGTERM, SIGINT and SIGHUP (a handler that
-// writes to that eventfd), and changes of the system clock (a CLOCK_REALTIME timerfd with
-// TFD_TIMER_CANCEL_ON_SET). Plain Linux, shared by the X11 and Wayland back ends: one epoll set
-// holds them all, so a wait that finds nothing costs the kernel no look at each descriptor.
+// wake() calls (an eventfd), the session signals SIGTERM, SIGINT and SIGHUP (the handler of
+// display/EndSignals.h writes to that eventfd), and changes of the system clock (a CLOCK_REALTIME
+// timerfd with TFD_TIMER_CANCEL_ON_SET). Plain Linux, shared by the X11 and Wayland back ends:
+// one epoll set holds them all, so a wait that finds nothing costs the kernel no look at each
+// descriptor.
 #pragma once
 
 #include <sys/epoll.h>
@@ -16,7 +17,8 @@ namespace display {
 
 class Wakeups {
 public:
-    // Installs the signal handlers; the previous ones come back at destruction.
+    // Installs the signal handlers (keeping a signal caught before); the previous ones come back
+    // at destruction.
     Wakeups();
     ~Wakeups();
     Wakeups(const Wakeups&) = delete;

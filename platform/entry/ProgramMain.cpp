@@ -1,9 +1,12 @@
-// main() of every program: record how it was started, open the display that provides what the
-// program needs (display/BackendSelection.cpp; without one, say so and fail), run the program's
-// WinMain, and tear the windows down.
+// main() of every program: catch the signals that end a session, record how it was started, open
+// the display that provides what the program needs (display/BackendSelection.cpp; without one,
+// say so and fail), run the program's WinMain, and tear the windows down. The signals come first:
+// a SIGTERM during the start-up, however long the display or the settings take, is kept and ends
+// the program at its first wait.
 #include "platform/entry/ProgramMain.h"
 
 #include "platform/display/Backend.h"
+#include "platform/display/EndSignals.h"
 #include "platform/entry/DisplayNeeds.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
@@ -18,6 +21,7 @@
 }
 
 int main(int argc, char** argv) {
+    display::catchEndSignals();
     kernel::setProgramPath(argc > 0 && argv[0] ? argv[0] : "program");
     std::string whyNot;
     auto backend = display::openDefaultBackend(programDisplayNeeds(), whyNot);

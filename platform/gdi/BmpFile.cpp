@@ -353,7 +353,9 @@ std::optional<DibImage> loadBmpFile(const std::string& path, const BmpLimits& li
         }
         return std::optional<DibImage>{};
     };
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // O_NONBLOCK: opening a FIFO or a device must not wait for a writer or the hardware. Only a
+    // regular file is read, and for one the flag changes nothing.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         return refuse("cannot open the file");
     }

@@ -57,4 +57,22 @@ std::vector<char32_t> decodeUtf8(std::string_view text) {
     return out;
 }
 
+std::string validUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t start = pos;
+        const char32_t cp = nextCodePoint(text, pos);
+        // A decoded character keeps its bytes; only a malformed sequence (which decodes to
+        // U+FFFD without spelling it) is replaced.
+        const bool spelled = cp != kReplacementCharacter || text.substr(start, 3) == "\uFFFD";
+        if (spelled) {
+            out.append(text.substr(start, pos - start));
+            continue;
+        }
+        out.append("\uFFFD");
+    }
+    return out;
+}
+
 } // namespace gdi

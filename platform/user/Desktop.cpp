@@ -3,8 +3,9 @@
 #include "platform/gdi/internal/Bitmap.h"
 #include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Painting.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/InputRouter.h"
+#include "platform/user/input/internal/InputRouter.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -119,7 +120,7 @@ void Desktop::handleEvent(const display::Event& e) {
         break;
     case EventKind::Expose:
         if (WindowObject* w = bySurface(e.surface))
-            present(*w, {e.area.left, e.area.top, e.area.right, e.area.bottom});
+            expose(*w, e.area);
         break;
     case EventKind::Moved:
         if (WindowObject* w = bySurface(e.surface)) {
@@ -186,6 +187,47 @@ void Desktop::tellSessionEnds(bool ending) {
     for (HWND h : all)
         if (window(h))
             SendMessageA(h, WM_ENDSESSION, ending ? TRUE : FALSE, 0);
+}
+
+namespace {
+
+// Invalidates, with erase, the part of `area` (surface coordinates) that `w`'s client area and
+// those of its visible children cover.
+void invalidateExposed(Desktop& desktop, WindowObject& w, const display::Box& area) {
+    const POINT o = clientOriginInSurface(w);
+    const RECT r{area.left - o.x, area.top - o.y, area.right - o.x, area.bottom - o.y};
+    InvalidateRect(w.handle, &r, TRUE);
+    for (HWND c : w.children)
+        if (WindowObject* child = desktop.window(c); child && child->visible)
+            invalidateExposed(desktop, *child, area);
+}
+
+} // namespace
+
+void Desktop::expose(WindowObject& top, const display::Box& area) {
+    if (!top.visible)
+        return;
+    // A frame of our own drawing around the client area is shown again as it was; the client
+    // areas paint afresh, so that what they show is now's (a clock's current seconds).
+    const POINT o = clientOriginInSurface(top);
+    RECT client{0, 0, 0, 0};
+    GetClientRect(top.handle, &client);
+    const display::Box surface = surfaceBox(top);
+    if (o.x != 0 || o.y != 0 || client.right != surface.width() ||
+        client.bottom != surface.height())
+        present(top, {area.left, area.top, area.right, area.bottom});
+    invalidateExposed(*this, top, area);
+}
+
+void Desktop::reveal(WindowObject& top) {
+    if (top.onScreen || !top.visible || top.isChild() || !m_backend ||
+        top.surface == display::NoSurface)
+        return;
+    top.onScreen = true;
+    m_backend->configure(top.surface, surfaceBox(top), true, true);
+    // What was presented before the display showed the surface is shown now, whole.
+    if (top.backing)
+        present(top, {0, 0, top.backing->width, top.backing->height});
 }
 
 void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {

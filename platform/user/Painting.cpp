@@ -216,6 +216,9 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     if (!paint)
         return FALSE;
     ReleaseDC(window, paint->hdc);
+    // A window shown since goes on the display with its first paint.
+    if (WindowObject* w = find(window); w && !w->isChild())
+        Desktop::instance().reveal(*w);
     return TRUE;
 }
 

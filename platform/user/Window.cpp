@@ -9,9 +9,9 @@
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
-#include "platform/user/internal/OpenMenu.h"
 #include "platform/user/internal/SurfaceIcon.h"
 #include "platform/user/internal/SystemClasses.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -288,8 +288,12 @@ BOOL ShowWindow(HWND window, int command) {
             RECT r = w->rect;
             InvalidateRect(parent->handle, &r, TRUE);
         }
-    } else if (desktop.backend()) {
-        desktop.backend()->configure(w->surface, user::frameOf(*w), show, show);
+    } else if (!show) {
+        w->onScreen = false;
+        if (desktop.backend())
+            desktop.backend()->configure(w->surface, user::frameOf(*w), false, false);
+    } else if (w->update.empty()) {
+        desktop.reveal(*w); // nothing to paint: nothing to wait for
     }
     const bool activate = show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                           command != SW_SHOWMINNOACTIVE && !w->isChild() &&
@@ -340,8 +344,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
             user::invalidateAll(*w);
         }
         if (desktop.backend() && (moved || sized || raise))
-            desktop.backend()->configure(w->surface, user::frameOf(*w), w->visible,
-                                         raise && w->visible);
+            desktop.backend()->configure(w->surface, user::frameOf(*w), w->onScreen,
+                                         raise && w->onScreen);
     } else if ((moved || sized) && !(flags & SWP_NOREDRAW)) {
         user::invalidateAll(*w);
     }

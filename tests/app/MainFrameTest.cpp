@@ -140,8 +140,14 @@ TEST_F(MainFrameTest, TheStartPutsTheClockWhereItWasSaved) {
                "\n\"x\"=dword:0000028a\n\"y\"=dword:fffffff6\n");
     ASSERT_TRUE(start());
     EXPECT_EQ(clockRect().TopLeft(), CPoint(650, -10));
-    EXPECT_EQ(surfaceOf(clock())->frame.left, 650);
-    EXPECT_TRUE(surfaceOf(clock())->shown);
+    const auto* c = surfaceOf(clock());
+    EXPECT_EQ(c->frame.left, 650);
+    EXPECT_TRUE(c->shown);
+    // Its first frame on the screen is the clock's at that place, never a rectangle at (0, 0).
+    ASSERT_TRUE(c->frameWhenFirstShown.has_value());
+    EXPECT_EQ(c->frameWhenFirstShown->left, 650);
+    EXPECT_EQ(c->frameWhenFirstShown->top, -10);
+    EXPECT_TRUE(c->shapedWhenFirstShown.value_or(false)) << "shown before it was shaped";
 }
 
 TEST_F(MainFrameTest, FilesDroppedOnTheClockGoToTheClipboardAsOneLine) {
@@ -254,6 +260,80 @@ TEST_P(MainFrameTipTest, HoveringShowsTheJapaneseDateBelowTheClockAndATickAsksFo
     EXPECT_EQ(tipText(), japaneseDate(2026, 12, 21, 1));
 }
 
+TEST_F(MainFrameTest, TheClocksMenuPutsTheDateTipAwayAndNoTipShowsWhileItIsOpen) {
+    ASSERT_TRUE(start());
+    const POINT at = glyphPoint();
+    struct Case {
+        const char* name;
+        void (*open)(display::HeadlessBackend& screen, HWND clock, POINT at);
+    };
+    const Case cases[] = {
+        {"ARightClickOnTheClock",
+         [](display::HeadlessBackend& screen, HWND, POINT p) {
+             screen.pressButton(3, p.x, p.y);
+             screen.releaseButton(3, p.x, p.y);
+         }},
+        // Nothing the tooltip sees comes first (a sent message passes no filter): the menu alone
+        // puts the tip away.
+        {"TheMenuWithoutAClick",
+         [](display::HeadlessBackend&, HWND clock, POINT p) {
+             SendMessageA(clock, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(p.x, p.y));
+         }},
+    };
+    const kernel::Clock& clockTime = kernel::Clock::instance();
+    user::OpenMenu& menu = user::Desktop::instance().openMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hover({0, 0});
+        hover(at);
+        session.advance(600ms);
+        const HWND tip = AfxGetToolTipWindow();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(surfaceOf(tip)->shown);
+
+        // The menu opens at the pointer, which rests there for three seconds, far longer than
+        // a tip waits to show, before Escape closes the menu.
+        std::optional<kernel::Clock::Monotonic> openedAt;
+        bool tipOverTheMenu = false;
+        menu.setIdleStep([&] {
+            if (!openedAt)
+                openedAt = clockTime.monotonic();
+            tipOverTheMenu = tipOverTheMenu || surfaceOf(tip)->shown;
+            if (clockTime.monotonic() - *openedAt < 3s)
+                return false;
+            session.screen().pressKey(VK_ESCAPE);
+            session.screen().releaseKey(VK_ESCAPE);
+            return true;
+        });
+        c.open(session.screen(), clock(), at);
+        session.pump();
+        menu.setIdleStep(nullptr);
+        ASSERT_TRUE(openedAt.has_value()) << "the menu never opened";
+        EXPECT_FALSE(tipOverTheMenu);
+        EXPECT_FALSE(menu.isOpen());
+    }
+}
+
+TEST_F(MainFrameTest, AnUncoveredClockIsPaintedWithTheSecondsOfNow) {
+    // A tick a minute: between ticks only an uncovering can repaint the clock.
+    hive.write("REGEDIT4\n\n" + sectionKey("Hlvry", "Sec") + "\n\"interval\"=dword:0000003c\n");
+    ASSERT_TRUE(start());
+    const display::SurfaceId id = session.surfaceOf(clock());
+    const std::vector<std::uint32_t> atSecondZero = surfaceOf(clock())->pixels;
+    session.advance(30s);
+    ASSERT_EQ(surfaceOf(clock())->pixels, atSecondZero) << "repainted without a tick";
+
+    const display::Box whole{0, 0, clockRect().Width(), clockRect().Height()};
+    session.screen().expose(id, whole);
+    session.pump();
+    const std::vector<std::uint32_t> uncovered = surfaceOf(clock())->pixels;
+    EXPECT_NE(uncovered, atSecondZero) << "the face of second 0 shown again";
+    // What a repaint at the same moment paints.
+    clock().InvalidateRect(nullptr, FALSE);
+    session.pump();
+    EXPECT_EQ(uncovered, surfaceOf(clock())->pixels);
+}
+
 // How the program ends, or is told that the session does not end after all.
 struct Ending {
     const char* name;
@@ -265,6 +345,12 @@ const Ending kEndings[] = {
     {"CloseFromTheClocksMenu",
      [](CClockWnd& clock, display::HeadlessBackend&) {
          clock.SendMessage(WM_COMMAND, ID_CLOCK_CLOSE, 0);
+     },
+     false},
+    // The window manager's close of the clock (Alt+F4 on it) ends the program the same way.
+    {"TheWindowManagerClosesTheClock",
+     [](CClockWnd& clock, display::HeadlessBackend& screen) {
+         screen.requestClose(user::Desktop::instance().window(clock)->surface);
      },
      false},
     {"TheSessionEnds", [](CClockWnd&, display::HeadlessBackend& screen) { screen.endSession(); },
@@ -300,6 +386,19 @@ TEST_P(MainFrameEndTest, SavesTheSettingsWithTheClocksRealPosition) {
     } else {
         EXPECT_EQ(session.exitCode(), std::optional<int>(0));
     }
+}
+
+TEST_F(MainFrameTest, AClockWindowGoneBeforeTheSaveLeavesTheSavedPositionAsItWas) {
+    hive.write("REGEDIT4\n\n" + sectionKey("Hlvry", "Pos") +
+               "\n\"x\"=dword:0000028a\n\"y\"=dword:00000014\n");
+    ASSERT_TRUE(start());
+    clock().DestroyWindow();
+    session.screen().endSession();
+    session.pump();
+    EXPECT_TRUE(hive.has(sectionKey("Hlvry", "Pos") + "\n\"x\"=dword:0000028a\n" +
+                         "\"y\"=dword:00000014\n"))
+        << hive.text();
+    EXPECT_TRUE(hive.has("\"interval\"=dword:00000002")) << "the other settings are saved";
 }
 
 TEST_F(MainFrameTest, CloseLeavesNoWindowAndNoObjectBehind) {

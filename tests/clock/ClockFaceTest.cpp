@@ -2,6 +2,7 @@
 // seconds, the plain fill of equal colours, the two copies of a scrolled picture, and the
 // picture-shape mode with its text centred as "00:00".
 #include "tests/clock/ClockHost.h"
+#include "tests/support/TestDib.h"
 
 #include <gtest/gtest.h>
 
@@ -150,10 +151,8 @@ TEST_F(ClockFaceTest, ScrolledPictureLiesTwiceSideBySideWithTheSeamAtTheSeconds)
 std::vector<std::uint32_t> pictureWithText(HBITMAP picture, HFONT font, const char* text,
                                            COLORREF colour, int width, int height) {
     HDC dc = CreateCompatibleDC(nullptr);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HBITMAP canvas = testing_support::makeTestDib(width, -height, 32, &bits);
     HGDIOBJ oldCanvas = SelectObject(dc, canvas);
     HDC source = CreateCompatibleDC(nullptr);
     HGDIOBJ oldPicture = SelectObject(source, picture);

@@ -3,7 +3,7 @@
 // double-click, menu), a time change, and a week of ticks.
 #include "platform/gdi/RegionObject.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/OpenMenu.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 #include "tests/clock/ClockHost.h"
 #include "tests/support/RegionBoxes.h"
 
@@ -48,6 +48,15 @@ int leftInk(CClockWnd& clock, const char* text) {
     return box.left;
 }
 
+// What the window's width guarantees for a text of `extent` pixels: a multiple of 4 that leaves
+// 16 to 19 pixels beyond the text (one width only meets both).
+testing::AssertionResult widthFitsText(int width, int extent) {
+    if (width % 4 == 0 && width - extent >= 16 && width - extent <= 19)
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << "width " << width << " for a text extent of " << extent
+                                       << ": not a multiple of 4 with 16 to 19 pixels to spare";
+}
+
 TEST_F(ClockWndTest, CreateNamesSizesAndRendersOnTheFirstTick) {
     ASSERT_TRUE(start());
     char title[32];
@@ -58,7 +67,7 @@ TEST_F(ClockWndTest, CreateNamesSizesAndRendersOnTheFirstTick) {
     EXPECT_EQ(renders(), 1);
     EXPECT_FALSE(clock.m_bForceRender);
     const CRect r = windowRect();
-    EXPECT_EQ(r.Width(), ((clock.m_sizeText.cx + 19) / 4) * 4);
+    EXPECT_TRUE(widthFitsText(r.Width(), clock.m_sizeText.cx));
     EXPECT_EQ(r.Height(), clock.m_sizeText.cy);
     EXPECT_EQ(clock.m_nWidth, r.Width());
     EXPECT_EQ(clock.m_nHeight, r.Height());
@@ -154,8 +163,8 @@ TEST_F(ClockWndTest, ADateThatCannotBeFormattedIsEmpty) {
         << "127 characters still fit";
 }
 
-// Widening: the extent plus 19, down to a multiple of four. Fonts are searched for the
-// extents that show each step.
+// Widening: the smallest multiple of four at least 16 beyond the extent, at every font size; and
+// fonts are searched for the extents that show each step.
 TEST_F(ClockWndTest, WindowWidthIsTheExtentWidenedToAMultipleOfFour) {
     const std::map<int, int> wanted = {{97, 116}, {100, 116}, {101, 120}};
     std::map<int, int> seen;
@@ -165,7 +174,7 @@ TEST_F(ClockWndTest, WindowWidthIsTheExtentWidenedToAMultipleOfFour) {
         ASSERT_TRUE(start());
         if (wanted.contains(clock.m_sizeText.cx))
             seen[clock.m_sizeText.cx] = windowRect().Width();
-        EXPECT_EQ(windowRect().Width(), ((clock.m_sizeText.cx + 19) / 4) * 4);
+        EXPECT_TRUE(widthFitsText(windowRect().Width(), clock.m_sizeText.cx));
         restart();
     }
     for (const auto& [extent, width] : seen)
@@ -183,7 +192,7 @@ TEST_F(ClockWndTest, ATextThatOutgrowsItsBitmapResizesTheWindowFirst) {
     session.advance(std::chrono::minutes(1));
     ASSERT_EQ(clock.m_strText, "10 00:00");
     const int wide = windowRect().Width();
-    EXPECT_EQ(wide, ((clock.m_sizeText.cx + 19) / 4) * 4);
+    EXPECT_TRUE(widthFitsText(wide, clock.m_sizeText.cx));
     EXPECT_GT(wide, narrow);
     int right = 0;
     for (const auto& b : region())
@@ -257,7 +266,7 @@ TEST_F(ClockWndTest, PictureShapeTakesThePicturesSizeAndShape) {
 TEST_F(ClockWndTest, PictureShapeWithoutAPictureIsTextMode) {
     clock.m_bShapePicture = TRUE;
     ASSERT_TRUE(start());
-    EXPECT_EQ(windowRect().Width(), ((clock.m_sizeText.cx + 19) / 4) * 4);
+    EXPECT_TRUE(widthFitsText(windowRect().Width(), clock.m_sizeText.cx));
     EXPECT_EQ(windowRect().Height(), clock.m_sizeText.cy);
     EXPECT_GT(region().size(), 4u) << "shaped like the glyphs";
 }

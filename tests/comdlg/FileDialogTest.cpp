@@ -3,7 +3,7 @@
 // the flags ask for, the result's path and offsets, Cancel; and snapshots of the dialog.
 #include "platform/WinApi.h"
 #include "platform/comdlg/CommonDialogs.h"
-#include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/controls/internal/ListControl.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/comdlg/DialogDriver.h"
 #include "tests/comdlg/TestScreen.h"

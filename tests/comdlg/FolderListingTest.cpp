@@ -1,8 +1,8 @@
 // The file dialog's plain parts: the order and filtering of a folder's entries (on a temporary
 // folder tree), filter strings, typed names and paths, and the user folders file.
-#include "platform/comdlg/internal/FolderListing.h"
-#include "platform/comdlg/internal/TypedPath.h"
-#include "platform/comdlg/internal/UserPlaces.h"
+#include "platform/comdlg/file/internal/FolderListing.h"
+#include "platform/comdlg/file/internal/TypedPath.h"
+#include "platform/comdlg/file/internal/UserPlaces.h"
 
 #include <gtest/gtest.h>
 

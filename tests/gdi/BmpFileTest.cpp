@@ -2,6 +2,7 @@
 // files load or are refused as docs/bmp-files.md decides, bad files are refused), then small files
 // built here for the corners the suite leaves out (RLE geometry, header variants, absurd sizes).
 #include "platform/gdi/internal/BmpFile.h"
+#include "tests/support/BmpSuite.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <functional>
 #include <set>
+#include <stdexcept>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace gdi {
@@ -19,15 +22,16 @@ namespace {
 // ---------------------------------------------------------------------------------------------
 // The BMP suite.
 
-std::string suitePath(const std::string& name) {
-    return std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/" + name;
-}
+using testing_support::bmpSuitePath;
 
+// A picture of the suite that must load. One that does not ends the test with its name and the
+// reason, before anything reads its pixels.
 DibImage mustLoad(const std::string& name) {
     std::string why;
-    std::optional<DibImage> image = loadBmpFile(suitePath(name), &why);
-    EXPECT_TRUE(image.has_value()) << name << ": " << why;
-    return image.value_or(DibImage{});
+    std::optional<DibImage> image = loadBmpFile(bmpSuitePath(name), &why);
+    if (!image)
+        throw std::runtime_error(name + " does not load: " + why);
+    return std::move(*image);
 }
 
 // 0xRRGGBB of a pixel, y from the top.
@@ -147,7 +151,7 @@ TEST(BmpSuite, GoodFilesLoadWithTheirSizeDepthAndPicture) {
         }
     }
     // Every good file of the suite is in the table.
-    for (const auto& entry : std::filesystem::directory_iterator(suitePath("g"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(bmpSuitePath("g"))) {
         EXPECT_TRUE(covered.count("g/" + entry.path().filename().string()))
             << entry.path().filename() << " is not checked";
     }
@@ -277,7 +281,7 @@ TEST(BmpSuite, QuestionableFilesLoadOrAreRefusedAsDecided) {
         SCOPED_TRACE(row.file);
         covered.insert(row.file);
         std::string why;
-        const std::optional<DibImage> image = loadBmpFile(suitePath(row.file), &why);
+        const std::optional<DibImage> image = loadBmpFile(bmpSuitePath(row.file), &why);
         if (row.refusal) {
             EXPECT_FALSE(image.has_value());
             EXPECT_NE(why.find(row.refusal), std::string::npos) << why;
@@ -290,7 +294,7 @@ TEST(BmpSuite, QuestionableFilesLoadOrAreRefusedAsDecided) {
             EXPECT_LE(distance(*image, mustLoad(row.sameAs)), row.tolerance);
         }
     }
-    for (const auto& entry : std::filesystem::directory_iterator(suitePath("q"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(bmpSuitePath("q"))) {
         EXPECT_TRUE(covered.count("q/" + entry.path().filename().string()))
             << entry.path().filename() << " has no decision";
     }
@@ -382,11 +386,11 @@ TEST(BmpSuite, BadFilesAreRefusedForTheirFault) {
         SCOPED_TRACE(row.file);
         covered.insert(row.file);
         std::string why;
-        EXPECT_FALSE(loadBmpFile(suitePath(row.file), &why).has_value());
+        EXPECT_FALSE(loadBmpFile(bmpSuitePath(row.file), &why).has_value());
         EXPECT_NE(why.find(row.reason), std::string::npos) << why;
         EXPECT_FALSE(why.empty());
     }
-    for (const auto& entry : std::filesystem::directory_iterator(suitePath("b"))) {
+    for (const auto& entry : std::filesystem::directory_iterator(bmpSuitePath("b"))) {
         EXPECT_TRUE(covered.count("b/" + entry.path().filename().string()))
             << entry.path().filename() << " is not checked";
     }
@@ -395,7 +399,7 @@ TEST(BmpSuite, BadFilesAreRefusedForTheirFault) {
 // The suite's oversized file with its recorded file size put right: still refused for its
 // dimensions, before anything the size of the claim is allocated.
 TEST(BmpSuite, ReallyBigIsRefusedForItsDimensionsAlone) {
-    std::ifstream in(suitePath("b/reallybig.bmp"), std::ios::binary);
+    std::ifstream in(bmpSuitePath("b/reallybig.bmp"), std::ios::binary);
     std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), {});
     ASSERT_GT(bytes.size(), 54u);
     bytes[2] = bytes[3] = bytes[4] = bytes[5] = 0;
@@ -896,8 +900,13 @@ TEST_F(BmpFileOnDisk, ReadsRegularFilesWithinTheLimitOnly) {
     EXPECT_EQ(why, "file is too large");
     EXPECT_FALSE(loadBmpFile(m_dir + "/missing.bmp", &why).has_value());
     EXPECT_EQ(why, "cannot open the file");
-    EXPECT_FALSE(loadBmpFile(m_dir, &why).has_value());
-    EXPECT_EQ(why, "not a regular file");
+    // A FIFO with no writer is refused at once: opening it for reading must not wait for one.
+    const std::string fifo = m_dir + "/fifo.bmp";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& other : {m_dir, fifo}) {
+        EXPECT_FALSE(loadBmpFile(other, &why).has_value()) << other;
+        EXPECT_EQ(why, "not a regular file") << other;
+    }
     EXPECT_FALSE(loadBmpFile(write("empty.bmp", {}), &why).has_value());
 }
 

@@ -10,6 +10,8 @@
 #include "platform/gdi/internal/DeviceContext.h"
 #include "platform/gdi/internal/Font.h"
 #include "platform/gdi/internal/Painter.h"
+#include "tests/support/BmpSuite.h"
+#include "tests/support/TestDib.h"
 
 #include <gtest/gtest.h>
 
@@ -18,29 +20,7 @@
 
 namespace {
 
-// A BITMAPINFO with room for a full colour table.
-struct Info {
-    BITMAPINFOHEADER header;
-    RGBQUAD colours[256];
-};
-
-HBITMAP makeDib(int width, int height, int bits, void** pixels, std::vector<RGBQUAD> colours = {}) {
-    Info info{};
-    info.header = {sizeof(BITMAPINFOHEADER),
-                   width,
-                   height,
-                   1,
-                   static_cast<WORD>(bits),
-                   BI_RGB,
-                   0,
-                   0,
-                   0,
-                   static_cast<DWORD>(colours.size()),
-                   0};
-    std::copy(colours.begin(), colours.end(), info.colours);
-    return CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS, pixels,
-                            nullptr, 0);
-}
+using testing_support::makeTestDib;
 
 TEST(DibSection, LayoutsAndDescriptions) {
     struct Case {
@@ -53,7 +33,7 @@ TEST(DibSection, LayoutsAndDescriptions) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.width << " x " << c.height);
         void* pixels = nullptr;
-        HBITMAP dib = makeDib(c.width, c.height, c.bits, &pixels);
+        HBITMAP dib = makeTestDib(c.width, c.height, c.bits, &pixels);
         ASSERT_NE(dib, nullptr);
         ASSERT_NE(pixels, nullptr);
         DIBSECTION ds{};
@@ -76,9 +56,9 @@ TEST(DibSection, LayoutsAndDescriptions) {
     DeleteObject(colour);
     // Depths and sizes no DIB can have.
     void* pixels = nullptr;
-    EXPECT_EQ(makeDib(4, 4, 2, &pixels), nullptr);
-    EXPECT_EQ(makeDib(0, 4, 24, &pixels), nullptr);
-    EXPECT_EQ(makeDib(40000, 4, 24, &pixels), nullptr);
+    EXPECT_EQ(makeTestDib(4, 4, 2, &pixels), nullptr);
+    EXPECT_EQ(makeTestDib(0, 4, 24, &pixels), nullptr);
+    EXPECT_EQ(makeTestDib(40000, 4, 24, &pixels), nullptr);
     EXPECT_EQ(pixels, nullptr);
 }
 
@@ -115,8 +95,8 @@ TEST(DibSection, BlitConvertsThroughColourTablesAndMasks) {
             SCOPED_TRACE(testing::Message() << s.bits << " -> " << outBits);
             void* in = nullptr;
             void* out = nullptr;
-            HBITMAP src = makeDib(2, 1, s.bits, &in, s.colours);
-            HBITMAP dst = makeDib(2, 1, outBits, &out);
+            HBITMAP src = makeTestDib(2, 1, s.bits, &in, s.colours);
+            HBITMAP dst = makeTestDib(2, 1, outBits, &out);
             ASSERT_TRUE(src && dst);
             std::memcpy(in, s.row.data(), s.row.size());
             HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
@@ -139,7 +119,7 @@ TEST(DibSection, BlitConvertsThroughColourTablesAndMasks) {
 
 TEST(DibSection, WhitenessAndOpaqueTextFillBottomUpRows) {
     void* pixels = nullptr;
-    HBITMAP dib = makeDib(8, 4, 24, &pixels);
+    HBITMAP dib = makeTestDib(8, 4, 24, &pixels);
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ old = SelectObject(dc, dib);
     ASSERT_TRUE(BitBlt(dc, 0, 0, 8, 4, nullptr, 0, 0, WHITENESS));
@@ -159,7 +139,6 @@ TEST(DibSection, WhitenessAndOpaqueTextFillBottomUpRows) {
 }
 
 TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
-    const std::string suite = std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/";
     struct Case {
         const char* file;
         int bits;
@@ -168,8 +147,9 @@ TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
                           {"g/rgb16.bmp", 16}, {"g/rgb24.bmp", 24}, {"g/rgb32.bmp", 32}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
-        HANDLE image = LoadImageA(nullptr, (suite + c.file).c_str(), IMAGE_BITMAP, 0, 0,
-                                  LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
+        HANDLE image =
+            LoadImageA(nullptr, testing_support::bmpSuitePath(c.file).c_str(), IMAGE_BITMAP, 0, 0,
+                       LR_LOADFROMFILE | LR_CREATEDIBSECTION | LR_DEFAULTSIZE);
         ASSERT_NE(image, nullptr);
         DIBSECTION ds{};
         ASSERT_EQ(GetObjectA(image, sizeof ds, &ds), static_cast<int>(sizeof ds));
@@ -178,8 +158,8 @@ TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
         EXPECT_EQ(ds.dsBm.bmBitsPixel, c.bits);
         DeleteObject(image);
     }
-    EXPECT_EQ(LoadImageA(nullptr, (suite + "b/shortfile.bmp").c_str(), IMAGE_BITMAP, 0, 0,
-                         LR_LOADFROMFILE | LR_CREATEDIBSECTION),
+    EXPECT_EQ(LoadImageA(nullptr, testing_support::bmpSuitePath("b/shortfile.bmp").c_str(),
+                         IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE | LR_CREATEDIBSECTION),
               nullptr);
     EXPECT_EQ(LoadImageA(nullptr, "/nonexistent/picture.bmp", IMAGE_BITMAP, 0, 0, LR_LOADFROMFILE),
               nullptr);
@@ -189,14 +169,14 @@ TEST(LoadImage, BmpFilesBecomeBottomUpDibSectionsOfTheirOwnDepth) {
 // colours that reading the file gives (the colours its load tests check against the 24-bit
 // picture): drawing and reading widen channels alike.
 TEST(LoadImage, MaskedPicturesBlitToTheColoursTheirFileHolds) {
-    const std::string suite = std::string(HLVRY_SOURCE_DIR) + "/../shared/bmpsuite/";
     for (const char* file :
          {"g/rgb16.bmp", "g/rgb16-565.bmp", "g/rgb16bfdef.bmp", "q/rgb16-231.bmp",
           "q/rgb16-3103.bmp", "q/rgba16-4444.bmp", "q/rgba32-1010102.bmp"}) {
         SCOPED_TRACE(file);
-        const std::optional<gdi::DibImage> picture = gdi::loadBmpFile(suite + file);
+        const std::string path = testing_support::bmpSuitePath(file);
+        const std::optional<gdi::DibImage> picture = gdi::loadBmpFile(path);
         ASSERT_TRUE(picture.has_value());
-        HANDLE image = LoadImageA(nullptr, (suite + file).c_str(), IMAGE_BITMAP, 0, 0,
+        HANDLE image = LoadImageA(nullptr, path.c_str(), IMAGE_BITMAP, 0, 0,
                                   LR_LOADFROMFILE | LR_CREATEDIBSECTION);
         ASSERT_NE(image, nullptr);
         HDC source = CreateCompatibleDC(nullptr);

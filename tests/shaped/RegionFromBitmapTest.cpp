@@ -7,6 +7,7 @@
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/ProbeWnd.h"
 #include "tests/support/RegionBoxes.h"
+#include "tests/support/TestDib.h"
 
 #include <gtest/gtest.h>
 
@@ -25,32 +26,10 @@ using Rects = std::vector<gdi::RegionBox>;
 // A DIB section of the given depth whose stored rows are `rows` (first = stored row 0).
 struct Dib {
     Dib(int width, int height, int bits, const std::vector<std::vector<BYTE>>& rows,
-        std::vector<RGBQUAD> colours = {}) {
-        struct {
-            BITMAPINFOHEADER h;
-            RGBQUAD c[256];
-        } info{};
-        info.h = {sizeof(BITMAPINFOHEADER),
-                  width,
-                  height,
-                  1,
-                  static_cast<WORD>(bits),
-                  BI_RGB,
-                  0,
-                  0,
-                  0,
-                  static_cast<DWORD>(colours.size()),
-                  0};
-        std::copy(colours.begin(), colours.end(), info.c);
-        void* pixels = nullptr;
-        bitmap.Attach(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info),
-                                       DIB_RGB_COLORS, &pixels, nullptr, 0));
-        stride = ((width * bits + 31) / 32) * 4;
-        for (std::size_t r = 0; r < rows.size(); ++r)
-            std::memcpy(static_cast<BYTE*>(pixels) + r * stride, rows[r].data(), rows[r].size());
+        const std::vector<RGBQUAD>& colours = {}) {
+        bitmap.Attach(testing_support::makeTestDib(width, height, bits, rows, colours));
     }
     CBitmap bitmap;
-    int stride = 0;
 };
 
 class RegionFromBitmapTest : public ::testing::Test {

@@ -1,6 +1,7 @@
 // The clipboard on the headless display: opening is exclusive, the clipboard owns the blocks it
-// accepts and frees them when replaced or emptied, closing hands the text to the display, and
-// GetClipboardData reads the display's text back into a block of the clipboard's.
+// accepts and frees them when replaced or emptied, closing hands the text to the display (as
+// valid UTF-8), and GetClipboardData reads the display's text back into a block of the
+// clipboard's.
 #include "platform/WinApi.h"
 #include "platform/kernel/internal/GlobalMemory.h"
 #include "platform/user/internal/Desktop.h"
@@ -72,8 +73,21 @@ TEST_F(ClipboardTest, TheDroppedFilesSequencePutsTheTextOnTheDisplay) {
     EXPECT_EQ(GlobalSize(block), 0u) << "the block is gone";
     EXPECT_EQ(GetClipboardOwner(), m_second);
     CloseClipboard();
-    EXPECT_EQ(session.screen().clipboardText(), "");
+    EXPECT_EQ(session.screen().clipboardText(), std::nullopt) << "emptied: no owner";
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
+}
+
+TEST_F(ClipboardTest, BytesThatAreNotUtf8ReachTheDisplayRepairedAndStayOursAsTheyAre) {
+    // Dropped names may be any bytes: a Latin-1 name and one cut in a character.
+    HGLOBAL block = textBlock("/home/caf\xE9 /x\xE6\x97", 32);
+    ASSERT_TRUE(OpenClipboard(m_first));
+    EmptyClipboard();
+    SetClipboardData(CF_TEXT, block);
+    CloseClipboard();
+    EXPECT_EQ(session.screen().clipboardText(), "/home/caf\uFFFD /x\uFFFD");
+    ASSERT_TRUE(OpenClipboard(m_second));
+    EXPECT_EQ(GetClipboardData(CF_TEXT), block) << "the program's own bytes";
+    CloseClipboard();
 }
 
 TEST_F(ClipboardTest, OnlyTheOpenerMayUseItAndRefusedBlocksStayTheCallers) {

@@ -5,6 +5,7 @@
 #include "platform/user/DrawText.h"
 #include "platform/WinApi.h"
 #include "platform/user/internal/UiFont.h"
+#include "tests/support/TestDib.h"
 
 #include <gtest/gtest.h>
 
@@ -42,15 +43,8 @@ protected:
     DrawTextTest() {
         font = user::createUiFont(user::uiFontEm(user::BaseDpi));
         dc = CreateCompatibleDC(nullptr);
-        struct {
-            BITMAPINFOHEADER header;
-            RGBQUAD colours[1];
-        } info{};
-        info.header = {
-            sizeof(BITMAPINFOHEADER), CanvasWidth, -CanvasHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* bits = nullptr;
-        bitmap = CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                  &bits, nullptr, 0);
+        bitmap = testing_support::makeTestDib(CanvasWidth, -CanvasHeight, 32, &bits);
         pixels = static_cast<std::uint32_t*>(bits);
         oldBitmap = SelectObject(dc, bitmap);
         oldFont = SelectObject(dc, font);

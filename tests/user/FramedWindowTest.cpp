@@ -3,9 +3,9 @@
 // and the hints say dialog, owner, task bar, focus and icon. Child windows and popups without a
 // caption keep the frames this window system draws (or none).
 #include "platform/WinApi.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
+#include "platform/user/dialog/internal/SurfaceModal.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
-#include "platform/user/internal/SurfaceModal.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TestIcon.h"
 

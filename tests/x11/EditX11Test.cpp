@@ -2,8 +2,9 @@
 // Japanese through the input method's path, comes into the edit as UTF-8; selecting it offers it
 // as PRIMARY and Ctrl+C puts it on CLIPBOARD, both read back by xclip; a middle click pastes
 // another program's PRIMARY where it was clicked; bytes on CLIPBOARD that are not UTF-8 are
-// pasted with U+FFFD in place of each malformed sequence; a compose sequence typed right after
-// the window takes the keyboard makes its one character.
+// pasted with U+FFFD in place of each malformed sequence; a clipboard owner that sends INCR
+// pieces without end pastes nothing and leaves the edit working; a compose sequence typed right
+// after the window takes the keyboard makes its one character.
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Processes.h"
@@ -21,6 +22,7 @@ using testing_x11::run;
 using testing_x11::VirtualDisplay;
 
 const std::string host = std::string(HLVRY_BINARY_DIR) + "/bin/EditX11Host";
+const std::string selectionSource = std::string(HLVRY_BINARY_DIR) + "/bin/HlvryTestSelectionSource";
 
 std::string selection(const char* which) {
     return run(std::string("timeout 5 xclip -o -selection ") + which + " 2>/dev/null");
@@ -81,6 +83,30 @@ TEST(EditX11, ClipboardBytesThatAreNotUtf8ArePastedAsReplacementCharacters) {
     run("printf '\\377\\376ab\\346\\227' | xclip -i -selection clipboard >/dev/null 2>&1");
     run("xdotool key ctrl+v");
     EXPECT_TRUE(program.waitForLine("text \uFFFD\uFFFDab\uFFFD"));
+}
+
+TEST(EditX11, AClipboardOwnerThatNeverEndsItsIncrPiecesPastesNothing) {
+    VirtualDisplay server(true);
+    ChildProgram program({host});
+    ASSERT_TRUE(program.waitForLine("ready"));
+    const std::string id = hostWindow();
+    ASSERT_FALSE(id.empty());
+    run("xdotool windowactivate --sync " + id);
+    ChildProgram owner({selectionSource, "clipboard", "flood"});
+    ASSERT_TRUE(owner.waitForLine("ready"));
+    run("xdotool key ctrl+v");
+    // The keys typed while the paste is read come in once it has given up, after nothing.
+    run("xdotool type --delay 30 'ok'");
+    ASSERT_TRUE(program.waitForLine("text ok", 10000)) << "the edit hangs in the paste";
+    for (const std::string& line : program.lines())
+        if (line.rfind("text ", 0) == 0) {
+            EXPECT_EQ(line, "text o") << "something was pasted";
+            break;
+        }
+    // And the next paste works.
+    run("printf 'after' | xclip -i -selection clipboard >/dev/null 2>&1");
+    run("xdotool key ctrl+v");
+    EXPECT_TRUE(program.waitForLine("text okafter"));
 }
 
 TEST(EditX11, AComposeSequenceTypedAtOnceMakesItsCharacter) {

@@ -1,14 +1,15 @@
 // The program Hlvry itself (build/bin/Hlvry) on a real X server with openbox, its settings in a
 // hive of the test's own (XDG_CONFIG_HOME): what is mapped after the start, real files dragged
 // from a GTK program onto the clock ending up on the clipboard (and staying there, with a
-// clipboard manager, after the program ended), and SIGTERM saving the clock's real position and
-// ending the program cleanly. Seen from outside as a user and other clients see it: the
-// Inspector, xwininfo, xdotool and xclip.
+// clipboard manager, after the program ended), SIGTERM and the window manager's close of the
+// clock saving the clock's real position and ending the program cleanly. Seen from outside as a
+// user and other clients see it: the Inspector, xwininfo, xdotool and xclip.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/ClockWindow.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/MapWatch.h"
 #include "tests/support/x11/Processes.h"
 #include "tests/support/x11/VirtualDisplay.h"
 
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <list>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -41,6 +43,8 @@ namespace fs = std::filesystem;
 const std::string kProgram = std::string(HLVRY_BINARY_DIR) + "/bin/Hlvry";
 const std::string kClipboardManager =
     std::string(HLVRY_BINARY_DIR) + "/bin/HlvryTestClipboardManager";
+const std::string kSelectionSource =
+    std::string(HLVRY_BINARY_DIR) + "/bin/HlvryTestSelectionSource";
 constexpr char kPython[] = "/usr/bin/python3";
 constexpr char kDragSource[] = HLVRY_SOURCE_DIR "/tests/x11/DragSource.py";
 
@@ -56,6 +60,15 @@ const std::string kSettings = "REGEDIT4\n\n" + kPos +
 
 std::string paste() {
     return run("timeout 10 xclip -o -selection clipboard 2>/dev/null");
+}
+
+// A figure of /proc/PID/status in KiB (VmRSS, VmHWM), 0 when there is none.
+long memoryKiB(pid_t pid, const std::string& field) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind(field + ":", 0) == 0)
+            return std::stol(line.substr(field.size() + 1));
+    return 0;
 }
 
 std::string position(int x, int y) {
@@ -110,6 +123,19 @@ protected:
         if (dir && *dir)
             run("import -frame -window " + std::to_string(window) + " " + dir + "/" + name +
                 ".png");
+    }
+    // The user drags the clock by a glyph `dx` pixels right and `dy` down; whether it moved so.
+    bool dragBy(int dx, int dy) {
+        const Box before = *inspector.placement(clock);
+        const auto [x, y] = glyphPoint();
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+            " sleep 0.1 mousedown 1 sleep 0.1 mousemove " + std::to_string(x + dx / 2) + " " +
+            std::to_string(y + dy / 2) + " sleep 0.1 mousemove " + std::to_string(x + dx) + " " +
+            std::to_string(y + dy) + " sleep 0.2 mouseup 1");
+        return eventually([&] {
+            const Box at = *inspector.placement(clock);
+            return at.left == before.left + dx && at.top == before.top + dy;
+        });
     }
     // Ends the program as a logout or `kill` does; its exit code.
     int terminate() {
@@ -196,25 +222,134 @@ TEST_F(HlvryX11, FilesDraggedOntoTheClockStayOnTheClipboardAfterTheEnd) {
     EXPECT_EQ(paste(), expected) << "served by the clipboard manager";
 }
 
+// Drag sources that answer the drop with INCR and then send pieces without end: a flood of large
+// ones (which once grew the clock by gigabytes) and a trickle that never reaches the 16 MiB cap.
+// Each drop is refused, the clock's memory stays within a few times the cap, and the next drop
+// works although those sources still write: its names, one of them not UTF-8, go to the clipboard
+// as they are, with U+FFFD where UTF-8 is asked for and '?' in Latin-1.
+TEST_F(HlvryX11, DropsWhoseDataNeverEndsAreRefusedAndTheNextOneWorks) {
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const auto [x, y] = glyphPoint();
+    auto drop = [&, x = x, y = y](std::vector<std::string> mode) {
+        std::vector<std::string> argv{kSelectionSource, "drop", std::to_string(clock),
+                                      std::to_string(x), std::to_string(y)};
+        argv.insert(argv.end(), mode.begin(), mode.end());
+        return argv;
+    };
+    const long peakBefore = memoryKiB(program->pid(), "VmHWM");
+    std::list<ChildProgram> endless; // still writing pieces while the next drop comes
+    for (const char* mode : {"flood", "trickle"}) {
+        ChildProgram& source = endless.emplace_back(drop({mode}));
+        ASSERT_TRUE(source.waitForLine("status 1")) << mode << ": the drag was not accepted";
+        EXPECT_TRUE(source.waitForLine("finished 0", 10000)) << mode << ": no refusal";
+    }
+    // Within a few times the cap: the text read so far, its last copy while it grew, and, in the
+    // sanitized build, the freed pieces its quarantine keeps. Unbounded, the flood alone grows
+    // the clock by hundreds of MiB a second.
+    const long grownKiB = memoryKiB(program->pid(), "VmHWM") - peakBefore;
+    EXPECT_LT(grownKiB, 8 * 16 * 1024) << "KiB grown, from a peak of " << peakBefore;
+
+    ChildProgram next(
+        drop({"uris", "file:///home/ana/caf%E9.txt", "file:///home/ana/two%20words"}));
+    ASSERT_TRUE(next.waitForLine("finished 1")) << "the next drop was refused";
+    const std::string utf8 = "/home/ana/caf\uFFFD.txt /home/ana/two words";
+    EXPECT_TRUE(eventually([&] { return paste() == utf8; })) << paste();
+    EXPECT_EQ(run("timeout 10 xclip -o -selection clipboard -t UTF8_STRING"), utf8);
+    EXPECT_EQ(run("timeout 10 xclip -o -selection clipboard -t STRING"),
+              "/home/ana/caf?.txt /home/ana/two words");
+}
+
 TEST_F(HlvryX11, SigtermSavesTheClocksRealPositionAndExitsCleanly) {
     startProgram();
     ASSERT_NE(clock, 0u);
     ASSERT_FALSE(hive.has("\"interval\"")) << "nothing saved at the start";
 
-    // The user drags the clock by a glyph 60 pixels right and 40 down.
-    const auto [x, y] = glyphPoint();
-    run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-        " sleep 0.1 mousedown 1 sleep 0.1 mousemove " + std::to_string(x + 30) + " " +
-        std::to_string(y + 20) + " sleep 0.1 mousemove " + std::to_string(x + 60) + " " +
-        std::to_string(y + 40) + " sleep 0.2 mouseup 1");
-    ASSERT_TRUE(eventually([&] {
-        const Box at = *inspector.placement(clock);
-        return at.left == kClockX + 60 && at.top == kClockY + 40;
-    })) << "the clock did not move";
+    ASSERT_TRUE(dragBy(60, 40)) << "the clock did not move";
 
     EXPECT_EQ(terminate(), 0);
     EXPECT_TRUE(hive.has(position(kClockX + 60, kClockY + 40))) << hive.text();
     EXPECT_TRUE(hive.has("\"interval\"=dword:00000002"));
+}
+
+// The window manager's close of the clock (Alt+F4 on it, or a task switcher's close) ends the
+// program as the clock's "Close" does: the settings saved with the clock's real position and
+// exit code 0. Also while the options dialog is open, which ends as Cancel first.
+TEST_F(HlvryX11, TheWindowManagersCloseOfTheClockEndsTheProgramAsCloseDoes) {
+    struct Case {
+        const char* name;
+        bool dialogOpen;
+        bool altF4; // else another client asks the manager (_NET_CLOSE_WINDOW)
+    };
+    const Case cases[] = {
+        {"AltF4", false, true},
+        {"AskedByAnotherClient", false, false},
+        {"AltF4WithTheOptionsDialogOpen", true, true},
+    };
+    int dx = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hive.write(kSettings);
+        startProgram();
+        ASSERT_NE(clock, 0u);
+        ASSERT_TRUE(dragBy(dx, 40)) << "the clock did not move";
+        std::uint32_t dialog = 0;
+        if (c.dialogOpen) {
+            const auto [x, y] = glyphPoint();
+            run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                " click --repeat 2 1");
+            dialog = waitForWindow("Version Info. & Clock Option");
+            ASSERT_NE(dialog, 0u) << "no options dialog";
+            // The dialog has come up as a whole before the user turns to the clock.
+            ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }));
+        }
+        if (c.altF4)
+            run("xdotool windowfocus --sync " + std::to_string(clock) + " key alt+F4");
+        else
+            inspector.requestClose(clock);
+        EXPECT_EQ(program->exitStatus(), 0);
+        EXPECT_TRUE(hive.has(position(kClockX + dx, kClockY + 40))) << hive.text();
+        EXPECT_TRUE(hive.has("\"interval\"=dword:00000002")) << hive.text();
+        program.reset();
+        dx += 20;
+    }
+}
+
+// On a server without a window manager nothing stands between the program's map and the screen:
+// the first frame of the clock there is already cut to its text and at its saved place.
+TEST(HlvryBareX11, TheClockIsFirstMappedShapedAtItsPlace) {
+    testing_x11::VirtualDisplay server(false, {}, "1280x800x24");
+    testing_support::TemporaryHive hive;
+    hive.write(kSettings);
+    testing_x11::MapWatch watch;
+    ChildProgram program({kProgram});
+    const std::optional<testing_x11::MapWatch::FirstMap> first = watch.firstMap();
+    ASSERT_TRUE(first.has_value()) << "nothing was mapped";
+    EXPECT_TRUE(first->shaped) << "mapped as a plain rectangle";
+    EXPECT_EQ(first->frame.left, kClockX);
+    EXPECT_EQ(first->frame.top, kClockY);
+    kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.exitStatus(), 0);
+}
+
+// Covered and uncovered (xrefresh lays a window over the whole screen and takes it away), the
+// clock paints its face anew: the seconds band stands where the seconds are now, not where the
+// last tick left it. With a tick a minute, nothing else repaints it meanwhile.
+TEST_F(HlvryX11, AnUncoveredClockShowsTheSecondsOfNow) {
+    hive.write(kSettings + "\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Sec]\n" +
+               "\"interval\"=dword:0000003c\n");
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const Box at = *inspector.placement(clock);
+    std::this_thread::sleep_for(300ms); // the first frame is on the screen
+    const std::vector<std::uint32_t> before = inspector.pixels(at);
+    std::this_thread::sleep_for(3s);
+    ASSERT_EQ(inspector.pixels(at), before) << "repainted without a tick";
+
+    run("xrefresh");
+    EXPECT_TRUE(eventually([&] { return inspector.pixels(at) != before; }))
+        << "the band stayed where it was three seconds ago";
+    EXPECT_EQ(terminate(), 0);
 }
 
 // A user changes the options with the keyboard alone: the dialog comes framed by the window

@@ -2,27 +2,26 @@
 // input only on the glyphs, dragging, and a clean end on the manager's close and on SIGTERM.
 #include "platform/display/x11/OpenX11Backend.h"
 #include "platform/display/x11/TestHooks.h"
+#include "tests/support/x11/ChildProgram.h"
+#include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
 #include "tests/support/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <unistd.h>
+#include <signal.h>
 
 #include <ctime>
 
-#include <fstream>
 #include <sstream>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
 using namespace display;
+using testing_x11::ChildProgram;
+using testing_x11::eventually;
 using testing_x11::run;
 using testing_x11::VirtualDisplay;
 using Inspector = testing_x11::Inspector;
@@ -35,56 +34,26 @@ bool inside(const std::vector<Box>& boxes, int x, int y) {
     return false;
 }
 
-// HlvryLite started on the current display, its stderr kept in a file.
-class LightClock {
+// HlvryLite started on the current display, its stderr kept for the checks that it says nothing.
+class LightClock : public ChildProgram {
 public:
-    LightClock() : m_log(testing::TempDir() + "hlvrylite-" + std::to_string(getpid()) + ".log") {
-        int fd = open(m_log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        std::string program = std::string(HLVRY_BINARY_DIR) + "/bin/HlvryLite";
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, fd, 2);
-        char* argv[] = {program.data(), nullptr};
-        posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv, environ);
-        posix_spawn_file_actions_destroy(&actions);
-        close(fd);
-    }
-    ~LightClock() { testing_x11::endProcess(m_pid); }
+    LightClock()
+        : ChildProgram({std::string(HLVRY_BINARY_DIR) + "/bin/HlvryLite"}, {}, Errors::Kept) {}
 
-    // The clock's window once it is on screen, 0 if it never comes.
-    std::uint32_t window(Inspector& inspector) {
-        for (int i = 0; i < 500; ++i) {
+    // The clock's window once it is on screen and shaped, 0 if it never comes.
+    static std::uint32_t window(Inspector& inspector) {
+        std::uint32_t found = 0;
+        eventually([&] {
             for (std::uint32_t w : inspector.windowsNamed("HalvoryLight"))
                 if (inspector.viewable(w) &&
-                    !inspector.shapeRectangles(w, ShapeKind::Bounding).empty())
-                    return w;
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return 0;
+                    !inspector.shapeRectangles(w, ShapeKind::Bounding).empty()) {
+                    found = w;
+                    return true;
+                }
+            return false;
+        });
+        return found;
     }
-    // The exit status, -1 if it has not ended within 5 s or died of a signal.
-    int exitStatus() {
-        for (int i = 0; i < 500; ++i) {
-            int status = 0;
-            if (waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                m_pid = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        return -1;
-    }
-    pid_t pid() const { return m_pid; }
-    std::string errors() const {
-        std::ifstream in(m_log);
-        std::stringstream text;
-        text << in.rdbuf();
-        return text.str();
-    }
-
-private:
-    std::string m_log;
-    pid_t m_pid = -1;
 };
 
 TEST(LightClockX11, ShapedTopmostWindowAtTheWorkAreaCorner) {
@@ -198,9 +167,9 @@ TEST(LightClockX11, PressesInHolesFallThroughAndDragsMoveTheClock) {
         drag << " mousemove " << gx - step * 4 << " " << gy + step * 3 << " sleep 0.02";
     drag << " mouseup 1";
     run(drag.str());
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    EXPECT_EQ(inspector.placement(window),
-              (Box{at.left - 40, at.top + 30, at.right - 40, at.bottom + 30}));
+    const Box dragged{at.left - 40, at.top + 30, at.right - 40, at.bottom + 30};
+    eventually([&] { return inspector.placement(window) == dragged; });
+    EXPECT_EQ(inspector.placement(window), dragged);
 }
 
 TEST(LightClockX11, UnderAWindowManagerUndecoratedAboveAndClosable) {

@@ -6,6 +6,7 @@
 #include "platform/user/internal/Desktop.h"
 #include "shaped/RgnWnd.h"
 #include "tests/support/RegionBoxes.h"
+#include "tests/support/TestDib.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/VirtualDisplay.h"
 
@@ -28,18 +29,12 @@ TEST(RgnWndX11, TheShapeIsTheScannedRegion) {
 
     // An 8-bit picture: a ring with a notch, key colour 0 around and inside it.
     constexpr int W = 40, H = 30;
-    struct {
-        BITMAPINFOHEADER header;
-        RGBQUAD colours[256]; // an 8-bit section reads a full table
-    } info{};
-    info.header = {sizeof(BITMAPINFOHEADER), W, H, 1, 8, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
     CBitmap picture;
-    picture.Attach(CreateDIBSection(nullptr, reinterpret_cast<BITMAPINFO*>(&info), DIB_RGB_COLORS,
-                                    &bits, nullptr, 0));
+    picture.Attach(testing_support::makeTestDib(W, H, 8, &bits));
     ASSERT_NE(bits, nullptr);
     auto* rows = static_cast<BYTE*>(bits);
-    const int stride = (W + 3) / 4 * 4;
+    const int stride = testing_support::dibStride(W, 8);
     for (int y = 0; y < H; ++y)
         for (int x = 0; x < W; ++x) {
             const int dx = x - 20, dy = y - 15;

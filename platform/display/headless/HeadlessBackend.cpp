@@ -58,8 +58,10 @@ void HeadlessBackend::configure(SurfaceId id, Box frame, bool shown, bool raise)
                             static_cast<std::size_t>(std::max(0, frame.height())),
                         0);
     s.frame = frame;
-    if (shown && !s.shapedWhenFirstShown)
+    if (shown && !s.shapedWhenFirstShown) {
         s.shapedWhenFirstShown = s.shaped && !s.shape.empty();
+        s.frameWhenFirstShown = frame;
+    }
     s.shown = shown;
     if (raise) {
         std::erase(m_order, id);
@@ -196,6 +198,19 @@ bool HeadlessBackend::beginSystemMove(SurfaceId id, int x, int y, int button) {
         return false;
     m_moving = Moving{id, button, x, y, it->second.frame};
     return true;
+}
+
+void HeadlessBackend::cancelSystemMove(SurfaceId id) {
+    if (m_moving && m_moving->id == id)
+        m_moving.reset();
+}
+
+void HeadlessBackend::setClipboardText(const std::string& utf8) {
+    // As on X11, an empty text leaves the clipboard without an owner.
+    if (utf8.empty())
+        m_clipboard.reset();
+    else
+        m_clipboard = utf8;
 }
 
 void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
@@ -354,6 +369,14 @@ void HeadlessBackend::requestClose(SurfaceId id) {
     Event e;
     e.kind = EventKind::CloseRequest;
     e.surface = id;
+    m_events.push_back(e);
+}
+
+void HeadlessBackend::expose(SurfaceId id, Box area) {
+    Event e;
+    e.kind = EventKind::Expose;
+    e.surface = id;
+    e.area = area;
     m_events.push_back(e);
 }
 

@@ -7,12 +7,15 @@
 //  [X] Pointer input with the implicit grab a pressed button makes; a move off every surface
 //      is reported once as PointerLeave
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
-//  [X] Close requests, end of session and the session manager's requests, injected
+//  [X] Close requests, exposures, end of session and the session manager's requests, injected
 //  [X] Clipboard text, and the primary selection (a test plays another program's part by
 //      setting it)
 //  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
-//  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
-//      left to the window system (beginSystemMove returns false)
+//  [X] Interactive move as a window manager does it, when asked (setMovesWindows), until the
+//      button comes up or it is called off; otherwise left to the window system
+//      (beginSystemMove returns false)
+//  [ ] wake: nothing arrives on its own, so a wait sleeps to its deadline only with nothing
+//      queued
 //  [X] Frames around decorated surfaces, drawn flat with a title bar in the composed screen,
 //      of the widths the surface's hints ask for unless a test sets others (setFrameExtents)
 //  [X] Icons and the modal mark, kept for tests to read
@@ -41,12 +44,13 @@ public:
     void wake() override {}
     ScreenFacts screen() override { return m_facts; }
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void cancelSystemMove(SurfaceId id) override;
     void grabInput(SurfaceId id, bool grab) override;
     void setDropTarget(SurfaceId id, bool accepts) override;
     void setIcon(SurfaceId id, std::span<const IconImage> images) override;
     void setModal(SurfaceId id, bool modal) override;
     std::optional<Box> frameExtents(SurfaceId id) override;
-    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
+    void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override { return m_clipboard; }
     void bell() override { ++m_bells; }
     void setPrimaryText(const std::string& utf8) override;
@@ -65,6 +69,7 @@ public:
         bool dropTarget = false; // files dropped on it find a window that takes them
         // Whether the surface was already shaped the first time it was shown, and how.
         std::optional<bool> shapedWhenFirstShown;
+        std::optional<Box> frameWhenFirstShown;
         std::vector<IconImage> icon;
         bool modal = false;
     };
@@ -94,6 +99,9 @@ public:
     // The surface holding the input grab, or NoSurface.
     SurfaceId inputGrab() const { return m_inputGrab; }
     void requestClose(SurfaceId id);
+    // The surface must show `area` (surface coordinates) again, as a display that keeps no
+    // pixels of covered windows asks once a window that lay over it has gone.
+    void expose(SurfaceId id, Box area);
     // Files dragged from elsewhere and dropped at the screen point (x, y), as absolute UTF-8
     // paths. As a drag source on a real display does, this drops only on a surface that is a
     // drop target; false when the topmost surface there is none (nothing happens then).

@@ -12,7 +12,7 @@
 //   X_SendEvent          BadWindow  The same vanished requestor, for the SelectionNotify that
 //                                   follows the answer. Or a drag source that ended (or
 //                                   crashed) during its drag, for the XdndStatus or
-//                                   XdndFinished we owe it (DragAndDrop.cpp): it waits no more.
+//                                   XdndFinished we owe it (DragTarget.cpp): it waits no more.
 //   X_ChangeWindowAttri- BadWindow  The same vanished requestor, when we watch its property
 //   butes                           changes for a large text sent in pieces (INCR).
 //   X_GetProperty        BadWindow  The window the root's _NET_SUPPORTING_WM_CHECK names is gone:

@@ -215,8 +215,17 @@ void X11Backend::onKey(XEvent& event) {
 
 void X11Backend::onClientMessage(XEvent& event) {
     const XClientMessageEvent& e = event.xclient;
-    if (onXdndMessage(e))
+    if (std::optional<DragTarget::Dropped> dropped; m_drops->onClientMessage(e, dropped)) {
+        if (SurfaceId id = dropped ? surfaceOf(dropped->window) : NoSurface) {
+            Event out = makeEvent(EventKind::Drop, id);
+            out.x = dropped->x;
+            out.y = dropped->y;
+            out.time = static_cast<std::uint32_t>(dropped->time);
+            out.paths = std::move(dropped->paths);
+            push(out);
+        }
         return;
+    }
     if (e.message_type != m_atoms[WmProtocols] || e.format != 32)
         return;
     const auto protocol = static_cast<::Atom>(e.data.l[0]);
@@ -244,7 +253,7 @@ void X11Backend::onProperty(XEvent& event) {
         }
         return;
     }
-    onPropertyNotify(event);
+    m_selections->onPropertyNotify(event);
 }
 
 void X11Backend::onMapping(XEvent& event) {

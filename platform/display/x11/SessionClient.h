@@ -1,6 +1,9 @@
 // The program as a client of the X session manager (XSMP, through libSM and libICE), when
 // SESSION_MANAGER names one. The back end polls fd() in its wait and calls process() when it is
-// readable; what the manager asked for comes back as events:
+// readable. Joining the session happens in the background: libSM's handshake blocks until the
+// manager answers, and a manager that never does must not keep the program from starting or
+// from ending. Until the join is over fd() is the descriptor that tells it is; from then on it
+// is the manager's connection. What the manager asked for comes back as events:
 //
 //   SaveYourself, the session ends   SessionSave (the windows are asked and told), answered
 //                                    with SaveYourselfDone by finishSave() at the next wait
@@ -20,14 +23,15 @@ namespace display::x11 {
 
 class SessionClient {
 public:
-    // Connects to the manager in SESSION_MANAGER, if any, and tells it how to restart us.
+    // Starts joining the manager in SESSION_MANAGER, if any, and telling it how to restart us.
     SessionClient();
     ~SessionClient();
     SessionClient(const SessionClient&) = delete;
     SessionClient& operator=(const SessionClient&) = delete;
 
+    // Joined, and the manager's connection is open.
     bool connected() const;
-    // The connection's descriptor to poll, -1 when not connected.
+    // The descriptor to poll: the join's while it goes on, then the connection's; -1 for none.
     int fd() const;
     // Read and act on what the manager sent; the events it means are appended to `out`.
     void process(std::vector<Event>& out);

@@ -92,6 +92,25 @@ void X11Backend::setModal(SurfaceId id, bool modal) {
     XFlush(m_display);
 }
 
+void X11Backend::setTopmost(SurfaceId id, bool topmost) {
+    Surface* surface = find(id);
+    if (!surface || m_lost || surface->hints.topmost == topmost)
+        return;
+    surface->hints.topmost = topmost;
+    if (!surface->mapped) {
+        setWmState(*surface); // read by the manager when the window is mapped
+    } else if (windowManagerSupports(NetWmState)) {
+        sendWmState(*surface, topmost ? 1 : 0, NetWmStateAbove);
+    } else {
+        // Nobody keeps the layers: the state is ours to write, and the stacking ours to keep.
+        setWmState(*surface);
+        if (topmost)
+            XRaiseWindow(m_display, surface->window);
+        raiseTopmostLayer();
+    }
+    XFlush(m_display);
+}
+
 void X11Backend::setIcon(SurfaceId id, std::span<const IconImage> images) {
     Surface* surface = find(id);
     if (!surface || m_lost)

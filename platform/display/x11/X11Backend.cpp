@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <utility>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace display::x11 {
@@ -57,26 +58,33 @@ X11Backend::X11Backend(Display* display)
     m_shmUsable = XShmQueryExtension(display);
     installErrorHandler();
 
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    m_helper = XCreateWindow(display, m_root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                             CWEventMask, &attributes);
     XSelectInput(display, m_root, PropertyChangeMask);
     m_keys = std::make_unique<KeyInput>(display);
+    auto wait = [this](const SelectionReader::Match& match, XEvent& out,
+                       SelectionReader::Deadline deadline) {
+        return waitForEvent(match, out, deadline);
+    };
+    m_reader = std::make_unique<SelectionReader>(display, m_root, m_atoms[Incr], wait);
+    m_selections = std::make_unique<SelectionOwner>(display, m_root, m_atoms, *m_reader, wait);
+    m_drops = std::make_unique<DragTarget>(display, m_atoms, *m_reader, m_lost);
     m_session = std::make_unique<SessionClient>();
 }
 
 X11Backend::~X11Backend() {
     m_session.reset();
     if (!m_lost) {
-        handOverClipboard();
+        m_selections->handOverClipboard();
         while (!m_surfaces.empty())
             destroySurface(m_surfaces.begin()->first);
         m_keys.reset();
-        XDestroyWindow(m_display, m_helper);
+        m_drops.reset();
+        m_selections.reset();
+        m_reader.reset();
         XSync(m_display, False);
     } else {
         m_keys->abandon(); // no Xlib call on a lost connection
+        m_selections->abandon();
+        m_reader->abandon();
     }
     m_surfaces.clear();
     XCloseDisplay(m_display);
@@ -169,6 +177,7 @@ void X11Backend::destroySurface(SurfaceId id) {
             XUngrabKeyboard(m_display, CurrentTime);
         }
         m_keys->detach(it->second.window);
+        m_drops->forget(it->second.window);
         it->second.presenter.reset();
         XDestroyWindow(m_display, it->second.window);
         XFlush(m_display);
@@ -207,13 +216,17 @@ void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
     }
     if (raise && shown) {
         XRaiseWindow(m_display, surface->window);
-        // Keep our topmost surfaces above our other ones when no manager keeps the layers.
         if (!surface->hints.topmost)
-            for (auto& [otherId, other] : m_surfaces)
-                if (other.hints.topmost && other.mapped)
-                    XRaiseWindow(m_display, other.window);
+            raiseTopmostLayer();
     }
     XFlush(m_display);
+}
+
+void X11Backend::raiseTopmostLayer() {
+    // Keep our topmost surfaces above our other ones when no manager keeps the layers.
+    for (auto& [otherId, other] : m_surfaces)
+        if (other.hints.topmost && other.mapped)
+            XRaiseWindow(m_display, other.window);
 }
 
 std::optional<Box> X11Backend::frameExtents(SurfaceId id) {
@@ -327,6 +340,66 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
 
 void X11Backend::wake() {
     m_wakeups.wake();
+}
+
+namespace {
+
+Bool matchPredicate(Display*, XEvent* event, XPointer arg) {
+    const auto& match = *reinterpret_cast<const SelectionReader::Match*>(arg);
+    return match(*event) ? True : False;
+}
+
+} // namespace
+
+bool X11Backend::waitForEvent(const SelectionReader::Match& match, XEvent& out,
+                              SelectionReader::Deadline deadline) {
+    const SelectionReader::Match wanted = [&](const XEvent& e) {
+        return m_selections->serves(e) || match(e);
+    };
+    while (!m_lost) {
+        XEvent event;
+        while (XCheckIfEvent(
+            m_display, &event, matchPredicate,
+            reinterpret_cast<XPointer>(const_cast<SelectionReader::Match*>(&wanted)))) {
+            if (!match(event)) {
+                dispatch(event);
+                continue;
+            }
+            out = event;
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0)
+            XEventsQueued(m_display, QueuedAfterReading);
+    }
+    return false;
+}
+
+void X11Backend::setClipboardText(const std::string& utf8) {
+    if (!m_lost)
+        m_selections->setClipboardText(utf8);
+}
+
+std::optional<std::string> X11Backend::clipboardText() {
+    return m_lost ? std::nullopt : m_selections->clipboardText();
+}
+
+void X11Backend::setPrimaryText(const std::string& utf8) {
+    if (!m_lost)
+        m_selections->setPrimaryText(utf8);
+}
+
+std::optional<std::string> X11Backend::primaryText() {
+    return m_lost ? std::nullopt : m_selections->primaryText();
+}
+
+void X11Backend::setDropTarget(SurfaceId id, bool accepts) {
+    if (Surface* surface = find(id); surface && !m_lost)
+        m_drops->setAccepts(surface->window, accepts);
 }
 
 void X11Backend::bell() {

@@ -4,6 +4,7 @@
 // the registry can always be measured and drawn. Start at nextCodePoint.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -16,5 +17,10 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos);
 
 // Every code point of `text`, malformed sequences replaced.
 std::vector<char32_t> decodeUtf8(std::string_view text);
+
+// `text` as valid UTF-8, each malformed sequence replaced by U+FFFD as it is drawn, every other
+// byte kept: what the platform hands on where UTF-8 is promised (a paste into an edit, the
+// clipboard's and the primary selection's text offered to other programs).
+std::string validUtf8(std::string_view text);
 
 } // namespace gdi

@@ -8,17 +8,17 @@
 #pragma once
 
 #include "platform/display/Backend.h"
-#include "platform/user/internal/Activation.h"
-#include "platform/user/internal/Capture.h"
-#include "platform/user/internal/Clipboard.h"
-#include "platform/user/internal/Drops.h"
-#include "platform/user/internal/InputRouter.h"
-#include "platform/user/internal/Keyboard.h"
+#include "platform/user/clipboard/internal/Clipboard.h"
+#include "platform/user/input/internal/Activation.h"
+#include "platform/user/input/internal/Capture.h"
+#include "platform/user/input/internal/Drops.h"
+#include "platform/user/input/internal/InputRouter.h"
+#include "platform/user/input/internal/Keyboard.h"
+#include "platform/user/input/internal/MoveLoop.h"
 #include "platform/user/internal/MessageQueue.h"
-#include "platform/user/internal/MoveLoop.h"
-#include "platform/user/internal/OpenMenu.h"
 #include "platform/user/internal/TimerTable.h"
 #include "platform/user/internal/WindowObject.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 
 #include <chrono>
 #include <map>
@@ -70,6 +70,12 @@ public:
 
     // Show a top-level window's backing pixels within `box` (surface coordinates).
     void present(WindowObject& top, const gdi::RegionBox& box);
+    // Put a shown top-level window's surface on the display once it is painted, so that the
+    // first frame seen there has the window's shape, place and pixels.
+    void reveal(WindowObject& top);
+    // The display lost what the surface showed within `area` (uncovered): the windows there
+    // paint it again, as they are now.
+    void expose(WindowObject& top, const display::Box& area);
 
 private:
     Desktop();

@@ -43,6 +43,7 @@ struct WindowObject {
     gdi::Region update;    // client coordinates
     bool eraseNeeded = false;
     bool visible = false;
+    bool onScreen = false; // the display shows the surface: from the first paint after a show
     bool enabled = true;
     bool destroying = false;
 

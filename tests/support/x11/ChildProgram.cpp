@@ -1,4 +1,4 @@
-// ChildProgram: posix_spawn with stdout on a temporary file, polled for lines.
+// ChildProgram: posix_spawn with stdout (and a kept stderr) on temporary files, polled for lines.
 #include "tests/support/x11/ChildProgram.h"
 
 #include "tests/support/x11/Processes.h"
@@ -24,14 +24,27 @@ namespace {
 constexpr auto pollStep = std::chrono::milliseconds(10);
 int g_serial = 0;
 
+std::string readAll(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream all;
+    all << in.rdbuf();
+    return all.str();
+}
+
 } // namespace
 
 ChildProgram::ChildProgram(const std::vector<std::string>& argv,
-                           const std::vector<std::string>& environment) {
+                           const std::vector<std::string>& environment, Errors errors) {
     const char* tmp = std::getenv("TMPDIR");
-    m_output = std::string(tmp ? tmp : "/tmp") + "/hlvry-child-" + std::to_string(getpid()) + "-" +
-               std::to_string(++g_serial) + ".out";
+    const std::string stem = std::string(tmp ? tmp : "/tmp") + "/hlvry-child-" +
+                             std::to_string(getpid()) + "-" + std::to_string(++g_serial);
+    m_output = stem + ".out";
     const int fd = open(m_output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    int errorFd = -1;
+    if (errors == Errors::Kept) {
+        m_errors = stem + ".err";
+        errorFd = open(m_errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
     std::vector<std::string> env = environment;
     for (char** e = environ; *e; ++e) {
         const std::string entry = *e;
@@ -51,22 +64,29 @@ ChildProgram::ChildProgram(const std::vector<std::string>& argv,
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fd, 1);
+    if (errorFd >= 0)
+        posix_spawn_file_actions_adddup2(&actions, errorFd, 2);
     if (posix_spawnp(&m_pid, args[0], &actions, nullptr, args.data(), envp.data()) != 0)
         m_pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(fd);
+    if (errorFd >= 0)
+        close(errorFd);
 }
 
 ChildProgram::~ChildProgram() {
     endProcess(m_pid);
     unlink(m_output.c_str());
+    if (!m_errors.empty())
+        unlink(m_errors.c_str());
+}
+
+std::string ChildProgram::errors() const {
+    return m_errors.empty() ? "" : readAll(m_errors);
 }
 
 std::vector<std::string> ChildProgram::lines() const {
-    std::ifstream in(m_output);
-    std::stringstream all;
-    all << in.rdbuf();
-    std::string text = all.str();
+    const std::string text = readAll(m_output);
     std::vector<std::string> out;
     std::size_t start = 0;
     for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
