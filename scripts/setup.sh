@@ -3,8 +3,10 @@
 # libraries (FreeType, fontconfig, libpng, Xlib with SHAPE and RandR, libSM and libICE), the fonts
 # the clocks draw with, the X tools the tests drive (Xvfb, openbox, xdotool, xclip, and GTK 3
 # for Python as a drag source), the headless Wayland compositors the programs are tried under
-# (KWin, Weston, with XWayland), and what the package is made and checked with (rsvg-convert for
-# the icons, desktop-file-validate, appstreamcli, man, lintian). Safe to run again.
+# (KWin, Weston, with XWayland; sway with grim, and the Wayland client library and protocol
+# descriptions, for the native Wayland tests), and what the package is made and checked with
+# (rsvg-convert for the icons, desktop-file-validate, appstreamcli, man, lintian). Safe to run
+# again.
 set -euo pipefail
 
 packages=(
@@ -16,6 +18,7 @@ packages=(
     xvfb xauth xdotool x11-utils x11-apps xclip openbox imagemagick
     python3-gi gir1.2-gtk-3.0
     shellcheck
+    sway grim libwayland-dev libwayland-bin wayland-protocols
     kwin-wayland weston xwayland
     librsvg2-bin gzip desktop-file-utils appstream lintian man-db groff-base x11-xserver-utils
     fonts-liberation fonts-ipafont-gothic

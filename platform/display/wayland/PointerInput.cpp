@@ -3,7 +3,10 @@
 // has applied it (Surface::applied, which a move's commit changes only once the compositor has
 // taken it) plus the position on it. While a button is held the compositor keeps sending to the
 // surface it was pressed on, wherever the pointer goes: the implicit grab the window system's
-// drags and capture rely on. The cursor is the theme's arrow (XCURSOR_THEME, XCURSOR_SIZE).
+// drags and capture rely on. Then the position is the press's plus the relative motion since
+// (zwp_relative_pointer_v1), as a drag moves the surface under the pointer. Moves are pushed at
+// the end of their pointer frame, when both motions of it are in. The cursor is the theme's
+// arrow (XCURSOR_THEME, XCURSOR_SIZE).
 #include "platform/display/wayland/WaylandBackend.h"
 
 #include <linux/input-event-codes.h>
@@ -65,8 +68,8 @@ const wl_pointer_listener WaylandBackend::pointerListener = {
     },
     // axis: the wheel, which the window system has no use for (as on X11)
     [](void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {},
-    // frame: every event is taken as it comes
-    [](void*, wl_pointer*) {},
+    // frame
+    [](void* data, wl_pointer*) { static_cast<WaylandBackend*>(data)->onFrame(); },
     // axis_source, axis_stop, axis_discrete
     [](void*, wl_pointer*, std::uint32_t) {},
     [](void*, wl_pointer*, std::uint32_t, std::uint32_t) {},
@@ -74,14 +77,28 @@ const wl_pointer_listener WaylandBackend::pointerListener = {
     nullptr, // axis_value120: of a later version than the one bound
 };
 
+const zwp_relative_pointer_v1_listener WaylandBackend::relativeListener = {
+    [](void* data, zwp_relative_pointer_v1*, std::uint32_t, std::uint32_t, wl_fixed_t dx,
+       wl_fixed_t dy, wl_fixed_t,
+       wl_fixed_t) { static_cast<WaylandBackend*>(data)->onRelativeMotion(dx, dy); },
+};
+
 void WaylandBackend::bindPointer() {
     m_pointer = wl_seat_get_pointer(m_seat);
     wl_pointer_add_listener(m_pointer, &pointerListener, this);
+    if (m_relativePointers) {
+        m_relative =
+            zwp_relative_pointer_manager_v1_get_relative_pointer(m_relativePointers, m_pointer);
+        zwp_relative_pointer_v1_add_listener(m_relative, &relativeListener, this);
+    }
 }
 
 void WaylandBackend::releasePointer() {
     if (!m_pointer)
         return;
+    if (m_relative)
+        zwp_relative_pointer_v1_destroy(m_relative);
+    m_relative = nullptr;
     if (wl_pointer_get_version(m_pointer) >= WL_POINTER_RELEASE_SINCE_VERSION)
         wl_pointer_release(m_pointer);
     else
@@ -94,8 +111,11 @@ void WaylandBackend::onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed
                              wl_fixed_t y) {
     m_pointerSurface = idOf(surface);
     m_enterSerial = serial;
+    m_held = false; // a new surface under the pointer: no press of ours is held
+    m_buttons = 0;
     setCursor();
     onMotion(0, x, y);
+    pushMove();
 }
 
 void WaylandBackend::onLeave(wl_surface* surface) {
@@ -114,11 +134,39 @@ void WaylandBackend::onMotion(std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
         return;
     m_localX = wl_fixed_to_double(x);
     m_localY = wl_fixed_to_double(y);
-    m_pointerX = surface->applied.left + static_cast<int>(std::floor(m_localX));
-    m_pointerY = surface->applied.top + static_cast<int>(std::floor(m_localY));
+    m_moveTime = time;
+    m_movePending = true;
+    if (wl_pointer_get_version(m_pointer) < WL_POINTER_FRAME_SINCE_VERSION)
+        onFrame();
+}
+
+void WaylandBackend::onRelativeMotion(wl_fixed_t dx, wl_fixed_t dy) {
+    if (!m_held)
+        return;
+    m_heldX += wl_fixed_to_double(dx);
+    m_heldY += wl_fixed_to_double(dy);
+}
+
+void WaylandBackend::onFrame() {
+    if (m_movePending)
+        pushMove();
+}
+
+void WaylandBackend::pushMove() {
+    m_movePending = false;
+    const Surface* surface = find(m_pointerSurface);
+    if (!surface)
+        return;
+    if (m_held && m_relative) {
+        m_pointerX = static_cast<int>(std::floor(m_heldX));
+        m_pointerY = static_cast<int>(std::floor(m_heldY));
+    } else {
+        m_pointerX = surface->applied.left + static_cast<int>(std::floor(m_localX));
+        m_pointerY = surface->applied.top + static_cast<int>(std::floor(m_localY));
+    }
     Event move = eventAt(EventKind::PointerMove, m_pointerSurface, m_pointerX, m_pointerY);
     move.buttons = m_buttons;
-    move.time = time;
+    move.time = m_moveTime;
     push(move);
 }
 
@@ -128,10 +176,19 @@ void WaylandBackend::onButton(std::uint32_t serial, std::uint32_t time, std::uin
     const int button = buttonNumber(code);
     if (!button || m_pointerSurface == NoSurface)
         return;
+    if (m_movePending)
+        pushMove(); // the way there first
     const bool press = state == WL_POINTER_BUTTON_STATE_PRESSED;
     const unsigned bit = 1u << (button - 1);
+    if (const Surface* surface = find(m_pointerSurface); press && !m_buttons && surface) {
+        m_held = true;
+        m_heldX = surface->applied.left + m_localX;
+        m_heldY = surface->applied.top + m_localY;
+    }
     // `buttons` is the state after the event, as the window system's messages report it.
     m_buttons = press ? m_buttons | bit : m_buttons & ~bit;
+    if (!m_buttons)
+        m_held = false;
     if (press)
         m_lastPressSurface = m_pointerSurface;
     Event out = eventAt(press ? EventKind::ButtonPress : EventKind::ButtonRelease, m_pointerSurface,

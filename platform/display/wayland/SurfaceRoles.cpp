@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
 
 namespace display::wayland {
 
@@ -283,6 +284,13 @@ void WaylandBackend::onRoleConfigured(SurfaceId id, Surface& surface) {
         return;
     surface.configured = true;
     m_toFlush.push_back(id);
+    if (m_trace) {
+        const char* role = surface.role == Role::Layer   ? "layer surface"
+                           : surface.role == Role::Popup ? "popup"
+                                                         : "toplevel";
+        std::fprintf(stderr, "wayland: %s of %dx%d mapped\n", role, surface.frame.width(),
+                     surface.frame.height());
+    }
 }
 
 void WaylandBackend::onPopupPlaced(SurfaceId id, int x, int y, int width, int height) {

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -103,6 +105,9 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, std::uint32_t n
     } else if (is == wp_viewporter_interface.name) {
         self->m_viewporter =
             bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
+    } else if (is == zwp_relative_pointer_manager_v1_interface.name) {
+        self->m_relativePointers = bind<zwp_relative_pointer_manager_v1>(
+            registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
     } else if (is == wp_fractional_scale_manager_v1_interface.name) {
         self->m_fractionalScale = bind<wp_fractional_scale_manager_v1>(
             registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
@@ -122,7 +127,8 @@ void WaylandBackend::onGlobalRemove(void* data, wl_registry*, std::uint32_t name
     }
 }
 
-WaylandBackend::WaylandBackend(wl_display* display) : m_display(display) {}
+WaylandBackend::WaylandBackend(wl_display* display)
+    : m_display(display), m_trace(std::getenv("HLVRY_WAYLAND_TRACE") != nullptr) {}
 
 bool WaylandBackend::start(std::string& whyNot, bool& noLayerShell) {
     noLayerShell = false;
@@ -165,6 +171,8 @@ WaylandBackend::~WaylandBackend() {
         wl_seat_destroy(m_seat);
     if (m_fractionalScale)
         wp_fractional_scale_manager_v1_destroy(m_fractionalScale);
+    if (m_relativePointers)
+        zwp_relative_pointer_manager_v1_destroy(m_relativePointers);
     if (m_viewporter)
         wp_viewporter_destroy(m_viewporter);
     if (m_layerShell)
@@ -342,6 +350,8 @@ void WaylandBackend::applyInputRegion(Surface& surface) {
         wl_region_add(region, b.left, b.top, b.width(), b.height());
     wl_surface_set_input_region(surface.surface, region);
     wl_region_destroy(region);
+    if (m_trace)
+        std::fprintf(stderr, "wayland: input region of %zu boxes\n", surface.shape.size());
 }
 
 void WaylandBackend::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {

@@ -13,6 +13,7 @@
 #include <wayland-cursor.h>
 
 #include "fractional-scale-v1-client-protocol.h"
+#include "relative-pointer-unstable-v1-client-protocol.h"
 #include "viewporter-client-protocol.h"
 #include "wlr-layer-shell-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
@@ -145,10 +146,13 @@ private:
     void onMotion(std::uint32_t time, wl_fixed_t x, wl_fixed_t y);
     void onButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button,
                   std::uint32_t state);
-    void onAxis(std::uint32_t time, std::uint32_t axis, wl_fixed_t value);
+    void onRelativeMotion(wl_fixed_t dx, wl_fixed_t dy);
+    void onFrame();
+    void pushMove();
     void setCursor();
     void releasePointer();
     static const wl_pointer_listener pointerListener;
+    static const zwp_relative_pointer_v1_listener relativeListener;
     static const wl_seat_listener seatListener;
 
     // The registry and its globals.
@@ -169,14 +173,24 @@ private:
     zwlr_layer_shell_v1* m_layerShell = nullptr;
     wp_viewporter* m_viewporter = nullptr;
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
+    zwp_relative_pointer_manager_v1* m_relativePointers = nullptr;
     std::vector<Output> m_outputs;
 
     wl_pointer* m_pointer = nullptr;
+    zwp_relative_pointer_v1* m_relative = nullptr;
     SurfaceId m_pointerSurface = NoSurface; // the surface the pointer is on
     int m_pointerX = 0;                     // the pointer in screen coordinates
     int m_pointerY = 0;
     double m_localX = 0; // and on its surface
     double m_localY = 0;
+    // While a button is held the pointer's screen position is the press's plus the relative
+    // motion since: compositors differ in where they take a surface to be that moved under a
+    // held button (sway keeps the place it had at the press), the motion is the same on all.
+    bool m_held = false;
+    double m_heldX = 0;
+    double m_heldY = 0;
+    bool m_movePending = false; // a motion of this pointer frame, pushed at its end
+    std::uint32_t m_moveTime = 0;
     unsigned m_buttons = 0;          // bit 0 left, bit 1 middle, bit 2 right
     std::uint32_t m_enterSerial = 0; // for the cursor
     std::uint32_t m_pressSerial = 0; // the last press, for popup grabs
@@ -194,6 +208,9 @@ private:
     bool m_lost = false;
     bool m_lostReported = false;
     std::optional<std::string> m_clipboard;
+    // HLVRY_WAYLAND_TRACE set: what the compositor took is told on stderr, a line each (a
+    // surface mapped, an input region set), for compositors no screenshot can be taken of.
+    bool m_trace = false;
 };
 
 } // namespace display::wayland

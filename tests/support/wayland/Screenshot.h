@@ -1,21 +1,30 @@
-// What a wlroots compositor (sway) shows, taken with grim: the pixels of the whole output.
+// What a Wayland compositor shows, for tests that look at pixels: grim's PNG of the whole layout
+// (wlr-screencopy, which sway offers), read back with libpng. Pixels are 0xRRGGBB.
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <string>
 #include <vector>
 
 namespace testing_wayland {
 
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint32_t> rgb; // 0x00RRGGBB, top row first
+class Screenshot {
+public:
+    // Runs grim on the compositor named by WAYLAND_DISPLAY; throws std::runtime_error when it
+    // fails.
+    static Screenshot take();
+    // Reads any 8-bit PNG; throws std::runtime_error when it cannot.
+    static Screenshot load(const std::string& path);
 
-    std::uint32_t at(int x, int y) const { return rgb[std::size_t(y) * width + x]; }
+    int width() const { return m_width; }
+    int height() const { return m_height; }
+    // 0xRRGGBB at (x, y), which must be inside.
+    std::uint32_t pixel(int x, int y) const;
+
+private:
+    int m_width = 0;
+    int m_height = 0;
+    std::vector<std::uint32_t> m_pixels; // 0xRRGGBB, row by row
 };
-
-// The output now, or nothing when grim fails.
-std::optional<Screenshot> takeScreenshot();
 
 } // namespace testing_wayland

@@ -1,31 +1,49 @@
-// The pointer of a headless wlroots compositor (sway), moved and pressed by the tests through
-// zwlr_virtual_pointer_v1 on a connection of their own to WAYLAND_DISPLAY. Every call waits until
-// the compositor has taken it.
+// A pointer the tests move and click on a wlroots compositor (sway): a device of its own, made
+// through the virtual pointer protocol on the compositor named by WAYLAND_DISPLAY and mapped to
+// its first output, so that a point is in that output's coordinates. Each call sends its
+// requests with a frame and returns once the compositor has handled them (a round trip): what
+// the compositor sends on to the window under the pointer is then on its way. Used by the
+// Wayland tests directly and through the HlvryTestPointer program (PointerTool.cpp).
+//
+// A headless sway's seat has a pointer only while some pointer device exists: this one brings
+// it, and a window learns of it and asks for its wl_pointer only then. Make the VirtualPointer
+// before the windows it points at (they then find the pointer there), or give them a moment.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 namespace testing_wayland {
 
+enum class Button { Left, Right, Middle };
+
 class VirtualPointer {
 public:
-    // Throws std::runtime_error when there is no compositor or it offers no virtual pointer.
+    // Throws std::runtime_error when there is no compositor, or one without the protocol.
     VirtualPointer();
     ~VirtualPointer();
     VirtualPointer(const VirtualPointer&) = delete;
     VirtualPointer& operator=(const VirtualPointer&) = delete;
 
-    // To (x, y) in the output's pixels.
     void moveTo(int x, int y);
-    // Button 1 left, 2 middle, 3 right.
-    void press(int button);
-    void release(int button);
-    void click(int x, int y, int button = 1);
+    void press(Button button = Button::Left);
+    void release(Button button = Button::Left);
+    // Press and release where the pointer is, a moment apart.
+    void click(Button button = Button::Left);
+    // Two clicks well within any double-click time.
+    void doubleClick(Button button = Button::Left);
+    // Press at (x1, y1), move there to (x2, y2) in `steps` even steps a few milliseconds apart,
+    // release.
+    void drag(int x1, int y1, int x2, int y2, int steps = 10, Button button = Button::Left);
 
-    struct Connection; // the Wayland objects, VirtualPointer.cpp
+    // The output's size in its own coordinates.
+    int width() const;
+    int height() const;
 
 private:
-    void button(int button, bool pressed);
+    struct Connection;
+    void button(Button button, bool pressed);
+    void frameAndWait();
 
     std::unique_ptr<Connection> m_connection;
 };

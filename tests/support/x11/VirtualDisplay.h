@@ -13,8 +13,7 @@
 
 namespace testing_x11 {
 
-// KWin and Weston with XWayland; sway, wlroots' own, without it (no DISPLAY).
-enum class Compositor { KWin, Weston, Sway };
+enum class Compositor { KWin, Weston };
 
 class VirtualDisplay {
 public:
@@ -23,8 +22,9 @@ public:
     explicit VirtualDisplay(bool windowManager = false,
                             const std::vector<std::string>& disabledExtensions = {},
                             const std::string& size = "1024x768x24");
-    // A headless Wayland compositor, set as WAYLAND_DISPLAY and XDG_RUNTIME_DIR for the object's
-    // life, and its XWayland server, which is also the window manager, as DISPLAY (none for sway).
+    // The XWayland server of a headless Wayland compositor, which is also the window manager, as
+    // DISPLAY, and the compositor itself as WAYLAND_DISPLAY and XDG_RUNTIME_DIR, for the object's
+    // life.
     explicit VirtualDisplay(Compositor compositor);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
