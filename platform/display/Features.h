@@ -13,6 +13,7 @@ enum class Feature : std::uint32_t {
     Dialogs = 1u << 1,   // decorated windows: dialogs and main windows with a frame
     Clipboard = 1u << 2, // the clipboard and the primary selection
     Drops = 1u << 3,     // files dropped from other programs
+    Stacking = 1u << 4,  // raising a surface above the others of its layer, topmost or not
 };
 
 class Features {
@@ -23,7 +24,8 @@ public:
             m_bits |= static_cast<std::uint32_t>(f);
     }
     static constexpr Features all() {
-        return {Feature::Keyboard, Feature::Dialogs, Feature::Clipboard, Feature::Drops};
+        return {Feature::Keyboard, Feature::Dialogs, Feature::Clipboard, Feature::Drops,
+                Feature::Stacking};
     }
 
     constexpr bool has(Feature f) const { return (m_bits & static_cast<std::uint32_t>(f)) != 0; }

@@ -25,10 +25,11 @@ namespace {
 
 constexpr const char* script = HLVRY_SOURCE_DIR "/scripts/with-xvfb.sh";
 constexpr const char* waylandScript = HLVRY_SOURCE_DIR "/scripts/with-wayland.sh";
+constexpr const char* swayScript = HLVRY_SOURCE_DIR "/scripts/with-sway.sh";
 constexpr const char* reportAndHold = "echo \"$DISPLAY $HLVRY_XVFB_PID\"; exec cat >/dev/null";
-// A compositor's: also its socket and runtime directory.
+// A compositor's: also its socket and runtime directory; "-" for no DISPLAY.
 constexpr const char* reportWaylandAndHold =
-    "echo \"$DISPLAY $HLVRY_XVFB_PID $WAYLAND_DISPLAY $XDG_RUNTIME_DIR\"; exec cat >/dev/null";
+    "echo \"${DISPLAY:--} $HLVRY_XVFB_PID $WAYLAND_DISPLAY $XDG_RUNTIME_DIR\"; exec cat >/dev/null";
 constexpr int startTimeoutMs = 30000; // openbox on a loaded machine takes a few seconds
 constexpr int endTimeoutMs = 5000;
 
@@ -58,7 +59,10 @@ VirtualDisplay::VirtualDisplay(bool windowManager,
 }
 
 VirtualDisplay::VirtualDisplay(Compositor compositor) {
-    start({waylandScript, compositor == Compositor::KWin ? "kwin" : "weston"}, true);
+    if (compositor == Compositor::Sway)
+        start({swayScript}, true);
+    else
+        start({waylandScript, compositor == Compositor::KWin ? "kwin" : "weston"}, true);
 }
 
 void VirtualDisplay::start(std::vector<std::string> argv, bool wayland) {
@@ -114,7 +118,10 @@ void VirtualDisplay::start(std::vector<std::string> argv, bool wayland) {
         throw std::runtime_error("the virtual X server did not start (" + argv[0] + ": " + line +
                                  ")");
     }
-    setenv("DISPLAY", m_name.c_str(), 1);
+    if (m_name == "-")
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", m_name.c_str(), 1);
     // Programs started from here see this display alone, not a Wayland session around the tests.
     if (wayland) {
         setenv("WAYLAND_DISPLAY", socket.c_str(), 1);

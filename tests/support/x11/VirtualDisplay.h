@@ -13,7 +13,8 @@
 
 namespace testing_x11 {
 
-enum class Compositor { KWin, Weston };
+// KWin and Weston with XWayland; sway (scripts/with-sway.sh) without it: no DISPLAY then.
+enum class Compositor { KWin, Weston, Sway };
 
 class VirtualDisplay {
 public:
@@ -23,8 +24,8 @@ public:
                             const std::vector<std::string>& disabledExtensions = {},
                             const std::string& size = "1024x768x24");
     // The XWayland server of a headless Wayland compositor, which is also the window manager, as
-    // DISPLAY, and the compositor itself as WAYLAND_DISPLAY and XDG_RUNTIME_DIR, for the object's
-    // life.
+    // DISPLAY (sway has none), and the compositor itself as WAYLAND_DISPLAY and XDG_RUNTIME_DIR,
+    // for the object's life.
     explicit VirtualDisplay(Compositor compositor);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
