@@ -266,6 +266,29 @@ TEST_F(OnSway, MainClockAtItsPlaceDraggedMenuTooltipAndClose) {
     EXPECT_TRUE(hive.has("\"y\"=dword:000000c0")) << hive.text();
 }
 
+// At an output scale of 2 the clock has twice the pixels, each of its own a block of two by two
+// (its text and shape stay in its own pixels): no edge blurred by the compositor's scaling.
+TEST_F(OnSway, LightClockCrispAtScaleTwo) {
+    ASSERT_TRUE(ready);
+    ASSERT_EQ(std::system("swaymsg -q output HEADLESS-1 scale 2"), 0);
+    start("HlvryLite");
+    const int width = pointer.width(); // the output's own pixels, as the shot's
+    const Rect box{width - 320, 0, width, 160};
+    ASSERT_TRUE(shotShows([&](const Screenshot& s) {
+        return s.width() == width && !boundsOf(s, kGlyphBlue, box).empty();
+    })) << "no glyphs at the top right of the scaled output";
+    for (int y = box.top; y < box.bottom; y += 2)
+        for (int x = box.left; x < box.right; x += 2) {
+            const std::uint32_t p = shot->pixel(x, y);
+            ASSERT_TRUE(p == kGlyphBlue || p == kCyan || p == kBeneath)
+                << std::hex << p << " at " << std::dec << x << "," << y;
+            ASSERT_TRUE(shot->pixel(x + 1, y) == p && shot->pixel(x, y + 1) == p &&
+                        shot->pixel(x + 1, y + 1) == p)
+                << "not a block of its own pixel at " << x << "," << y;
+        }
+    std::system("swaymsg -q output HEADLESS-1 scale 1");
+}
+
 // Last: the compositor does not come back for the tests after it.
 TEST_F(OnSway, BothClocksEndWithZeroWhenTheCompositorGoes) {
     ASSERT_TRUE(ready);
