@@ -2,14 +2,12 @@
 
 #include "app/MainFrm.h"
 #include "app/resource.h"
-#include "platform/entry/DisplayNeeds.h"
 
 CClockApp theApp;
 
 // The clock takes keys in its options dialog, copies dropped file names to the clipboard.
-display::Features programDisplayNeeds() {
-    using display::Feature;
-    return {Feature::Keyboard, Feature::Dialogs, Feature::Clipboard, Feature::Drops};
+DWORD ProgramDisplayNeeds() {
+    return PDN_KEYBOARD | PDN_DIALOGS | PDN_CLIPBOARD | PDN_DROPS;
 }
 
 CClockApp::CClockApp() = default;

@@ -1,10 +1,9 @@
 // HlvryLite's entry point: start the light clock and run its message loop.
 #include "lite/LightClock.h"
-#include "platform/entry/DisplayNeeds.h"
 
 // The light clock shows its window and follows the pointer: no keys, dialogs, clipboard or drops.
-display::Features programDisplayNeeds() {
-    return {};
+DWORD ProgramDisplayNeeds() {
+    return 0;
 }
 
 int WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int nCmdShow) {

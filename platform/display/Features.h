@@ -28,6 +28,11 @@ public:
                 Feature::Stacking};
     }
 
+    constexpr Features with(Feature f) const {
+        Features more = *this;
+        more.m_bits |= static_cast<std::uint32_t>(f);
+        return more;
+    }
     constexpr bool has(Feature f) const { return (m_bits & static_cast<std::uint32_t>(f)) != 0; }
     // Whether everything `needed` is among these.
     constexpr bool covers(Features needed) const { return (needed.m_bits & ~m_bits) == 0; }

@@ -7,7 +7,6 @@
 
 #include "platform/display/Backend.h"
 #include "platform/display/EndSignals.h"
-#include "platform/entry/DisplayNeeds.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/Desktop.h"
@@ -16,15 +15,41 @@
 #include <string>
 
 // For a program that does not say what it needs.
-[[gnu::weak]] display::Features programDisplayNeeds() {
-    return display::Features::all();
+[[gnu::weak]] DWORD ProgramDisplayNeeds() {
+    return ~DWORD{0};
 }
+
+namespace {
+
+// The display's features a program's needs name; any other bit needs them all.
+display::Features featuresFor(DWORD needs) {
+    struct Bit {
+        DWORD bit;
+        display::Feature feature;
+    };
+    constexpr Bit bits[] = {
+        {PDN_KEYBOARD, display::Feature::Keyboard},
+        {PDN_DIALOGS, display::Feature::Dialogs},
+        {PDN_CLIPBOARD, display::Feature::Clipboard},
+        {PDN_DROPS, display::Feature::Drops},
+    };
+    display::Features features;
+    DWORD known = 0;
+    for (const Bit& b : bits) {
+        known |= b.bit;
+        if (needs & b.bit)
+            features = features.with(b.feature);
+    }
+    return (needs & ~known) ? display::Features::all() : features;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     display::catchEndSignals();
     kernel::setProgramPath(argc > 0 && argv[0] ? argv[0] : "program");
     std::string whyNot;
-    auto backend = display::openDefaultBackend(programDisplayNeeds(), whyNot);
+    auto backend = display::openDefaultBackend(featuresFor(ProgramDisplayNeeds()), whyNot);
     if (!backend) {
         std::fprintf(stderr, "%s: cannot open the display: %s\n", kernel::programName().c_str(),
                      whyNot.c_str());

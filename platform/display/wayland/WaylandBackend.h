@@ -12,11 +12,11 @@
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 
-#include "fractional-scale-v1-client-protocol.h"
-#include "relative-pointer-unstable-v1-client-protocol.h"
-#include "viewporter-client-protocol.h"
-#include "wlr-layer-shell-unstable-v1-client-protocol.h"
-#include "xdg-shell-client-protocol.h"
+#include <fractional-scale-v1-client-protocol.h>
+#include <relative-pointer-unstable-v1-client-protocol.h>
+#include <viewporter-client-protocol.h>
+#include <wlr-layer-shell-unstable-v1-client-protocol.h>
+#include <xdg-shell-client-protocol.h>
 
 #include <cstdint>
 #include <map>
