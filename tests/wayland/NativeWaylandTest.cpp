@@ -239,15 +239,26 @@ TEST_F(OnSway, MainClockAtItsPlaceDraggedMenuTooltipAndClose) {
     EXPECT_LT(std::abs((tip.left + tip.right) - (dragged.left + dragged.right)), 40)
         << "the tooltip is not centred below the clock";
 
-    // The menu opens at the pointer; its last item, "Close", ends the program.
-    pointer.moveTo(hover->first, hover->second);
-    pointer.click(Button::Right);
+    // The menu opens at the pointer. A click on another window closes it (the compositor ends
+    // its grab), and the clock goes on; opened again, its last item, "Close", ends the program.
     const int mx = hover->first + 20;
     const int my = hover->second + 10;
-    ASSERT_TRUE(shotShows([&](const Screenshot& s) {
+    auto menuShown = [&](const Screenshot& s) {
         const std::uint32_t p = s.pixel(mx, my);
         return p != kBeneath && p != kGlyphBlue && p != kCyan;
-    })) << "no menu at the pointer";
+    };
+    auto openMenu = [&] {
+        pointer.moveTo(hover->first, hover->second);
+        pointer.click(Button::Right);
+        return shotShows(menuShown);
+    };
+    ASSERT_TRUE(openMenu()) << "no menu at the pointer";
+    pointer.moveTo(20, 20);
+    pointer.click();
+    EXPECT_TRUE(shotShows([&](const Screenshot& s) { return !menuShown(s); }))
+        << "the menu stays after a click elsewhere";
+    EXPECT_EQ(clock->exitStatus(0), -1) << "the click elsewhere ended the clock";
+    ASSERT_TRUE(openMenu()) << "no menu the second time";
     // The menu's face runs down its left margin to the last row (the pointer, which a shot
     // shows, moved off it first).
     pointer.moveTo(hover->first - 20, hover->second - 20);
