@@ -13,10 +13,13 @@
 # sway refuses to run as root. Run as root, the script makes (once) the system user hlvry-test
 # and runs sway AND the command as that user, through setpriv: the command keeps the caller's
 # environment and working directory, except HOME, USER and LOGNAME, which are the user's. So
-# the command, its libraries, its working directory and every file it reads must be readable by
-# that user (a build tree under a private home is not), and whatever it writes (settings under
-# XDG_CONFIG_HOME, say) must be where that user may write: the simplest is to let the command
-# make its own temporary directories, as the user. Run as anyone else, both run as the caller.
+# the command, its libraries, its working directory and every file it reads should be readable by
+# that user, and whatever it writes (settings under XDG_CONFIG_HOME, say) must be where that user
+# may write: the simplest is to let the command make its own temporary directories, as the user.
+# A command the user cannot reach (a build tree under a private home) runs as root beside the
+# user's sway, with one line on stderr. Run as anyone else, both run as the caller.
+# CTest runs each native Wayland test program through this script (tests/CMakeLists.txt), so
+# that the test and every program it starts are that user's.
 set -eu
 
 user=hlvry-test
@@ -38,6 +41,10 @@ case "$size" in
 *) echo "$0: --size takes WIDTHxHEIGHT, not $size" >&2; exit 2 ;;
 esac
 
+# The caller's displays are none of the command's: it gets sway's, and an X display only with
+# XWayland.
+unset DISPLAY WAYLAND_DISPLAY WAYLAND_SOCKET SWAYSOCK
+
 # As whom sway and the command run: `as` prefixes a command with the change of user.
 as=
 if [ "$(id -u)" -eq 0 ]; then
@@ -54,7 +61,7 @@ fi
 tmp=$(mktemp -d)
 server=
 # sway leads a session of its own, which its XWayland shares (it outlives sway by a moment
-# otherwise): sway is ended first, then whatever is left of the group.
+# otherwise): sway is ended first, then whatever is left of its session.
 # shellcheck disable=SC2317 # called by the EXIT trap
 cleanup() {
     if [ -n "$server" ]; then
@@ -82,9 +89,15 @@ mkdir -m 700 "$XDG_RUNTIME_DIR"
 [ -z "$as" ] || chown "$user:$user" "$XDG_RUNTIME_DIR"
 export XDG_RUNTIME_DIR
 # sway runs its exec lines once the output is configured and its sockets listen: this one tells
-# the script the names to hand on.
+# the script the names to hand on, then waits for the script to go and ends sway with it (a
+# script ended by SIGKILL, say by a test's time limit, runs no cleanup): the FIFO "alive" has
+# the script as its only writer, so that the reader sees its end when the script's descriptors
+# close.
 # shellcheck disable=SC2016 # the variables are those sway gives the exec line
-tell='printf "%s %s %s\n" "$WAYLAND_DISPLAY" "$SWAYSOCK" "${DISPLAY:--}" >"$XDG_RUNTIME_DIR/ready.new" && mv "$XDG_RUNTIME_DIR/ready.new" "$XDG_RUNTIME_DIR/ready"'
+tell='printf "%s %s %s\n" "$WAYLAND_DISPLAY" "$SWAYSOCK" "${DISPLAY:--}" >"$XDG_RUNTIME_DIR/ready.new" && mv "$XDG_RUNTIME_DIR/ready.new" "$XDG_RUNTIME_DIR/ready"; cat "$XDG_RUNTIME_DIR/alive" >/dev/null; swaymsg exit >/dev/null 2>&1'
+mkfifo -m 600 "$XDG_RUNTIME_DIR/alive"
+[ -z "$as" ] || chown "$user:$user" "$XDG_RUNTIME_DIR/alive"
+exec 9<>"$XDG_RUNTIME_DIR/alive"
 cat >"$tmp/config" <<EOF
 output HEADLESS-1 mode ${size}
 default_border none
@@ -97,22 +110,25 @@ exec sh -c '$tell'
 EOF
 chmod 644 "$tmp/config"
 
-# What the user cannot run fails here with the reason rather than later with a bare status.
+# A command the user cannot run (a build tree under a private home) runs as root instead: root
+# reaches the user's sockets all the same. Said once, so that a test that needs the user notices.
+commandAs=$as
 target=$(command -v "$1" || true)
 case "$target" in
 /*)
     # shellcheck disable=SC2086 # $as is a command line
-    [ -z "$as" ] || $as test -x "$target" || {
-        echo "$0: $user cannot run $target: its directories need o+x and the file o+rx" >&2
-        exit 2
-    }
+    if [ -n "$as" ] && { ! $as test -x "$target" || ! $as test -x "$PWD"; }; then
+        echo "$0: $user cannot run $target here (its directories need o+x, the file o+rx):" \
+            "it runs as root beside sway" >&2
+        commandAs=
+    fi
     ;;
 esac
 
 # shellcheck disable=SC2086 # $as is a command line
-env -u WAYLAND_DISPLAY -u DISPLAY -u SWAYSOCK WLR_BACKENDS=headless WLR_RENDERER=pixman \
+env WLR_BACKENDS=headless WLR_RENDERER=pixman \
     WLR_LIBINPUT_NO_DEVICES=1 WLR_HEADLESS_OUTPUTS=1 setsid $as sway --config "$tmp/config" \
-    >"$tmp/sway.log" 2>&1 &
+    >"$tmp/sway.log" 2>&1 9>&- &
 server=$!
 
 i=0
@@ -149,6 +165,6 @@ if [ "$xwayland" = force ]; then
 fi
 
 status=0
-# shellcheck disable=SC2086 # $as is a command line
-$as "$@" || status=$?
+# shellcheck disable=SC2086 # $commandAs is a command line
+$commandAs "$@" 9>&- || status=$?
 exit $status

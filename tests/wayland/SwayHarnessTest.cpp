@@ -11,6 +11,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <sys/wait.h>
+
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -41,11 +45,16 @@ long uidOf(const std::string& pid) {
 TEST(SwayHarness, SwayAndTheTestRunAsOneUserWithAPrivateRuntimeDirectory) {
     ASSERT_FALSE(environment("HLVRY_SWAY_PID").empty()) << "not started by with-sway.sh";
     ASSERT_FALSE(environment("WAYLAND_DISPLAY").empty());
-    EXPECT_NE(getuid(), 0u) << "sway refuses root: the test must run as its user";
-    EXPECT_EQ(uidOf(environment("HLVRY_SWAY_PID")), static_cast<long>(getuid()));
+    // sway refuses root: it runs as a user of its own, and so does the test, unless the build
+    // tree is out of that user's reach, when the script runs the test as root beside it.
+    const long sway = uidOf(environment("HLVRY_SWAY_PID"));
+    EXPECT_NE(sway, 0);
+    if (getuid() != 0) {
+        EXPECT_EQ(sway, static_cast<long>(getuid()));
+    }
     struct stat runtime {};
     ASSERT_EQ(stat(environment("XDG_RUNTIME_DIR").c_str(), &runtime), 0);
-    EXPECT_EQ(runtime.st_uid, getuid());
+    EXPECT_EQ(static_cast<long>(runtime.st_uid), sway);
     EXPECT_EQ(runtime.st_mode & 0777, 0700u);
 }
 
@@ -77,12 +86,52 @@ TEST(SwayHarness, ThePointerPressesWhereToldAndTheScreenshotShowsTheWindow) {
             << "no press at " << press.x << "," << press.y;
     }
 
+    // A drag ends where it was told to, its button held all the way.
+    pointer.drag(10, 20, 200, 150, 7);
+    EXPECT_TRUE(window.waitForLine("click 10 20"));
+    EXPECT_TRUE(window.waitForLine("release 200 150"));
+
     // Away from where the pointer is, which sway may draw into the picture.
     const Screenshot shown = Screenshot::take();
     for (auto [x, y] : {std::pair{w / 2, 10}, std::pair{10, h - 10}}) {
         EXPECT_NE(empty.pixel(x, y), kColour);
         EXPECT_EQ(shown.pixel(x, y), kColour) << "at " << x << "," << y;
     }
+}
+
+// The script itself, run again from here (as this user, so as itself) with another display in
+// the environment: the size asked for, XWayland only when asked, the command's status handed
+// back, and sway gone once the script returns.
+TEST(SwayHarness, TheScriptGivesTheOutputAskedForXWaylandOnlyWhenAskedAndEndsSway) {
+    struct Case {
+        const char* options;
+        const char* check; // a shell line that exits with `status` when what it sees is right
+        int status;
+    };
+    const Case cases[] = {
+        {"--size 320x200", "swaymsg -t get_outputs | grep -q '\"width\": 320' && exit 3", 3},
+        {"--xwayland", "xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id' && exit 4", 4},
+        {"", "[ -z \"$DISPLAY\" ] && exit 5", 5},
+    };
+    const std::string script = testing::TempDir() + "hlvry-sway-check.sh";
+    const std::string pidFile = testing::TempDir() + "hlvry-sway-pid";
+    setenv("DISPLAY", ":99", 1);
+    for (const Case& c : cases) {
+        std::ofstream(script) << "echo $HLVRY_SWAY_PID >" << pidFile << "\n" << c.check << "\n";
+        const int status = std::system((std::string(HLVRY_SOURCE_DIR) + "/scripts/with-sway.sh " +
+                                        c.options + " -- sh " + script + " 2>/dev/null")
+                                           .c_str());
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status)
+            << "with-sway.sh " << c.options << ": " << c.check << ": status " << status;
+        long pid = 0;
+        std::ifstream(pidFile) >> pid;
+        ASSERT_GT(pid, 0);
+        EXPECT_TRUE(kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH)
+            << "sway is still there after with-sway.sh " << c.options;
+    }
+    unsetenv("DISPLAY");
+    std::remove(script.c_str());
+    std::remove(pidFile.c_str());
 }
 
 } // namespace

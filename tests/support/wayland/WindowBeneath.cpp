@@ -8,6 +8,7 @@
 //                           pointer device comes (a virtual pointer, on a headless sway), and
 //                           presses before this line are lost
 //   click X Y               for each button pressed on it, where the pointer was
+//   release X Y             for each button released, where the pointer was
 //
 //   HlvryTestWindowBeneath [RRGGBB, ff8000 by default]
 //
@@ -142,10 +143,9 @@ void pointerMotion(void* data, wl_pointer*, std::uint32_t, wl_fixed_t x, wl_fixe
 void pointerButton(void* data, wl_pointer*, std::uint32_t, std::uint32_t, std::uint32_t,
                    std::uint32_t state) {
     auto* w = static_cast<Window*>(data);
-    if (state == WL_POINTER_BUTTON_STATE_PRESSED) {
-        std::printf("click %d %d\n", w->pointerX, w->pointerY);
-        std::fflush(stdout);
-    }
+    std::printf("%s %d %d\n", state == WL_POINTER_BUTTON_STATE_PRESSED ? "click" : "release",
+                w->pointerX, w->pointerY);
+    std::fflush(stdout);
 }
 void pointerAxis(void*, wl_pointer*, std::uint32_t, std::uint32_t, wl_fixed_t) {}
 // Bound at version 4 at most: the events of version 5 and later never come.
