@@ -3,11 +3,13 @@
 # libraries (FreeType, fontconfig, libpng, Xlib with SHAPE and RandR, libSM and libICE), the fonts
 # the clocks draw with, the X tools the tests drive (Xvfb, openbox, xdotool, xclip, and GTK 3
 # for Python as a drag source), the headless Wayland compositors the programs are tried under
-# (KWin, Weston, with XWayland; sway with grim, and the Wayland client library and protocol
-# descriptions, for the native Wayland tests), and what the package is made and checked with
-# (rsvg-convert for the icons, desktop-file-validate, appstreamcli, man, lintian), sd-bus's header
-# for the desktop's file chooser and the D-Bus daemon its tests run a bus of their own on, and the
-# locale sources the file dialog's sorting test builds a French locale from. Safe to run again.
+# (KWin, Weston, with XWayland; sway with grim for the native Wayland tests), the Wayland client
+# and cursor libraries, wayland-scanner and the protocol descriptions the Wayland back end is
+# built from (libwayland-dev, libwayland-bin, wayland-protocols), and what the package is made
+# and checked with (rsvg-convert for the icons, desktop-file-validate, appstreamcli, man,
+# lintian), sd-bus's header for the desktop's file chooser and the D-Bus daemon its tests run a
+# bus of their own on, and the locale sources the file dialog's sorting test builds a French
+# locale from. Safe to run again.
 set -euo pipefail
 
 packages=(

@@ -10,6 +10,7 @@
 #pragma once
 
 #include "platform/display/Box.h"
+#include "platform/display/Features.h"
 #include "platform/display/ShapeSource.h"
 
 #include <chrono>
@@ -228,7 +229,8 @@ public:
     virtual std::optional<std::string> primaryText() { return std::nullopt; }
 };
 
-// The back end for this process: X11 when DISPLAY is set, else none (nullptr, with the reason).
-std::unique_ptr<Backend> openDefaultBackend(std::string& whyNot);
+// The back end for a program that `needs` these features (BackendSelection.cpp): Wayland or X11
+// as the session offers and HLVRY_DISPLAY asks, else none (nullptr, with the reason).
+std::unique_ptr<Backend> openDefaultBackend(Features needs, std::string& whyNot);
 
 } // namespace display

@@ -3,8 +3,10 @@
 // the result the way that display shows it to a user or another program: the headless screen
 // through its own inspection calls; the X11 back end under a private Xvfb (with openbox for the
 // cases that need a window manager) from a second connection (Inspector), with input from
-// xdotool, selections read and offered by xclip and drops from a raw XDND source. A new back
-// end joins with a ContractDisplay of its own and one row in `displays`.
+// xdotool, selections read and offered by xclip and drops from a raw XDND source; the Wayland
+// back end beside a private sway through screenshots (grim) and a virtual pointer. A new back
+// end joins with a ContractDisplay of its own and one row in `displays`, which says what it
+// provides: a case that needs more is skipped for it.
 #include "platform/display/KeyCodes.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "tests/support/x11/Eventually.h"
@@ -15,6 +17,13 @@
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
 #include "tests/support/x11/RawDragSource.h"
+#include "tests/support/x11/VirtualDisplay.h"
+#endif
+
+#ifdef HLVRY_HAVE_WAYLAND
+#include "platform/display/wayland/OpenWaylandBackend.h"
+#include "tests/support/wayland/Screenshot.h"
+#include "tests/support/wayland/VirtualPointer.h"
 #include "tests/support/x11/VirtualDisplay.h"
 #endif
 
@@ -42,6 +51,8 @@ class ContractDisplay {
 public:
     virtual ~ContractDisplay() = default;
     virtual Backend& backend() = 0;
+    // What the back end provides beyond what every one does.
+    virtual Features features() const { return Features::all(); }
 
     // What the screen shows. Surfaces are in screen coordinates, shapes in surface ones.
     virtual bool shown(SurfaceId id) = 0;
@@ -273,6 +284,163 @@ private:
 
 #endif
 
+#ifdef HLVRY_HAVE_WAYLAND
+
+// The Wayland back end beside a private sway. A Wayland surface is on the screen only once it has
+// pixels: this display gives each shown surface a colour of its own until the case presents its
+// own, and finds it on the screen by that colour. It pumps the back end before each look, as a
+// program's loop would, since the compositor shows nothing its client has not answered.
+class WaylandDisplay final : public ContractDisplay, private Backend {
+public:
+    WaylandDisplay() : m_server(testing_x11::Compositor::Sway) {
+        std::string whyNot;
+        bool noLayerShell = false;
+        m_backend = openWaylandBackend(nullptr, whyNot, noLayerShell);
+        if (!m_backend)
+            throw std::runtime_error(whyNot);
+        m_pointer.emplace();
+        park();
+    }
+    ~WaylandDisplay() override {
+        m_pointer.reset();
+        m_backend.reset();
+    }
+    Backend& backend() override { return *this; }
+    Features features() const override { return waylandFeatures(); }
+
+    bool shown(SurfaceId id) override { return placement(id).has_value(); }
+    std::optional<Box> placement(SurfaceId id) override {
+        const auto shot = look();
+        const Box b = boundsOf(shot, colourOf(id), {0, 0, shot.width(), shot.height()});
+        return b.empty() ? std::nullopt : std::optional(b);
+    }
+    std::vector<Box> shape(SurfaceId id) override {
+        // The surface's pixels of its colour, row by row, banded as regions are.
+        const auto shot = look();
+        const Box f = m_frames[id];
+        std::vector<Box> boxes;
+        std::vector<Box> band;
+        auto flush = [&] {
+            boxes.insert(boxes.end(), band.begin(), band.end());
+            band.clear();
+        };
+        for (int y = std::max(f.top, 0); y < std::min(f.bottom, shot.height()); ++y) {
+            std::vector<Box> row;
+            for (int x = std::max(f.left, 0); x < std::min(f.right, shot.width()); ++x) {
+                if (shot.pixel(x, y) != colourOf(id))
+                    continue;
+                if (!row.empty() && row.back().right == x - f.left)
+                    ++row.back().right;
+                else
+                    row.push_back({x - f.left, y - f.top, x - f.left + 1, y - f.top + 1});
+            }
+            const bool same = row.size() == band.size() &&
+                              std::equal(row.begin(), row.end(), band.begin(), [](auto a, auto b) {
+                                  return a.left == b.left && a.right == b.right;
+                              });
+            if (same && !band.empty() && band.front().bottom == y - f.top) {
+                for (Box& b : band)
+                    b.bottom = y - f.top + 1;
+            } else {
+                flush();
+                band = row;
+            }
+        }
+        flush();
+        return boxes;
+    }
+    bool stackedAbove(SurfaceId, SurfaceId) override { return false; } // no Stacking
+    std::uint32_t pixelAt(int x, int y) override { return look().pixel(x, y); }
+    void click(int button, int x, int y) override {
+        m_pointer->moveTo(x, y);
+        m_pointer->click(button == 3   ? testing_wayland::Button::Right
+                         : button == 2 ? testing_wayland::Button::Middle
+                                       : testing_wayland::Button::Left);
+        park();
+    }
+    // Keys, stacking, selections and drops are not among its features: no case asks for them.
+    void typeLetter(char) override {}
+    void raise(SurfaceId) override {}
+    void dropFiles(SurfaceId, int, int, const std::vector<std::string>&) override {}
+    std::optional<std::string> othersRead(Selection) override { return std::nullopt; }
+    void othersOffer(Selection, const std::string&) override {}
+
+private:
+    // Colours no case presents and sway's background is not.
+    static std::uint32_t colourOf(SurfaceId id) {
+        constexpr std::uint32_t colours[] = {0xc04010, 0x10c040, 0x8010c0, 0xc0c010, 0x10c0c0};
+        return colours[id % std::size(colours)];
+    }
+    static Box boundsOf(const testing_wayland::Screenshot& shot, std::uint32_t colour, Box area) {
+        Box r{area.right, area.bottom, area.left, area.top};
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                if (shot.pixel(x, y) == colour)
+                    r = {std::min(r.left, x), std::min(r.top, y), std::max(r.right, x + 1),
+                         std::max(r.bottom, y + 1)};
+        return r.empty() ? Box{} : r;
+    }
+    testing_wayland::Screenshot look() {
+        collect(Clock::now() + std::chrono::milliseconds(30));
+        return testing_wayland::Screenshot::take();
+    }
+    // The pointer rests in the bottom left corner, where no case looks, whose pixels it covers.
+    void park() { m_pointer->moveTo(0, m_pointer->height() - 1); }
+    void paint(SurfaceId id, Box frame) {
+        const int w = frame.width(), h = frame.height();
+        if (m_painted[id] == Box{0, 0, w, h} || w <= 0 || h <= 0)
+            return;
+        m_painted[id] = {0, 0, w, h};
+        std::vector<std::uint32_t> fill(std::size_t(w) * h, colourOf(id));
+        const Box all{0, 0, w, h};
+        m_backend->present(id, PixelView{fill.data(), w, h, w}, std::span(&all, 1));
+    }
+
+    // The back end as the cases drive it, painting what they show.
+    SurfaceId createSurface(const SurfaceHints& hints, Box frame) override {
+        const SurfaceId id = m_backend->createSurface(hints, frame);
+        m_frames[id] = frame;
+        return id;
+    }
+    void destroySurface(SurfaceId id) override { m_backend->destroySurface(id); }
+    void configure(SurfaceId id, Box frame, bool shown, bool raise) override {
+        m_frames[id] = frame;
+        m_backend->configure(id, frame, shown, raise);
+        if (shown)
+            paint(id, frame);
+    }
+    void setTitle(SurfaceId id, const std::string& utf8) override { m_backend->setTitle(id, utf8); }
+    void setTopmost(SurfaceId id, bool topmost) override { m_backend->setTopmost(id, topmost); }
+    void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override {
+        m_backend->setShape(id, shaped, shape);
+    }
+    void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override {
+        m_backend->present(id, pixels, dirty);
+    }
+    std::vector<Event> wait(std::optional<Clock::time_point> deadline) override {
+        return m_backend->wait(deadline);
+    }
+    void wake() override { m_backend->wake(); }
+    ScreenFacts screen() override { return m_backend->screen(); }
+    bool beginSystemMove(SurfaceId id, int x, int y, int button) override {
+        return m_backend->beginSystemMove(id, x, y, button);
+    }
+    void grabInput(SurfaceId id, bool grab) override { m_backend->grabInput(id, grab); }
+    void setDropTarget(SurfaceId id, bool accepts) override {
+        m_backend->setDropTarget(id, accepts);
+    }
+    void setClipboardText(const std::string& utf8) override { m_backend->setClipboardText(utf8); }
+    std::optional<std::string> clipboardText() override { return m_backend->clipboardText(); }
+
+    testing_x11::VirtualDisplay m_server;
+    std::unique_ptr<Backend> m_backend;
+    std::optional<testing_wayland::VirtualPointer> m_pointer;
+    std::map<SurfaceId, Box> m_frames;  // as last configured
+    std::map<SurfaceId, Box> m_painted; // the size painted in the surface's colour
+};
+
+#endif
+
 // The back ends under contract: one row each.
 struct DisplayRow {
     const char* name;
@@ -282,6 +450,9 @@ const DisplayRow displays[] = {
     {"headless", [](bool) { return std::make_unique<HeadlessDisplay>(); }},
 #ifdef HLVRY_HAVE_X11
     {"x11", [](bool windowManager) { return std::make_unique<X11Display>(windowManager); }},
+#endif
+#ifdef HLVRY_HAVE_WAYLAND
+    {"wayland", [](bool) { return std::make_unique<WaylandDisplay>(); }},
 #endif
 };
 
@@ -430,7 +601,11 @@ void present(ContractDisplay& d) {
 }
 
 void input(ContractDisplay& d) {
-    const SurfaceId below = showSurface(d, {200, 100, 300, 200});
+    // A display that does not stack its surfaces as they are raised (Wayland's layer shell, where
+    // the compositor orders a layer) gets no surface below: what goes through the shaped one
+    // reaches none of ours.
+    const SurfaceId below =
+        d.features().has(Feature::Stacking) ? showSurface(d, {200, 100, 300, 200}) : NoSurface;
     const SurfaceId above = showSurface(d, {200, 100, 260, 130});
     d.backend().setShape(above, true, BoxListShape(glyphs));
     d.pump(100);
@@ -446,7 +621,12 @@ void input(ContractDisplay& d) {
     for (const Click& c : clicks) {
         SCOPED_TRACE(c.where);
         d.click(1, c.x, c.y);
-        auto press = d.waitFor([](const Event& e) { return e.kind == EventKind::ButtonPress; });
+        auto press = d.waitFor([](const Event& e) { return e.kind == EventKind::ButtonPress; },
+                               c.expected == NoSurface ? 500 : 3000);
+        if (c.expected == NoSurface) {
+            EXPECT_FALSE(press) << "went to a surface of ours";
+            continue;
+        }
         ASSERT_TRUE(press);
         EXPECT_EQ(press->surface, c.expected);
         EXPECT_EQ(press->x, c.x);
@@ -458,7 +638,10 @@ void input(ContractDisplay& d) {
         EXPECT_EQ(release->surface, c.expected);
         EXPECT_EQ(release->buttons, 0u);
     }
-    // While a surface holds the grab (an open menu), all input is its own.
+    // While a surface holds the grab (an open menu's), all input is its own: the pointer's and
+    // the keys', on displays that have keys.
+    if (!d.features().has(Feature::Keyboard))
+        return;
     d.backend().grabInput(above, true);
     d.click(3, 280, 150);
     auto press = d.waitFor([](const Event& e) { return e.kind == EventKind::ButtonPress; });
@@ -538,17 +721,18 @@ struct Case {
     const char* name;
     bool windowManager; // run on a display with a window manager where it has one
     void (*run)(ContractDisplay&);
+    Features needs; // of the display, beyond what every one provides
 };
 const Case cases[] = {
-    {"CreateShowHideDestroy", false, createShowHideDestroy},
-    {"MoveAndResize", false, moveAndResize},
-    {"Shape", false, shape},
-    {"Topmost", true, topmost},
-    {"TopmostWithoutWindowManager", false, topmost},
-    {"Present", false, present},
-    {"Input", false, input},
-    {"Selections", false, selections},
-    {"Drop", false, drop},
+    {"CreateShowHideDestroy", false, createShowHideDestroy, {}},
+    {"MoveAndResize", false, moveAndResize, {}},
+    {"Shape", false, shape, {}},
+    {"Topmost", true, topmost, {Feature::Stacking}},
+    {"TopmostWithoutWindowManager", false, topmost, {Feature::Stacking}},
+    {"Present", false, present, {}},
+    {"Input", false, input, {}},
+    {"Selections", false, selections, {Feature::Clipboard}},
+    {"Drop", false, drop, {Feature::Drops}},
 };
 
 // Rows are named in failures by their names.
@@ -564,6 +748,8 @@ class BackendContract : public testing::TestWithParam<std::tuple<DisplayRow, Cas
 TEST_P(BackendContract, Holds) {
     const auto& [row, c] = GetParam();
     std::unique_ptr<ContractDisplay> d = row.open(c.windowManager);
+    if (!d->features().covers(c.needs))
+        GTEST_SKIP() << row.name << " does not provide what " << c.name << " needs";
     c.run(*d);
 #ifdef HLVRY_HAVE_X11
     EXPECT_EQ(x11::unexpectedErrorCount(), 0u);

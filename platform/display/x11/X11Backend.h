@@ -8,6 +8,7 @@
 #pragma once
 
 #include "platform/display/Backend.h"
+#include "platform/display/Wakeups.h"
 #include "platform/display/x11/EventKinds.h"
 // X11 headers only from here on: they define macros named like event kinds.
 #include "platform/display/x11/Atoms.h"
@@ -19,7 +20,6 @@
 #include "platform/display/x11/SessionClient.h"
 #include "platform/display/x11/Shape.h"
 #include "platform/display/x11/TestHooks.h"
-#include "platform/display/x11/Wakeups.h"
 
 #include <X11/Xlib.h>
 

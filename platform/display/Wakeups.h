@@ -1,8 +1,9 @@
-// Everything besides the X connection that ends a wait: the session manager's connection,
+// Everything besides the display connection that ends a wait: the session manager's connection,
 // wake() calls (an eventfd), the session signals SIGTERM, SIGINT and SIGHUP (the handler of
 // display/EndSignals.h writes to that eventfd), and changes of the system clock (a CLOCK_REALTIME
-// timerfd with TFD_TIMER_CANCEL_ON_SET). Plain Linux, no X11: one epoll set holds them all, so a
-// wait that finds nothing costs the kernel no look at each descriptor.
+// timerfd with TFD_TIMER_CANCEL_ON_SET). Plain Linux, shared by the X11 and Wayland back ends:
+// one epoll set holds them all, so a wait that finds nothing costs the kernel no look at each
+// descriptor.
 #pragma once
 
 #include <sys/epoll.h>
@@ -12,7 +13,7 @@
 #include <cstdint>
 #include <optional>
 
-namespace display::x11 {
+namespace display {
 
 class Wakeups {
 public:
@@ -59,4 +60,4 @@ private:
     struct sigaction m_previous[3]{};
 };
 
-} // namespace display::x11
+} // namespace display

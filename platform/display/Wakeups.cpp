@@ -1,6 +1,6 @@
 // The non-X sources of a wait. The session signals are caught by EndSignals.h, whose handler
 // writes to the eventfd; wait() turns what it kept into endSession.
-#include "platform/display/x11/Wakeups.h"
+#include "platform/display/Wakeups.h"
 
 #include "platform/display/EndSignals.h"
 
@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <ctime>
 
-namespace display::x11 {
+namespace display {
 
 namespace {
 
@@ -151,4 +151,4 @@ Wakeups::Result Wakeups::wait(int connectionFd, int sessionFd,
     return result;
 }
 
-} // namespace display::x11
+} // namespace display
