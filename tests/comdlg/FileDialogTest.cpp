@@ -204,8 +204,10 @@ TEST_F(FileDialogTest, FoldersOpenByDoubleClickAndEnterAndUpOrBackspaceGoBack) {
     std::string inSub, afterUp, inAlbum, afterBack, inLocked;
     driver.then([&] {
         HWND list = item(EntriesList);
-        const int row = static_cast<int>(SendMessageA(list, comdlg::LM_ROWHEIGHT, 0, 0));
-        const int y = comdlg::listFind(list, "sub") * row + row / 2 + 1;
+        RECT row{};
+        SendMessageA(list, comdlg::LM_ITEMRECT, static_cast<WPARAM>(comdlg::listFind(list, "sub")),
+                     reinterpret_cast<LPARAM>(&row));
+        const int y = static_cast<int>(row.top + row.bottom) / 2;
         driver.clickAt(list, 30, y);
         driver.clickAt(list, 30, y); // a double-click goes into the folder
     });
