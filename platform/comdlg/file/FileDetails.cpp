@@ -19,19 +19,20 @@ std::string sizeText(std::uint64_t bytes) {
         whole /= 1024;
         ++unit;
     }
-    std::uint64_t tenths = whole * 10 + (rest * 10 + 512) / 1024;
-    if (tenths >= 10235 && unit + 1 < Units.size()) {
-        tenths = 10; // 1023.5 KB and up would show as 1024 KB: 1.0 MB
-        ++unit;
-    }
+    const std::uint64_t tenths = whole * 10 + (rest * 10 + 512) / 1024;
     char text[32];
-    if (tenths >= 1000)
-        std::snprintf(text, sizeof text, "%llu %s",
-                      static_cast<unsigned long long>((tenths + 5) / 10), Units[unit]);
-    else
+    if (tenths < 1000) {
         std::snprintf(text, sizeof text, "%llu.%llu %s",
                       static_cast<unsigned long long>(tenths / 10),
                       static_cast<unsigned long long>(tenths % 10), Units[unit]);
+        return text;
+    }
+    const std::uint64_t rounded = whole + (rest >= 512 ? 1 : 0);
+    if (rounded >= 1024 && unit + 1 < Units.size()) // would read 1024 KB: 1.0 MB
+        std::snprintf(text, sizeof text, "1.0 %s", Units[unit + 1]);
+    else
+        std::snprintf(text, sizeof text, "%llu %s", static_cast<unsigned long long>(rounded),
+                      Units[unit]);
     return text;
 }
 
