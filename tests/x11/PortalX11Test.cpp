@@ -2,7 +2,8 @@
 // a portal of the test's own (tests/support/x11/TestPortal.py): first the request itself
 // (comdlg::PortalChooser) against each way a portal answers or does not; then the real Hlvry
 // under Xvfb, whose picture "Ref..." opens the portal's chooser, modal to the options dialog,
-// and takes its answer as the picture path, or opens its own dialog when the portal is silent.
+// and takes its answer as the picture path, or opens its own dialog when the portal is silent
+// or absent (whose places, preview and path bar are then checked on the X server).
 #include "platform/comdlg/file/internal/PortalChooser.h"
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
@@ -195,8 +196,9 @@ protected:
     // Starts the program, opens the options dialog from the clock and presses its picture
     // "Ref..."; the dialog's window (0 when it did not come).
     std::uint32_t pressPictureRef() {
-        program.emplace(std::vector<std::string>{kProgram},
-                        std::vector<std::string>{bus.environment()});
+        std::vector<std::string> environment = extraEnvironment;
+        environment.push_back(bus.environment());
+        program.emplace(std::vector<std::string>{kProgram}, environment);
         std::uint32_t clock = 0;
         eventually([&] {
             const std::vector<std::uint32_t> clocks = testing_x11::shownClocks(inspector);
@@ -235,6 +237,7 @@ protected:
     TestSessionBus bus;
     Scratch scratch;
     std::string record = scratch.path + "/record.json";
+    std::vector<std::string> extraEnvironment;
     std::optional<ChildProgram> program;
 };
 
@@ -281,4 +284,66 @@ TEST_F(PortalHlvry, ASilentPortalLeavesTheChoiceToOurOwnDialog) {
     ASSERT_TRUE(eventually([&] { return !linesOf(record).empty(); })) << "no OpenFile";
     EXPECT_TRUE(eventually([&] { return ownDialogShown(); }, 10s)) << "our dialog did not open";
     run("xdotool key Escape");
+}
+
+// No portal on the bus: our own dialog, as the user meets it. A folder typed into the name field
+// opens; the first file chosen from the list shows in the preview in its own colours; the path
+// bar, reached by its mnemonic, opens the folder above, where a name typed is the choice.
+TEST_F(PortalHlvry, OurOwnDialogPreviewsThePictureAndItsPathBarOpensFolders) {
+    ASSERT_FALSE(bus.address().empty()) << "no dbus-daemon";
+    const std::string home = scratch.path + "/home";
+    fs::create_directories(home + "/Pictures/Shots");
+    // The settings' folder (the hive's, XDG_CONFIG_HOME) holds the user folders and bookmarks.
+    const std::string config = std::getenv("XDG_CONFIG_HOME");
+    fs::create_directories(config + "/gtk-3.0");
+    std::ofstream(config + "/user-dirs.dirs") << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\n";
+    std::ofstream(config + "/gtk-3.0/bookmarks") << "file://" << home << "/Pictures/Shots\n";
+    // Red over the left half, blue over the right: 0xRRGGBB as the screen reads it.
+    constexpr std::uint32_t Red = 0xE02020, Blue = 0x2040C0;
+    {
+        const int w = 160, h = 80, stride = w * 3;
+        std::vector<unsigned char> file(54 + stride * h);
+        const unsigned char header[54] = {'B', 'M', 0, 0,   0, 0, 0, 0,  0, 0, 54, 0, 0, 0, 40,
+                                          0,   0,   0, 160, 0, 0, 0, 80, 0, 0, 0,  1, 0, 24};
+        std::copy(std::begin(header), std::end(header), file.begin());
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const std::uint32_t c = x < w / 2 ? Red : Blue;
+                unsigned char* p = &file[54 + y * stride + 3 * x];
+                p[0] = c & 0xFF, p[1] = (c >> 8) & 0xFF, p[2] = c >> 16;
+            }
+        std::ofstream(home + "/Pictures/Shots/halves.bmp", std::ios::binary)
+            .write(reinterpret_cast<const char*>(file.data()), std::streamsize(file.size()));
+    }
+    std::ofstream(home + "/Pictures/face.bmp") << "BM";
+    extraEnvironment = {"HOME=" + home};
+    ASSERT_NE(pressPictureRef(), 0u) << "no options dialog";
+    std::uint32_t dialog = 0;
+    ASSERT_TRUE(eventually([&] {
+        for (std::uint32_t w : inspector.windowsNamed("Open"))
+            if (inspector.viewable(w) && inspector.focusWindow() == w)
+                dialog = w;
+        return dialog != 0;
+    })) << "our dialog did not open";
+    run("xdotool type --delay 5 '" + home + "/Pictures/Shots'");
+    run("xdotool key Return alt+f Down");
+    const Box area = *inspector.placement(dialog);
+    auto count = [&](std::uint32_t colour) {
+        const std::vector<std::uint32_t> pixels = inspector.pixels(area);
+        return std::count_if(pixels.begin(), pixels.end(),
+                             [&](std::uint32_t p) { return (p & 0xFFFFFF) == colour; });
+    };
+    // The picture fits the preview whole, each half at least 40 by 30 pixels.
+    EXPECT_TRUE(eventually([&] { return count(Red) > 1200 && count(Blue) > 1200; }))
+        << "no preview: " << count(Red) << " red, " << count(Blue) << " blue";
+    if (const char* shots = std::getenv("HLVRY_SCREENSHOTS"))
+        run(std::string("import -window root ") + shots + "/FileDialogX11.png");
+    run("xdotool key alt+i Left Return alt+n");
+    run("xdotool type --delay 5 face.bmp");
+    run("xdotool key Return");
+    // Back in the options dialog: OK, from the path field, where Enter is the default button's.
+    ASSERT_TRUE(eventually([&] { return !inspector.viewable(dialog); })) << "still open";
+    run("xdotool key shift+Tab Return");
+    EXPECT_TRUE(eventually([&] { return hive.has("\"Path\"=\"" + home + "/Pictures/face.bmp\""); }))
+        << hive.text();
 }

@@ -2,7 +2,9 @@
 //
 // The state of one list lives in a ListState behind GWLP_USERDATA, made at WM_NCCREATE and
 // deleted at WM_NCDESTROY. Rows are one line of the font high plus a padding; the scroll bar is
-// drawn by the list itself on its right when the items do not fit.
+// drawn by the list itself on its right when the items do not fit. With columns, a header row
+// sits above the items and the scroll bar beside the items only; the widths of the columns after
+// the first are measured again at the first paint after their texts changed.
 #include "platform/comdlg/controls/internal/ListControl.h"
 #include "platform/comdlg/internal/ParentNotice.h"
 #include "platform/comdlg/internal/WindowState.h"
@@ -13,6 +15,7 @@
 #include "platform/gdi/Text.h"
 #include "platform/user/Capture.h"
 #include "platform/user/Dialog.h"
+#include "platform/user/DrawText.h"
 #include "platform/user/MessageQueue.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
@@ -43,6 +46,7 @@ struct Item {
     std::string text;
     ItemMark mark = ItemMark::None;
     LPARAM value = 0;
+    std::vector<std::string> cells; // the columns after the first
 };
 
 struct ListState {
@@ -55,6 +59,9 @@ struct ListState {
     DWORD lastTyped = 0;
     bool draggingThumb = false;
     int dragOffset = 0; // pointer to thumb top, while dragging
+    std::vector<ListColumn> columns;
+    std::vector<int> widths; // of columns 1..n-1, in pixels; measured when widthsStale
+    bool widthsStale = true;
 };
 
 using States = WindowState<ListState>;
@@ -88,8 +95,19 @@ RECT inner(HWND window) {
     return {r.left + b, r.top + b, r.right - b, r.bottom - b};
 }
 
+int headerHeight(HWND window, const ListState& s) {
+    return s.columns.empty() ? 0 : rowHeight(window, s);
+}
+
+// Where the rows are: inside the border, below the header.
+RECT body(HWND window, const ListState& s) {
+    RECT r = inner(window);
+    r.top = std::min(r.bottom, r.top + headerHeight(window, s));
+    return r;
+}
+
 int visibleRows(HWND window, const ListState& s) {
-    const RECT r = inner(window);
+    const RECT r = body(window, s);
     return std::max(1, static_cast<int>((r.bottom - r.top) / rowHeight(window, s)));
 }
 
@@ -98,14 +116,14 @@ bool needsScrollBar(HWND window, const ListState& s) {
 }
 
 RECT itemsArea(HWND window, const ListState& s) {
-    RECT r = inner(window);
+    RECT r = body(window, s);
     if (needsScrollBar(window, s))
         r.right -= px(ScrollBarPx);
     return r;
 }
 
-RECT trackRect(HWND window) {
-    RECT r = inner(window);
+RECT trackRect(HWND window, const ListState& s) {
+    RECT r = body(window, s);
     r.left = r.right - px(ScrollBarPx);
     return r;
 }
@@ -115,7 +133,7 @@ int maxTop(HWND window, const ListState& s) {
 }
 
 RECT thumbRect(HWND window, const ListState& s) {
-    RECT track = trackRect(window);
+    RECT track = trackRect(window, s);
     const int count = static_cast<int>(s.items.size());
     const int rows = visibleRows(window, s);
     const int length = static_cast<int>(track.bottom - track.top);
@@ -240,6 +258,69 @@ void drawMark(HDC dc, ItemMark mark, LPARAM value, int x, int y, int size, COLOR
     }
 }
 
+// The widths of the columns after the first: each as wide as its title or widest cell.
+const std::vector<int>& columnWidths(HDC dc, ListState& s) {
+    if (!s.widthsStale)
+        return s.widths;
+    s.widths.assign(s.columns.size() > 1 ? s.columns.size() - 1 : 0, 0);
+    auto widen = [&](std::size_t column, const std::string& text) {
+        SIZE size{};
+        GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+        s.widths[column] = std::max(s.widths[column], static_cast<int>(size.cx));
+    };
+    for (std::size_t c = 0; c < s.widths.size(); ++c)
+        widen(c, s.columns[c + 1].title);
+    for (const Item& item : s.items)
+        for (std::size_t c = 0; c < std::min(item.cells.size(), s.widths.size()); ++c)
+            widen(c, item.cells[c]);
+    for (int& w : s.widths)
+        w += 3 * px(TextIndentPx);
+    s.widthsStale = false;
+    return s.widths;
+}
+
+// The left and right edges of each column inside `area`: the first takes what the others leave.
+std::vector<std::pair<int, int>> columnSpans(HDC dc, ListState& s, const RECT& area) {
+    const std::vector<int>& widths = columnWidths(dc, s);
+    std::vector<std::pair<int, int>> spans(widths.size() + 1);
+    int right = static_cast<int>(area.right);
+    for (std::size_t c = widths.size(); c > 0; --c) {
+        const int left = std::max(static_cast<int>(area.left), right - widths[c - 1]);
+        spans[c] = {left, right};
+        right = left;
+    }
+    spans[0] = {static_cast<int>(area.left), right};
+    return spans;
+}
+
+void drawCell(HDC dc, const std::string& text, RECT r, bool alignRight) {
+    r.left += px(TextIndentPx);
+    r.right -= px(TextIndentPx);
+    if (r.right <= r.left)
+        return;
+    DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &r,
+              DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS |
+                  (alignRight ? DT_RIGHT : DT_LEFT));
+}
+
+void paintHeader(HDC dc, HWND window, ListState& s, const std::vector<std::pair<int, int>>& spans) {
+    using namespace user::look;
+    const RECT in = inner(window);
+    const RECT header{in.left, in.top, in.right, in.top + headerHeight(window, s)};
+    fillSystem(dc, header, COLOR_BTNFACE);
+    SetTextColor(dc, GetSysColor(COLOR_BTNTEXT));
+    for (std::size_t c = 0; c < s.columns.size() && c < spans.size(); ++c) {
+        const RECT cell{spans[c].first, header.top, spans[c].second, header.bottom};
+        drawCell(dc, s.columns[c].title, cell, s.columns[c].alignRight);
+        if (c > 0) // a line between the titles
+            fillSystem(dc, {cell.left, cell.top + px(3), cell.left + px(1), cell.bottom - px(3)},
+                       COLOR_GRAYTEXT);
+    }
+    const int line = std::max(1, px(1));
+    fillSystem(dc, {header.left, header.bottom - line, header.right, header.bottom},
+               COLOR_GRAYTEXT);
+}
+
 void paint(HWND window, ListState& s) {
     using namespace user::look;
     PAINTSTRUCT ps{};
@@ -257,6 +338,14 @@ void paint(HWND window, ListState& s) {
     SetBkMode(dc, TRANSPARENT);
     const RECT area = itemsArea(window, s);
     const int row = rowHeight(window, s);
+    std::vector<std::pair<int, int>> spans;
+    if (!s.columns.empty()) {
+        // The header spans the scroll bar too, so the columns line up with it everywhere.
+        RECT full = inner(window);
+        full.right = area.right;
+        spans = columnSpans(dc, s, full);
+        paintHeader(dc, window, s, spans);
+    }
     const int markSize = row - 2 * px(RowPaddingPx) - px(2);
     const bool anyMark = std::any_of(s.items.begin(), s.items.end(),
                                      [](const Item& i) { return i.mark != ItemMark::None; });
@@ -284,13 +373,20 @@ void paint(HWND window, ListState& s) {
             x += markSize + px(TextIndentPx);
         }
         SetTextColor(dc, ink);
-        ExtTextOutA(dc, x, y + px(RowPaddingPx), ETO_CLIPPED, &r, item.text.c_str(),
-                    static_cast<UINT>(item.text.size()), nullptr);
+        if (spans.empty()) {
+            ExtTextOutA(dc, x, y + px(RowPaddingPx), ETO_CLIPPED, &r, item.text.c_str(),
+                        static_cast<UINT>(item.text.size()), nullptr);
+            continue;
+        }
+        drawCell(dc, item.text, {x - px(TextIndentPx), r.top, spans[0].second, r.bottom}, false);
+        for (std::size_t c = 1; c < spans.size() && c <= item.cells.size(); ++c)
+            drawCell(dc, item.cells[c - 1], {spans[c].first, r.top, spans[c].second, r.bottom},
+                     s.columns[c].alignRight);
     }
     SelectObject(dc, oldFont);
 
     if (needsScrollBar(window, s)) {
-        const RECT track = trackRect(window);
+        const RECT track = trackRect(window, s);
         fillSystem(dc, track, COLOR_BTNFACE);
         fillColour(dc, thumbRect(window, s),
                    s.draggingThumb ? accent() : GetSysColor(COLOR_GRAYTEXT));
@@ -311,12 +407,12 @@ int itemAt(HWND window, const ListState& s, int y) {
 bool inTrack(HWND window, const ListState& s, int x, int y) {
     if (!needsScrollBar(window, s))
         return false;
-    const RECT t = trackRect(window);
+    const RECT t = trackRect(window, s);
     return x >= t.left && x < t.right && y >= t.top && y < t.bottom;
 }
 
 void dragThumbTo(HWND window, ListState& s, int y) {
-    const RECT track = trackRect(window);
+    const RECT track = trackRect(window, s);
     const RECT thumb = thumbRect(window, s);
     const int free = static_cast<int>((track.bottom - track.top) - (thumb.bottom - thumb.top));
     if (free <= 0)
@@ -442,6 +538,7 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
 
     case LM_RESET:
+        s->widthsStale = true;
         s->items.clear();
         s->selected = -1;
         s->top = 0;
@@ -449,7 +546,9 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     case LM_ADD:
         s->items.push_back({lParam ? reinterpret_cast<const char*>(lParam) : "",
-                            static_cast<ItemMark>(wParam), 0});
+                            static_cast<ItemMark>(wParam),
+                            0,
+                            {}});
         InvalidateRect(window, nullptr, FALSE);
         return static_cast<LRESULT>(s->items.size() - 1);
     case LM_GETCOUNT:
@@ -502,6 +601,44 @@ LRESULT listProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         s->focused = wParam != 0;
         InvalidateRect(window, nullptr, FALSE);
         return 0;
+    case LM_SETCOLUMNS:
+        s->columns = lParam ? *reinterpret_cast<const std::vector<ListColumn>*>(lParam)
+                            : std::vector<ListColumn>{};
+        s->widthsStale = true;
+        setTop(window, *s, s->top);
+        InvalidateRect(window, nullptr, FALSE);
+        return 0;
+    case LM_SETCELLS:
+        if (wParam < s->items.size() && lParam) {
+            s->items[wParam].cells = *reinterpret_cast<const std::vector<std::string>*>(lParam);
+            s->widthsStale = true;
+            InvalidateRect(window, nullptr, FALSE);
+        }
+        return 0;
+    case LM_GETCELL: {
+        auto* cell = reinterpret_cast<ListCell*>(lParam);
+        if (wParam >= s->items.size() || !cell || cell->column < 0)
+            return 0;
+        const Item& item = s->items[wParam];
+        const auto column = static_cast<std::size_t>(cell->column);
+        cell->text = column == 0                   ? item.text
+                     : column <= item.cells.size() ? item.cells[column - 1]
+                                                   : "";
+        return 1;
+    }
+    case LM_ITEMRECT: {
+        auto* r = reinterpret_cast<RECT*>(lParam);
+        const int index = static_cast<int>(wParam);
+        if (!r || index < s->top || index >= static_cast<int>(s->items.size()))
+            return 0;
+        const RECT area = itemsArea(window, *s);
+        const int row = rowHeight(window, *s);
+        const int y = static_cast<int>(area.top) + (index - s->top) * row;
+        if (y + row > area.bottom)
+            return 0;
+        *r = {area.left, y, area.right, y + row};
+        return 1;
+    }
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -556,6 +693,23 @@ int listFind(HWND list, const std::string& text) {
 int listFindPrefix(HWND list, const std::string& prefix) {
     return static_cast<int>(
         SendMessageA(list, LM_FINDPREFIX, 0, reinterpret_cast<LPARAM>(prefix.c_str())));
+}
+
+void listSetColumns(HWND list, const std::vector<ListColumn>& columns) {
+    SendMessageA(list, LM_SETCOLUMNS, 0, reinterpret_cast<LPARAM>(&columns));
+}
+
+void listSetCells(HWND list, int index, const std::vector<std::string>& cells) {
+    if (index >= 0)
+        SendMessageA(list, LM_SETCELLS, static_cast<WPARAM>(index),
+                     reinterpret_cast<LPARAM>(&cells));
+}
+
+std::string listCell(HWND list, int index, int column) {
+    ListCell cell{column, {}};
+    if (index >= 0)
+        SendMessageA(list, LM_GETCELL, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&cell));
+    return cell.text;
 }
 
 } // namespace comdlg

@@ -1,8 +1,10 @@
 // GetOpenFileNameA: the file-open dialog; see FileDialog.h.
 //
 // The dialog is built from the layout table below and run by the dialog manager. It shows one
-// folder at a time (FileDialogState::folder): the places on the left, the folder's entries in
-// the middle (FolderListing), the chosen filter's patterns applied. The name field takes what
+// folder at a time (FileDialogState::folder): its path as a bar of buttons at the top (PathBar),
+// the places on the left with a preview of the picture chosen under them (PicturePreview), the
+// folder's entries in columns of name, size and date in the middle (FolderListing, FileDetails),
+// the chosen filter's patterns applied. The name field takes what
 // resolveTypedPath understands; OK on a folder goes into it, on a file checks what the flags ask
 // and writes the full path back. Folders that cannot be read are listed greyed and refused with
 // a message when entered; a folder that cannot be read at the start is shown empty.
@@ -11,7 +13,10 @@
 #include "platform/comdlg/controls/internal/DropList.h"
 #include "platform/comdlg/controls/internal/ListControl.h"
 #include "platform/comdlg/file/internal/DesktopChooser.h"
+#include "platform/comdlg/file/internal/FileDetails.h"
 #include "platform/comdlg/file/internal/FolderListing.h"
+#include "platform/comdlg/file/internal/PathBar.h"
+#include "platform/comdlg/file/internal/PicturePreview.h"
 #include "platform/comdlg/file/internal/TypedPath.h"
 #include "platform/comdlg/file/internal/UserPlaces.h"
 #include "platform/comdlg/internal/DialogLayout.h"
@@ -29,6 +34,7 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -44,6 +50,7 @@ enum : int {
     IdName,
     IdFilters,
     IdReadOnly,
+    IdPreview,
     IdLabel = -1,
 };
 
@@ -85,29 +92,31 @@ std::string currentFolder() {
 
 DialogLayout fileLayout(const FileDialogState& s) {
     const DWORD list = WS_TABSTOP | WS_VSCROLL;
-    DialogLayout layout{s.caption, 320, 205, {}};
+    DialogLayout layout{s.caption, 380, 244, {}};
     auto add = [&](const char* cls, const char* text, int id, DWORD style, short x, short y,
                    short cx, short cy) {
         layout.items.push_back({cls, text, id, style, x, y, cx, cy});
     };
-    add(WC_STATICA, "Look in:", IdLabel, SS_LEFT, 7, 9, 36, 9);
-    add(WC_STATICA, "", IdFolderText, SS_LEFTNOWORDWRAP | SS_NOPREFIX | SS_ENDELLIPSIS, 45, 9, 214,
-        9);
-    add(WC_BUTTONA, "&Up", IdUp, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 263, 6, 50, 14);
-    add(WC_STATICA, "&Places:", IdLabel, SS_LEFT | WS_GROUP, 7, 24, 70, 9);
-    add(ListClassName, "", IdPlaces, list, 7, 34, 70, 128);
-    add(WC_STATICA, "&Folder:", IdLabel, SS_LEFT | WS_GROUP, 83, 24, 100, 9);
-    add(ListClassName, "", IdEntries, list, 83, 34, 230, 128);
-    add(WC_STATICA, "File &name:", IdLabel, SS_LEFT | WS_GROUP, 7, 170, 50, 9);
-    add(WC_EDITA, "", IdName, WS_TABSTOP | ES_AUTOHSCROLL, 60, 168, 197, 13);
-    add(WC_BUTTONA, "&Open", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 263, 167, 50, 14);
-    add(WC_STATICA, "Files of &type:", IdLabel, SS_LEFT | WS_GROUP, 7, 186, 52, 9);
-    add(DropListClassName, "", IdFilters, WS_TABSTOP | WS_GROUP, 60, 184, 197, 14);
-    add(WC_BUTTONA, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 263, 184, 50, 14);
+    // The path bar and Up; the places over the preview on the left, the folder's entries on the
+    // right; the name, the filter and the buttons below.
+    add(WC_STATICA, "Look &in:", IdLabel, SS_LEFT, 7, 9, 36, 9);
+    add(PathBarClassName, "", IdFolderText, WS_TABSTOP | WS_GROUP, 45, 6, 272, 14);
+    add(WC_BUTTONA, "&Up", IdUp, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 323, 6, 50, 14);
+    add(WC_STATICA, "&Places:", IdLabel, SS_LEFT | WS_GROUP, 7, 25, 80, 9);
+    add(ListClassName, "", IdPlaces, list, 7, 35, 80, 100);
+    add(PreviewClassName, "", IdPreview, WS_GROUP, 7, 139, 80, 60);
+    add(WC_STATICA, "&Folder:", IdLabel, SS_LEFT | WS_GROUP, 93, 25, 100, 9);
+    add(ListClassName, "", IdEntries, list, 93, 35, 280, 164);
+    add(WC_STATICA, "File &name:", IdLabel, SS_LEFT | WS_GROUP, 7, 209, 50, 9);
+    add(WC_EDITA, "", IdName, WS_TABSTOP | ES_AUTOHSCROLL, 60, 207, 257, 13);
+    add(WC_BUTTONA, "&Open", IDOK, BS_DEFPUSHBUTTON | WS_TABSTOP | WS_GROUP, 323, 206, 50, 14);
+    add(WC_STATICA, "Files of &type:", IdLabel, SS_LEFT | WS_GROUP, 7, 225, 52, 9);
+    add(DropListClassName, "", IdFilters, WS_TABSTOP | WS_GROUP, 60, 223, 257, 14);
+    add(WC_BUTTONA, "Cancel", IDCANCEL, BS_PUSHBUTTON | WS_TABSTOP | WS_GROUP, 323, 223, 50, 14);
     if (!(s.ofn->Flags & OFN_HIDEREADONLY)) {
-        layout.cy = 219;
+        layout.cy = 258;
         add(WC_BUTTONA, "Open as &read-only", IdReadOnly, BS_AUTOCHECKBOX | WS_TABSTOP | WS_GROUP,
-            60, 203, 197, 10);
+            60, 242, 257, 10);
     }
     return layout;
 }
@@ -119,6 +128,26 @@ std::vector<std::string> currentPatterns(HWND dialog, const FileDialogState& s) 
     return s.filters[static_cast<std::size_t>(chosen)].patterns;
 }
 
+// The entries list shows s.entries: name and mark, size (files only) and date; no preview yet.
+void listEntries(HWND dialog, const FileDialogState& s) {
+    HWND entries = GetDlgItem(dialog, IdEntries);
+    listReset(entries);
+    const std::time_t now = std::time(nullptr);
+    for (const FolderEntry& e : s.entries) {
+        ItemMark mark = ItemMark::None;
+        if (e.kind == FolderEntry::Kind::Folder)
+            mark = e.unreadable ? ItemMark::LockedFolder : ItemMark::Folder;
+        else if (e.kind == FolderEntry::Kind::BrokenLink)
+            mark = ItemMark::BrokenLink;
+        const int index = listAdd(entries, e.name, mark);
+        if (e.kind != FolderEntry::Kind::BrokenLink)
+            listSetCells(entries, index,
+                         {e.kind == FolderEntry::Kind::File ? sizeText(e.size) : std::string(),
+                          modifiedText(e.modified, now)});
+    }
+    SendDlgItemMessageA(dialog, IdPreview, PVM_SETFILE, 0, 0);
+}
+
 // Show `folder`; false (and nothing changes) when it cannot be read, unless `evenUnreadable`.
 bool showFolder(HWND dialog, FileDialogState& s, const std::string& folder,
                 bool evenUnreadable = false) {
@@ -128,16 +157,7 @@ bool showFolder(HWND dialog, FileDialogState& s, const std::string& folder,
     s.folder = folder;
     s.showingRecent = false;
     s.entries = std::move(listing.entries);
-    HWND entries = GetDlgItem(dialog, IdEntries);
-    listReset(entries);
-    for (const FolderEntry& e : s.entries) {
-        ItemMark mark = ItemMark::None;
-        if (e.kind == FolderEntry::Kind::Folder)
-            mark = e.unreadable ? ItemMark::LockedFolder : ItemMark::Folder;
-        else if (e.kind == FolderEntry::Kind::BrokenLink)
-            mark = ItemMark::BrokenLink;
-        listAdd(entries, e.name, mark);
-    }
+    listEntries(dialog, s);
     SetDlgItemTextA(dialog, IdFolderText, folder.c_str());
     EnableWindow(GetDlgItem(dialog, IdUp), folder != "/");
     HWND places = GetDlgItem(dialog, IdPlaces);
@@ -153,15 +173,15 @@ bool showFolder(HWND dialog, FileDialogState& s, const std::string& folder,
 void showRecent(HWND dialog, FileDialogState& s) {
     s.showingRecent = true;
     s.entries.clear();
-    HWND entries = GetDlgItem(dialog, IdEntries);
-    listReset(entries);
     for (const std::string& path : s.recent) {
         FolderEntry entry;
         entry.name = lastStep(path);
         entry.path = path;
-        listAdd(entries, entry.name);
+        if (struct stat target{}; stat(path.c_str(), &target) == 0)
+            takeFacts(entry, target);
         s.entries.push_back(std::move(entry));
     }
+    listEntries(dialog, s);
     SetDlgItemTextA(dialog, IdFolderText, RecentPlace);
     EnableWindow(GetDlgItem(dialog, IdUp), TRUE); // back to the folder
     listSelect(GetDlgItem(dialog, IdPlaces), static_cast<int>(s.places.size()));
@@ -182,6 +202,7 @@ void enterFolder(HWND dialog, FileDialogState& s, const std::string& folder) {
 }
 
 void initialise(HWND dialog, FileDialogState& s) {
+    listSetColumns(GetDlgItem(dialog, IdEntries), {{"Name"}, {"Size", true}, {"Modified"}});
     HWND places = GetDlgItem(dialog, IdPlaces);
     for (const UserPlace& place : s.places)
         listAdd(places, place.label, ItemMark::Folder);
@@ -293,11 +314,9 @@ void accept(HWND dialog, FileDialogState& s) {
         FolderListing listing = listFolder(folder, {lastStep(path)});
         if (listing.readable) {
             s.folder = folder;
+            s.showingRecent = false;
             s.entries = std::move(listing.entries);
-            listReset(entries);
-            for (const FolderEntry& e : s.entries)
-                listAdd(entries, e.name,
-                        e.kind == FolderEntry::Kind::Folder ? ItemMark::Folder : ItemMark::None);
+            listEntries(dialog, s);
             SetDlgItemTextA(dialog, IdFolderText, folder.c_str());
         }
         return;
@@ -344,6 +363,10 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
                 showRecent(dialog, s);
         }
         return;
+    case IdFolderText:
+        if (code == PBN_OPEN)
+            enterFolder(dialog, s, pathBarChosen(GetDlgItem(dialog, IdFolderText)));
+        return;
     case IdFilters:
         if (code == LN_SELCHANGE)
             showFolder(dialog, s, s.folder, true);
@@ -360,6 +383,14 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
         if (selected < 0 || static_cast<std::size_t>(selected) >= s.entries.size())
             return;
         const FolderEntry& entry = s.entries[static_cast<std::size_t>(selected)];
+        if (code == LN_SELCHANGE) {
+            std::string file;
+            if (entry.kind == FolderEntry::Kind::File)
+                file = entry.path.empty() ? s.folder + (s.folder == "/" ? "" : "/") + entry.name
+                                          : entry.path;
+            SendDlgItemMessageA(dialog, IdPreview, PVM_SETFILE, 0,
+                                reinterpret_cast<LPARAM>(file.c_str()));
+        }
         if (code == LN_SELCHANGE && entry.kind != FolderEntry::Kind::Folder)
             SetDlgItemTextA(dialog, IdName,
                             entry.path.empty() ? entry.name.c_str() : entry.path.c_str());
@@ -383,7 +414,7 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
 BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) {
     using namespace comdlg;
     setExtendedError(0);
-    if (!ofn || !ensureDropListClass())
+    if (!ofn || !ensureDropListClass() || !ensurePathBarClass() || !ensurePreviewClass())
         return FALSE;
     FileDialogState state;
     state.ofn = ofn;

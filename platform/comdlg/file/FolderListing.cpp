@@ -24,6 +24,11 @@ std::string trimmed(const std::string& s) {
 
 } // namespace
 
+void takeFacts(FolderEntry& entry, const struct stat& target) {
+    entry.size = S_ISREG(target.st_mode) ? static_cast<std::uint64_t>(target.st_size) : 0;
+    entry.modified = target.st_mtime;
+}
+
 std::vector<FileFilter> parseFilter(const char* pairs) {
     std::vector<FileFilter> filters;
     if (!pairs)
@@ -84,9 +89,12 @@ FolderListing listFolder(const std::string& folder, const std::vector<std::strin
             if (lstat(path.c_str(), &link) != 0 || !S_ISLNK(link.st_mode))
                 continue; // gone while listing
             entry.kind = FolderEntry::Kind::BrokenLink;
-        } else if (S_ISDIR(target.st_mode)) {
-            entry.kind = FolderEntry::Kind::Folder;
-            entry.unreadable = access(path.c_str(), R_OK | X_OK) != 0;
+        } else {
+            takeFacts(entry, target);
+            if (S_ISDIR(target.st_mode)) {
+                entry.kind = FolderEntry::Kind::Folder;
+                entry.unreadable = access(path.c_str(), R_OK | X_OK) != 0;
+            }
         }
         if (entry.kind != FolderEntry::Kind::Folder && !matchesAny(name, patterns))
             continue;

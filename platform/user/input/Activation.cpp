@@ -75,11 +75,13 @@ HWND Activation::setFocus(HWND window) {
                 return previous;
         }
     }
-    if (desktop.window(previous))
-        SendMessageA(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
+    // Activating may have given the focus to a control of the new window: that one loses it.
+    const HWND leaving = m_focus;
+    if (desktop.window(leaving))
+        SendMessageA(leaving, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);
     m_focus = window;
     if (window)
-        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+        SendMessageA(window, WM_SETFOCUS, reinterpret_cast<WPARAM>(leaving), 0);
     return previous;
 }
 

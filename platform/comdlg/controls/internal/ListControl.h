@@ -3,7 +3,10 @@
 // link, a colour swatch) and an item value. Up, Down, Page Up, Page Down, Home and End move the
 // selection; typed letters find the next item starting with them (type-ahead: letters typed in
 // quick succession make a longer prefix); a click selects, a double-click activates; the
-// scroll bar on the right is dragged or clicked. It tells its parent with WM_COMMAND:
+// scroll bar on the right is dragged or clicked. With columns (LM_SETCOLUMNS) a header row names
+// them, each item carries a text per further column (LM_SETCELLS), each further column is as wide
+// as its widest text and the first, the item's own text, takes the width that is left. It tells
+// its parent with WM_COMMAND:
 // LN_SELCHANGE when the user changed the selection, LN_DBLCLK on a double-click, LN_BACK for
 // Backspace. Start at
 // ensureListClass and the helpers below, which wrap its messages.
@@ -13,6 +16,7 @@
 #include "platform/user/Messages.h"
 
 #include <string>
+#include <vector>
 
 namespace comdlg {
 
@@ -37,6 +41,21 @@ inline constexpr UINT LM_ITEMAT = WM_USER + 0x4B;     // lParam client point: in
 inline constexpr UINT LM_GETMARK = WM_USER + 0x4C;    // wParam index: its ItemMark
 inline constexpr UINT LM_ROWHEIGHT = WM_USER + 0x4D;  // the height of one row in pixels
 inline constexpr UINT LM_SHOWACTIVE = WM_USER + 0x4E; // wParam TRUE: draw as focused without focus
+inline constexpr UINT LM_SETCOLUMNS = WM_USER + 0x4F; // lParam const std::vector<ListColumn>*
+inline constexpr UINT LM_SETCELLS = WM_USER + 0x50;   // wParam index, lParam const vector<string>*
+inline constexpr UINT LM_GETCELL = WM_USER + 0x51;    // wParam index, lParam ListCell*: 1 if there
+inline constexpr UINT LM_ITEMRECT = WM_USER + 0x52;   // wParam index, lParam RECT*: 1 if shown
+
+// A column of a list with columns: the first is the items' own text, the others their cells.
+struct ListColumn {
+    std::string title;
+    bool alignRight = false; // numbers: right-aligned
+};
+// LM_GETCELL's question and answer: the text of one item in one column (0: the item's text).
+struct ListCell {
+    int column = 0;
+    std::string text;
+};
 
 // Notifications, in the high word of WM_COMMAND's wParam.
 inline constexpr WORD LN_SELCHANGE = 1;
@@ -57,5 +76,10 @@ LPARAM listValue(HWND list, int index);
 int listFind(HWND list, const std::string& text);
 // The first item whose text starts with `prefix` without regard to case, -1 when none.
 int listFindPrefix(HWND list, const std::string& prefix);
+void listSetColumns(HWND list, const std::vector<ListColumn>& columns);
+// The texts of item `index` in the columns after the first.
+void listSetCells(HWND list, int index, const std::vector<std::string>& cells);
+// The text item `index` shows in `column` ("" when none).
+std::string listCell(HWND list, int index, int column);
 
 } // namespace comdlg

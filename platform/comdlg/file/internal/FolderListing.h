@@ -6,6 +6,10 @@
 // listFolder.
 #pragma once
 
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -15,9 +19,14 @@ struct FolderEntry {
     enum class Kind { Folder, File, BrokenLink };
     std::string name;
     Kind kind = Kind::File;
-    bool unreadable = false; // a folder that may not be opened
-    std::string path;        // the full path, for entries that are not in one folder (recent)
+    bool unreadable = false;  // a folder that may not be opened
+    std::string path;         // the full path, for entries that are not in one folder (recent)
+    std::uint64_t size = 0;   // bytes, of a file
+    std::time_t modified = 0; // last change of the entry's target; 0 for a broken link
 };
+
+// The size and time of `path`'s target into `entry`, as listFolder fills them in.
+void takeFacts(FolderEntry& entry, const struct stat& target);
 
 struct FolderListing {
     bool readable = true; // false: the folder itself could not be read (entries empty)
