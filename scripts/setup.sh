@@ -1,13 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Hlvry needs to build, test and run: compilers and CMake, the
 # libraries (FreeType, fontconfig, libpng, Xlib with SHAPE and RandR, libSM and libICE), the fonts
-# the clocks draw with, the X tools the tests drive (Xvfb, openbox, xdotool, xclip, and GTK 3
-# for Python as a drag source), the headless Wayland compositors the programs are tried under
-# (KWin, Weston, with XWayland; sway with grim, and the Wayland client library and protocol
-# descriptions, for the native Wayland tests), and what the package is made and checked with
-# (rsvg-convert for the icons, desktop-file-validate, appstreamcli, man, lintian), sd-bus's header
-# for the desktop's file chooser and the D-Bus daemon its tests run a bus of their own on, and the
-# locale sources the file dialog's sorting test builds a French locale from. Safe to run again.
+# the clocks draw with, the X tools the tests drive (Xvfb, openbox, xdotool, xclip, and GTK 3 for
+# Python as a drag source), the headless Wayland compositors the programs are tried under (KWin,
+# Weston, with XWayland; sway with grim, and the Wayland client library and protocol descriptions,
+# for the native Wayland tests; libxkbcommon for the keyboard there, with libX11's compose tables),
+# and what the package is made and checked with (rsvg-convert for the icons, desktop-file-validate,
+# appstreamcli, man, lintian), sd-bus's header for the desktop's file chooser and the D-Bus daemon
+# its tests run a bus of their own on, and the locale sources the file dialog's sorting test builds
+# a French locale from. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -19,7 +20,7 @@ packages=(
     xvfb xauth xdotool x11-utils x11-apps xclip openbox imagemagick
     python3-gi gir1.2-gtk-3.0 dbus-daemon locales
     shellcheck
-    sway grim procps libwayland-dev libwayland-bin wayland-protocols
+    sway grim procps libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libx11-data
     kwin-wayland weston xwayland
     librsvg2-bin gzip desktop-file-utils appstream lintian man-db groff-base x11-xserver-utils
     fonts-liberation fonts-ipafont-gothic
