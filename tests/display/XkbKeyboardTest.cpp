@@ -281,6 +281,8 @@ TEST(XkbKeyboard, KeymapsThatCannotBeReadAreRefusedAndTheOldOneKept) {
 TEST(KeyRepeat, RepeatsFromTheDelayAtTheRate) {
     const Clock::time_point t0{};
     KeyRepeat repeat;
+    repeat.start(38, 5000, t0); // as X does until the display says
+    EXPECT_EQ(repeat.deadline(), t0 + milliseconds(660));
     repeat.setRate(25, 600); // every 40 ms from 600 ms
     repeat.start(38, 5000, t0);
     EXPECT_EQ(repeat.deadline(), t0 + milliseconds(600));

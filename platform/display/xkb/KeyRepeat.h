@@ -18,7 +18,8 @@ public:
 
     // Repeats a second (0 or less: keys do not repeat; more than 1000 counts as 1000) and the
     // delay before the first in milliseconds (less than 0 counts as 0). A key repeating now goes
-    // on at the new rate from its next repeat; a rate of 0 stops it.
+    // on at the new rate from its next repeat; a rate of 0 stops it. Until then, the X server's
+    // own: 25 a second after 660 ms (a compositor too old to send its own).
     void setRate(std::int32_t rate, std::int32_t delayMs);
     // `key` went down at `now` (`time` its time on the display's clock, in milliseconds) and
     // repeats: it repeats from now on, in place of the key repeating until now.
@@ -41,8 +42,8 @@ public:
     std::optional<Due> due(Clock::time_point now);
 
 private:
-    std::chrono::nanoseconds m_interval{0}; // 0: no repeat
-    std::chrono::milliseconds m_delay{0};
+    std::chrono::nanoseconds m_interval{std::chrono::milliseconds(40)}; // 0: no repeat
+    std::chrono::milliseconds m_delay{660};
     std::optional<std::uint32_t> m_key;
     std::uint32_t m_time = 0;    // the press's time on the display's clock
     Clock::time_point m_pressed; // and on ours
