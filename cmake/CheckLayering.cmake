@@ -15,9 +15,11 @@ set(layers
     "crt       platform/crt         kernel"
     "gdi       platform/gdi         kernel"
     # The display interface uses its own plain types: no Windows-style header here, and the X11
-    # back end only behind Backend.h.
-    "display   platform/display     x11"
+    # back end only behind Backend.h. The xkbcommon keyboard serves the back ends that hand
+    # their clients a keymap: no X11 there.
+    "display   platform/display     x11 xkb"
     "x11       platform/display/x11 display"
+    "xkb       platform/display/xkb display"
     "user      platform/user        gdi kernel display"
     "comdlg    platform/comdlg      user gdi kernel display"
     "shell     platform/shell       user gdi kernel display"

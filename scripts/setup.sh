@@ -5,11 +5,11 @@
 # for Python as a drag source), the headless Wayland compositors the programs are tried under
 # (KWin, Weston, with XWayland; sway with grim for the native Wayland tests), the Wayland client
 # and cursor libraries, wayland-scanner and the protocol descriptions the Wayland back end is
-# built from (libwayland-dev, libwayland-bin, wayland-protocols), and what the package is made
-# and checked with (rsvg-convert for the icons, desktop-file-validate, appstreamcli, man,
-# lintian), sd-bus's header for the desktop's file chooser and the D-Bus daemon its tests run a
-# bus of their own on, and the locale sources the file dialog's sorting test builds a French
-# locale from. Safe to run again.
+# built from (libwayland-dev, libwayland-bin, wayland-protocols), libxkbcommon for the keyboard
+# there, with libX11's compose tables, and what the package is made and checked with
+# (rsvg-convert for the icons, desktop-file-validate, appstreamcli, man, lintian), sd-bus's header
+# for the desktop's file chooser and the D-Bus daemon its tests run a bus of their own on, and the
+# locale sources the file dialog's sorting test builds a French locale from. Safe to run again.
 set -euo pipefail
 
 packages=(
@@ -21,7 +21,7 @@ packages=(
     xvfb xauth xdotool x11-utils x11-apps xclip openbox imagemagick
     python3-gi gir1.2-gtk-3.0 dbus-daemon locales
     shellcheck
-    sway grim procps libwayland-dev libwayland-bin wayland-protocols
+    sway grim procps libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libx11-data
     kwin-wayland weston xwayland
     librsvg2-bin gzip desktop-file-utils appstream lintian man-db groff-base x11-xserver-utils
     fonts-liberation fonts-ipafont-gothic

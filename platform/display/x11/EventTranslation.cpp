@@ -5,6 +5,7 @@
 #include "platform/display/x11/X11Backend.h"
 
 #include "platform/display/KeyCodes.h"
+#include "platform/display/KeysymKeys.h"
 
 namespace display::x11 {
 
@@ -209,7 +210,7 @@ void X11Backend::onKey(XEvent& event) {
     KeySym symbol = NoSymbol;
     std::string text;
     m_keys->lookup(e, symbol, text);
-    int key = virtualKeyOf(symbol);
+    int key = virtualKeyOfKeysym(static_cast<std::uint32_t>(symbol));
     if (!key) {
         if (text.empty())
             return;
