@@ -21,7 +21,7 @@ packages=(
     xvfb xauth xdotool x11-utils x11-apps xclip openbox imagemagick
     python3-gi gir1.2-gtk-3.0 dbus-daemon locales
     shellcheck
-    sway grim procps libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libx11-data
+    sway grim wtype procps libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libx11-data
     kwin-wayland weston xwayland
     librsvg2-bin gzip desktop-file-utils appstream lintian man-db groff-base x11-xserver-utils
     fonts-liberation fonts-ipafont-gothic

@@ -63,12 +63,17 @@ void WaylandBackend::releaseKeyboard() {
 void WaylandBackend::onKeyboardEnter(std::uint32_t serial, wl_surface* surface) {
     m_keySerial = serial;
     const SurfaceId id = idOf(surface);
-    // sway enters the surface again when another keyboard of the seat types (a virtual one
-    // comes): the focus stays.
     if (id == m_keyboardSurface && id != NoSurface)
         return;
     m_keyboardSurface = id;
     m_keys.enter(id);
+    // sway leaves the surface and enters it again when another keyboard of the seat starts
+    // typing (a virtual one comes or goes): the focus stays where it was.
+    if (!m_pending.empty() && m_pending.back().kind == EventKind::FocusOut &&
+        m_pending.back().surface == id) {
+        m_pending.pop_back();
+        return;
+    }
     if (const Surface* s = find(id); s && s->role == Role::Toplevel)
         push(eventAt(EventKind::FocusIn, id));
 }
