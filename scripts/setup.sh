@@ -3,7 +3,7 @@
 # libraries (FreeType, fontconfig, libpng, Xlib with SHAPE and RandR, libSM and libICE), the fonts
 # the clocks draw with, the X tools the tests drive (Xvfb, openbox, xdotool, xclip, and GTK 3
 # for Python as a drag source), the headless Wayland compositors the programs are tried under
-# (KWin, Weston, with XWayland; sway with grim for the native Wayland tests), the Wayland client
+# (KWin, Weston, with XWayland; sway with grim and wtype for the native Wayland tests), the Wayland client
 # and cursor libraries, wayland-scanner and the protocol descriptions the Wayland back end is
 # built from (libwayland-dev, libwayland-bin, wayland-protocols), libxkbcommon for the keyboard
 # there, with libX11's compose tables, and what the package is made and checked with
