@@ -1,19 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Hlvry needs to build, test and run: compilers and CMake, the
-# libraries (FreeType, fontconfig, libpng, Xlib with SHAPE and RandR, libSM and libICE), the fonts
-# the clocks draw with, the X tools the tests drive (Xvfb, openbox, xdotool, xclip, and GTK 3
-# for Python as a drag source), the headless Wayland compositors the programs are tried under
-# (KWin, Weston, with XWayland), and what the package is made and checked with (rsvg-convert for
-# the icons, desktop-file-validate, appstreamcli, man, lintian). Safe to run again.
+# libraries (FreeType, fontconfig, libpng, Xlib with SHAPE, XFIXES and RandR, libSM and libICE),
+# the fonts the clocks draw with, the X tools the tests drive (Xvfb, openbox, the compositing
+# manager picom, xdotool, xclip, and GTK 3 for Python as a drag source), the headless Wayland
+# compositors the programs are tried under (KWin, Weston, with XWayland), and what the package
+# is made and checked with (rsvg-convert for the icons, desktop-file-validate, appstreamcli, man,
+# lintian). Safe to run again.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev clang-format
     libfreetype-dev libfontconfig-dev libpng-dev
-    libx11-dev libxext-dev libxrandr-dev libsm-dev libice-dev
+    libx11-dev libxext-dev libxfixes-dev libxrandr-dev libsm-dev libice-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
-    xvfb xauth xdotool x11-utils x11-apps xclip openbox imagemagick
+    xvfb xauth xdotool x11-utils x11-apps xclip openbox picom imagemagick
     python3-gi gir1.2-gtk-3.0
     shellcheck
     kwin-wayland weston xwayland

@@ -52,6 +52,10 @@ void X11Backend::dispatch(XEvent& event) {
     // The input method sees every event first and keeps those of a compose sequence.
     if (KeyInput::filter(event))
         return;
+    if (m_fixesEventBase >= 0 && event.type == m_fixesEventBase) { // XFixesSelectionNotify
+        onCompositorChange();
+        return;
+    }
     if (event.type >= 0 && event.type < LASTEvent)
         if (Handler handler = handlers[event.type])
             (this->*handler)(event);
