@@ -15,13 +15,18 @@
 #include <X11/extensions/Xfixes.h>
 #endif
 
+#include <algorithm>
 #include <climits>
+#include <cstring>
 #include <cstdio>
 #include <string>
 
 namespace display::x11 {
 
 namespace {
+
+// A word no pixel of a surface (0x00RRGGBB) ever is: what nothing was premultiplied from.
+constexpr std::uint32_t kNoPixel = 0xffffffffu;
 
 // Properties a window manager writes on the windows it manages: a new window starts without.
 constexpr const char* kManagersProperties[] = {"WM_STATE", "_NET_FRAME_EXTENTS",
@@ -110,6 +115,10 @@ void X11Backend::setBlend(SurfaceId id, bool blend, const ShapeSource& visible) 
     blend = blend && composites();
     if (blend != surface->blended)
         replaceWindow(id, *surface, blend);
+    // A new alpha: every pixel is premultiplied again, and where the alpha is 0 (left alone)
+    // the words must be 0 already.
+    std::fill(surface->premultiplied.begin(), surface->premultiplied.end(), 0u);
+    std::fill(surface->premultipliedFrom.begin(), surface->premultipliedFrom.end(), kNoPixel);
     if (blend)
         applyBoundingShape(m_display, surface->window, m_shape, visible, surface->frame.width(),
                            surface->frame.height(), m_shapeTransfer);
@@ -143,6 +152,7 @@ void X11Backend::replaceWindow(SurfaceId id, Surface& surface, bool argb) {
     surface.presenter = std::make_unique<Presenter>(
         m_display, fresh, argb ? m_argbVisual : m_visual, argb ? 32 : m_depth, m_shmUsable);
     surface.premultiplied = {};
+    surface.premultipliedFrom = {};
     surface.blended = argb;
     surface.window = fresh;
     surface.parent = m_root;
@@ -159,24 +169,58 @@ void X11Backend::replaceWindow(SurfaceId id, Surface& surface, bool argb) {
 PixelView X11Backend::premultiply(Surface& surface, const PixelView& pixels,
                                   std::span<const Box> dirty) {
     const std::size_t size = std::size_t(pixels.width) * std::size_t(pixels.height);
-    if (surface.premultiplied.size() != size)
+    if (surface.premultiplied.size() != size) {
         surface.premultiplied.assign(size, 0);
+        surface.premultipliedFrom.assign(size, kNoPixel);
+    }
     for (const Box& raw : dirty) {
-        const int left = std::max(raw.left, 0), right = std::min(raw.right, pixels.width);
+        const int boxLeft = std::max(raw.left, 0), boxRight = std::min(raw.right, pixels.width);
         for (int y = std::max(raw.top, 0); y < std::min(raw.bottom, pixels.height); ++y) {
             const std::uint32_t* in = pixels.pixels + std::size_t(y) * pixels.stride;
-            const std::uint8_t* alpha =
-                pixels.alpha ? pixels.alpha + std::size_t(y) * pixels.alphaStride : nullptr;
             std::uint32_t* out = surface.premultiplied.data() + std::size_t(y) * pixels.width;
-            for (int x = left; x < right; ++x) {
-                const std::uint32_t a = alpha ? alpha[x] : 255;
+            // Only the part of the row whose pixels changed since they were last premultiplied
+            // (a tick of the clock changes the band's columns) is done again.
+            std::uint32_t* from = surface.premultipliedFrom.data() + std::size_t(y) * pixels.width;
+            int left = boxLeft, right = boxRight;
+            while (left < right && in[left] == from[left])
+                ++left;
+            while (right > left && in[right - 1] == from[right - 1])
+                --right;
+            if (left == right)
+                continue;
+            std::memcpy(from + left, in + left, std::size_t(right - left) * 4);
+            if (!pixels.alpha) {
+                for (int x = left; x < right; ++x)
+                    out[x] = 0xff000000u | in[x];
+                continue;
+            }
+            const std::uint8_t* alpha = pixels.alpha + std::size_t(y) * pixels.alphaStride;
+            int x = left;
+            while (x < right) {
+                // Most of a clock is wholly outside its glyphs or wholly inside: whole words of
+                // alpha at 0 (left as they are: 0 since the alpha was set) or 255 go at once.
+                if (x + 8 <= right) {
+                    std::uint64_t word;
+                    std::memcpy(&word, alpha + x, 8);
+                    if (word == 0) {
+                        x += 8;
+                        continue;
+                    }
+                    if (word == ~std::uint64_t(0)) {
+                        for (int k = x; k < x + 8; ++k)
+                            out[k] = 0xff000000u | in[k];
+                        x += 8;
+                        continue;
+                    }
+                }
+                const std::uint32_t a = alpha[x];
                 const std::uint32_t p = in[x];
                 if (a == 255) {
                     out[x] = 0xff000000u | p;
                 } else if (a == 0) {
                     out[x] = 0;
                 } else {
-                    // Each channel times a / 255, rounded: (c * a + 128) * 257 >> 16.
+                    // Each channel times a / 255, rounded: t = c * a + 128, (t + t / 256) / 256.
                     auto scale = [a](std::uint32_t c) {
                         const std::uint32_t t = c * a + 128;
                         return (t + (t >> 8)) >> 8;
@@ -184,6 +228,7 @@ PixelView X11Backend::premultiply(Surface& surface, const PixelView& pixels,
                     out[x] = a << 24 | scale(p >> 16 & 0xff) << 16 | scale(p >> 8 & 0xff) << 8 |
                              scale(p & 0xff);
                 }
+                ++x;
             }
         }
     }

@@ -89,9 +89,10 @@ private:
         long events = 0;                       // the event mask chosen at creation
         std::unique_ptr<Presenter> presenter;
         // A blended surface's window has the 32-bit visual; its presents go premultiplied
-        // through `premultiplied`, frame-sized.
+        // through `premultiplied`, frame-sized, made from the pixels in `premultipliedFrom`.
         bool blended = false;
         std::vector<std::uint32_t> premultiplied;
+        std::vector<std::uint32_t> premultipliedFrom;
     };
 
     Surface* find(SurfaceId id);
