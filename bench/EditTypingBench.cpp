@@ -32,7 +32,8 @@ INT_PTR dialogProc(HWND, UINT message, WPARAM, LPARAM) {
 class Host {
 public:
     Host() {
-        kernel::Clock::instance().useManual(std::chrono::system_clock::from_time_t(1766234040));
+        kernel::Clock::instance().useManual(
+            kernel::Clock::WallTime(std::chrono::seconds(1766234040)));
         auto screen = std::make_unique<display::HeadlessBackend>();
         m_screen = screen.get();
         user::Desktop::instance().attach(std::move(screen));

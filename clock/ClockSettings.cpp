@@ -40,6 +40,11 @@ BOOL CClockWnd::LoadSettings() {
     m_bItalic = pApp->GetProfileInt("Font", "italic", 0);
     m_crSec = static_cast<COLORREF>(pApp->GetProfileInt("Sec", "color", 0xFFFF00));
     m_nInterval = pApp->GetProfileInt("Sec", "interval", 2);
+    // An interval below one second is read as one: taken as it stands, 0 would ask for the
+    // shortest timer and a negative one for the longest (24.8 days without a new time). Longer
+    // intervals than the options dialog offers stay as stored; they only tick slowly.
+    if (m_nInterval < 1)
+        m_nInterval = 1;
     m_bFullDrag = pApp->GetProfileInt("Option", "FullDrag", 1);
     m_bUseBitmap = pApp->GetProfileInt("PictImage", "UseBitmap", 0);
     m_bShapePicture = pApp->GetProfileInt("PictImage", "ShapePicture", 0);

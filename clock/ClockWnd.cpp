@@ -4,6 +4,7 @@
 // ClockSettings.cpp. Start at Create, then OnTimer.
 #include "clock/ClockWnd.h"
 
+#include <algorithm>
 #include <climits>
 
 IMPLEMENT_DYNAMIC(CClockWnd, CRgnWnd)
@@ -114,6 +115,12 @@ BOOL CClockWnd::ResizeToText() {
         }
     }
 
+    // No bitmap is larger than the largest the system makes, so neither is the window: a text
+    // wider than that is cut at the right edge, as one that outgrows the bitmap between resizes
+    // is, rather than leaving the clock without a bitmap.
+    nWidth = std::min<int>(nWidth, MAX_BITMAP_SIDE);
+    nHeight = std::min<int>(nHeight, MAX_BITMAP_SIDE);
+
     SetWindowPos(nullptr, 0, 0, nWidth, nHeight, SWP_NOMOVE | SWP_NOZORDER);
 
     HBITMAP hBitmap = CreateDib24(dc, nWidth, nHeight);
@@ -139,13 +146,15 @@ HBITMAP CreateDib24(HDC hDC, int nWidth, int nHeight) {
 BOOL CClockWnd::TextFitsBitmap(const CString& strText) {
     BITMAP bm;
     if (!m_bmpText.GetSafeHandle() || !m_bmpText.GetBitmap(&bm))
-        return TRUE; // nothing to fit into: ResizeToText already failed
+        return FALSE; // the last ResizeToText failed: try again rather than show nothing new
     CClientDC dc(this);
     CFont* pOldFont = dc.SelectObject(&m_font);
     const CSize sizeExtent = dc.GetTextExtent(strText);
     dc.SelectObject(pOldFont);
     const int nLeft = m_bItalic ? 0 : kTextLeftUpright;
-    return nLeft + sizeExtent.cx <= bm.bmWidth && sizeExtent.cy <= bm.bmHeight;
+    // A bitmap of the largest size holds what it can of a text larger still.
+    return (nLeft + sizeExtent.cx <= bm.bmWidth || bm.bmWidth >= MAX_BITMAP_SIDE) &&
+           (sizeExtent.cy <= bm.bmHeight || bm.bmHeight >= MAX_BITMAP_SIDE);
 }
 
 void CClockWnd::OnTimer(UINT_PTR nIDEvent) {

@@ -33,7 +33,8 @@ public:
     // first tick. Non-zero on success.
     BOOL Create(const RECT& rect, CWnd* pParentWnd, BOOL bTopMost) override;
     // Sizes the window and makes a new text bitmap for the current clock text (or the
-    // picture's size in picture-shape mode). FALSE when the bitmap cannot be made.
+    // picture's size in picture-shape mode), neither larger than the largest bitmap
+    // (MAX_BITMAP_SIDE). FALSE when the bitmap cannot be made.
     BOOL ResizeToText();
     // The text to show now: "HH:MM" of the system's local time, after the date when it is shown.
     CString BuildClockText();
@@ -83,6 +84,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Whether strText, drawn where a render draws it, lies inside the text bitmap.
+    // Whether a new text bitmap would not hold more of strText, drawn where a render draws it:
+    // it lies inside the bitmap, or the bitmap is of the largest size where it does not. FALSE
+    // when there is no bitmap.
     BOOL TextFitsBitmap(const CString& strText);
 };

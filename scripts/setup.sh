@@ -3,20 +3,24 @@
 # libraries (FreeType, fontconfig, libpng, Xlib with SHAPE, XFIXES and RandR, libSM and libICE),
 # the fonts the clocks draw with, the X tools the tests drive (Xvfb, openbox, the compositing
 # manager picom, xdotool, xclip, and GTK 3 for Python as a drag source), the headless Wayland
-# compositors the programs are tried under (KWin, Weston, with XWayland), and what the package
-# is made and checked with (rsvg-convert for the icons, desktop-file-validate, appstreamcli, man,
-# lintian). Safe to run again.
+# compositors the programs are tried under (KWin, Weston, with XWayland; sway with grim, and the
+# Wayland client library and protocol descriptions, for the native Wayland tests), and what the
+# package is made and checked with (rsvg-convert for the icons, desktop-file-validate,
+# appstreamcli, man, lintian), sd-bus's header for the desktop's file chooser and the D-Bus daemon
+# its tests run a bus of their own on, and the locale sources the file dialog's sorting test
+# builds a French locale from. Safe to run again.
 set -euo pipefail
 
 packages=(
     build-essential cmake ninja-build pkg-config git
     clang libclang-rt-14-dev clang-format
     libfreetype-dev libfontconfig-dev libpng-dev
-    libx11-dev libxext-dev libxfixes-dev libxrandr-dev libsm-dev libice-dev
+    libx11-dev libxext-dev libxfixes-dev libxrandr-dev libsm-dev libice-dev libsystemd-dev
     libgtest-dev libgmock-dev libbenchmark-dev libpixman-1-dev
     xvfb xauth xdotool x11-utils x11-apps xclip openbox picom imagemagick
-    python3-gi gir1.2-gtk-3.0
+    python3-gi gir1.2-gtk-3.0 dbus-daemon locales
     shellcheck
+    sway grim procps libwayland-dev libwayland-bin wayland-protocols
     kwin-wayland weston xwayland
     librsvg2-bin gzip desktop-file-utils appstream lintian man-db groff-base x11-xserver-utils
     fonts-liberation fonts-ipafont-gothic

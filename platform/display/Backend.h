@@ -44,6 +44,9 @@ struct SurfaceHints {
     SurfaceId owner = NoSurface;
     std::string title;     // UTF-8
     std::string className; // the program's name, for WM_CLASS
+    // The program's desktop entry, by its name without ".desktop" ("org.korvessa.Hlvry"), which
+    // names its icon and its place in menus and docks; empty when the program has none.
+    std::string appId;
 };
 
 // Finished 32-bit pixels (0x00RRGGBB in a uint32_t), top row first.
@@ -66,11 +69,22 @@ struct IconImage {
     std::vector<std::uint32_t> argb;
 };
 
+// One monitor: where it lies on the screen, and the part of it that panels and docks leave to
+// windows.
+struct Monitor {
+    Box bounds;
+    Box workArea;
+    bool operator==(const Monitor&) const = default;
+};
+
 struct ScreenFacts {
     int width = 1920;
     int height = 1080;
-    Box workArea{0, 0, 1920, 1080};
+    Box workArea{0, 0, 1920, 1080}; // the primary monitor's
     int dpi = 96;
+    // Every monitor, the primary one first; empty stands for one monitor, the whole screen with
+    // `workArea`.
+    std::vector<Monitor> monitors;
 };
 
 enum class EventKind {
@@ -98,6 +112,9 @@ enum class EventKind {
     // The frame the display draws around a decorated surface changed or became known: `area`
     // holds the widths of its left, top, right and bottom sides.
     FrameChanged,
+    // The monitors or their work areas changed (one plugged in or out, a new size, a panel
+    // moved): screen() tells the new facts.
+    ScreenChanged,
     // The display began or ceased to blend surfaces with what lies behind them (composites()).
     CompositingChanged,
 };
@@ -142,6 +159,15 @@ public:
     // Optional: the window system disables the owners itself; the mark only tells a window
     // manager, and a display without one keeps nothing.
     virtual void setModal(SurfaceId id, bool modal) { (void)id, (void)modal; }
+    // How the desktop's own dialogs (its file chooser, through the desktop portal) name the
+    // surface as the parent they are modal to: "x11:" and the window's id in hex on X11, the
+    // exported handle of the surface on Wayland (where the compositor offers xdg-foreign), empty
+    // when the display has no name to give. None for a display that is no desktop's (headless):
+    // the window system then asks the desktop for nothing.
+    virtual std::optional<std::string> desktopParentHandle(SurfaceId id) {
+        (void)id;
+        return std::nullopt;
+    }
     // The frame widths (left, top, right, bottom in a Box) the display draws around the
     // decorated surface `id`, or around a new decorated surface for NoSurface, when it knows
     // them; a FrameChanged event follows when they change.

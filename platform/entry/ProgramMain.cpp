@@ -1,11 +1,13 @@
-// main() of every program: catch the signals that end a session, record how it was started, open
-// the display (X11 when DISPLAY is set; without one, say so and fail), run the program's WinMain,
-// and tear the windows down. The signals come first: a SIGTERM during the start-up, however long
+// main() of every program: record how it was started, answer --help and --version
+// (InformationOptions.cpp) and end, else catch the signals that end a session, open the display
+// (X11 when DISPLAY is set; without one, say so and fail), run the program's WinMain, and tear
+// the windows down. The signals come first: a SIGTERM during the start-up, however long
 // the display or the settings take, is kept and ends the program at its first wait.
 #include "platform/entry/ProgramMain.h"
 
 #include "platform/display/Backend.h"
 #include "platform/display/EndSignals.h"
+#include "platform/entry/internal/InformationOptions.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/WindowStyles.h"
 #include "platform/user/internal/Desktop.h"
@@ -14,8 +16,10 @@
 #include <string>
 
 int main(int argc, char** argv) {
-    display::catchEndSignals();
     kernel::setProgramPath(argc > 0 && argv[0] ? argv[0] : "program");
+    if (entry::answerInformationOption(argc, argv, stdout))
+        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? 0 : 1;
+    display::catchEndSignals();
     std::string whyNot;
     auto backend = display::openDefaultBackend(whyNot);
     if (!backend) {

@@ -7,6 +7,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/input/internal/InputRouter.h"
 #include "platform/user/internal/SmoothEdge.h"
+#include "platform/user/internal/SurfaceIcon.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +27,7 @@ Desktop::Desktop() {
 void Desktop::attach(std::unique_ptr<display::Backend> backend) {
     detach();
     m_backend = std::move(backend);
+    m_monitors.forget();
 }
 
 void Desktop::detach() {
@@ -168,6 +170,9 @@ void Desktop::handleEvent(const display::Event& e) {
     case EventKind::Drop:
         m_drops.deliver(e);
         break;
+    case EventKind::ScreenChanged:
+        m_monitors.changed();
+        break;
     }
 }
 
@@ -230,6 +235,7 @@ void Desktop::reveal(WindowObject& top) {
         top.surface == display::NoSurface)
         return;
     top.onScreen = true;
+    giveSurfaceIcon(top);
     m_backend->configure(top.surface, surfaceBox(top), true, true);
     // What was presented before the display showed the surface is shown now, whole.
     if (top.backing)

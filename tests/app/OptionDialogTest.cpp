@@ -522,19 +522,33 @@ TEST_P(OptionDialogPictureModeTest, TheRadiosShowAndSaveThePictureMode) {
     EXPECT_EQ(value("PictImage", "UseBitmap"), "dword:00000001");
 }
 
-TEST_F(OptionDialogTest, AClockThatNoLongerFitsFallsBackToSeventyPixelsAndSavesThem) {
-    // A date of the widest glyphs at the greatest height allowed is wider than any bitmap may
-    // be; at 70 pixels it fits. The big clock stands below the dialog.
+// At 800 DPI the font dialog's largest size, 500 points, is 5555 pixels high: with a date of the
+// widest glyphs the text bitmap, though it stops at the largest width, needs more memory than a
+// bitmap may have. At 70 pixels it fits. The big clock stands below the dialog.
+class OptionDialogAt800Dpi : public OptionDialogTest {
+protected:
+    OptionDialogAt800Dpi() : OptionDialogTest(800) {}
+};
+
+TEST_F(OptionDialogAt800Dpi, AClockThatNoLongerFitsFallsBackToSeventyPixelsAndSavesThem) {
     hive.write("REGEDIT4\n\n" + kKey + "Pos]\n\"y\"=dword:000003e8\n\n" + kKey +
-               "Font]\n\"height\"=dword:000001f3\n\n" + kKey +
-               "Date]\n\"Show\"=dword:00000000\n\"Format\"=\"" + std::string(127, 'W') + "\"\n");
+               "Date]\n\"Show\"=dword:00000001\n\"Format\"=\"" + std::string(127, 'W') + "\"\n");
     ASSERT_TRUE(start());
-    ASSERT_EQ(clock().m_nFontHeight, 499);
-    EXPECT_TRUE(runOptions({waitForDialog(), click(IDC_SHOW_DATE), click(IDOK)}));
+    HWND fontDialog = nullptr;
+    EXPECT_TRUE(runOptions({
+        waitForDialog(),
+        click(IDC_FONT_REF),
+        waitForDialog(fontDialog, "Font"),
+        typeInto(fontDialog, kFontFaceEdit, "Liberation Serif"),
+        typeInto(fontDialog, kFontStyleEdit, "Bold"),
+        typeInto(fontDialog, kFontSizeEdit, "500"),
+        key(VK_RETURN),
+        [&] { return !IsWindow(fontDialog); },
+        click(IDOK),
+    }));
     EXPECT_EQ(clock().m_nFontHeight, 70);
     EXPECT_NE(clock().m_bmpText.GetSafeHandle(), nullptr) << "the second try made the bitmap";
     EXPECT_EQ(value("Font", "height"), "dword:00000046");
-    EXPECT_EQ(value("Date", "Show"), "dword:00000001");
     LOGFONTA lf{};
     ASSERT_TRUE(clock().m_font.GetLogFont(&lf));
     EXPECT_EQ(lf.lfHeight, 70);

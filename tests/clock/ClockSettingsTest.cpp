@@ -100,7 +100,7 @@ TEST_F(ClockSettingsTest, FirstStartTakesEveryDefaultAndCreatesTheSectionsEmpty)
     EXPECT_EQ(text.find('='), std::string::npos) << "reading wrote values:\n" << text;
 }
 
-TEST_F(ClockSettingsTest, LimitsApplyToPositionAndHeightOnly) {
+TEST_F(ClockSettingsTest, LimitsApplyToPositionHeightAndIntervalsBelowOne) {
     struct Case {
         const char* section;
         const char* entry;
@@ -111,7 +111,7 @@ TEST_F(ClockSettingsTest, LimitsApplyToPositionAndHeightOnly) {
         {"Pos", "x", -2000, -2000},      {"Pos", "x", 10000, 10000}, {"Pos", "x", -2001, 100},
         {"Pos", "x", 10001, 100},        {"Pos", "y", -2000, -2000}, {"Pos", "y", 10001, 100},
         {"Font", "height", 10, 70},      {"Font", "height", 11, 11}, {"Font", "height", 499, 499},
-        {"Font", "height", 500, 70},     {"Sec", "interval", 0, 0},  {"Sec", "interval", -5, -5},
+        {"Font", "height", 500, 70},     {"Sec", "interval", 0, 1},  {"Sec", "interval", -5, 1},
         {"Sec", "interval", 1000, 1000},
     };
     for (const Case& c : cases) {

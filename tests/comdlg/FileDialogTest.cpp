@@ -29,6 +29,7 @@ namespace {
 
 constexpr int FolderText = 1201;
 constexpr int UpButton = 1202;
+constexpr int PlacesList = 1203;
 constexpr int EntriesList = 1204;
 constexpr int NameEdit = 1205;
 constexpr int FiltersList = 1206;
@@ -53,10 +54,19 @@ protected:
         fs::permissions(root + "/pics/locked", fs::perms::none);
         std::ofstream(root + "/home/.config/user-dirs.dirs")
             << "XDG_PICTURES_DIR=\"$HOME/Pictures\"\nXDG_MUSIC_DIR=\"$HOME/Music\"\n";
+        fs::create_directories(root + "/home/.config/gtk-3.0");
+        std::ofstream(root + "/home/.config/gtk-3.0/bookmarks")
+            << "file://" << root << "/pics/sub Shots\nfile://" << root << "/gone Gone\n";
+        fs::create_directories(root + "/home/.local/share");
+        std::ofstream(root + "/home/.local/share/recently-used.xbel")
+            << "<xbel version=\"1.0\">\n<bookmark href=\"file://" << root
+            << "/pics/clock.bmp\" modified=\"2024-01-01T00:00:00Z\"/>\n<bookmark href=\"file://"
+            << root << "/pics/gone.bmp\" modified=\"2024-02-01T00:00:00Z\"/>\n</xbel>\n";
         if (const char* home = std::getenv("HOME"))
             savedHome = home;
         setenv("HOME", (root + "/home").c_str(), 1);
         unsetenv("XDG_CONFIG_HOME");
+        unsetenv("XDG_DATA_HOME");
         folder = root + "/pics";
     }
     ~FileDialogTest() override {
@@ -84,9 +94,9 @@ protected:
     }
 
     static HWND item(int id) { return GetDlgItem(DialogDriver::active(), id); }
-    static std::vector<std::string> shown() {
+    static std::vector<std::string> shown(int id = EntriesList) {
         std::vector<std::string> names;
-        HWND list = item(EntriesList);
+        HWND list = item(id);
         for (int i = 0; i < comdlg::listCount(list); ++i)
             names.push_back(comdlg::listText(list, i));
         return names;
@@ -284,4 +294,32 @@ TEST_F(FileDialogTest, FileMustExistKeepsTheDialogOpenAndASmallBufferFails) {
         EXPECT_FALSE(GetOpenFileNameA(&ofn));
         EXPECT_EQ(CommDlgExtendedError(), FNERR_BUFFERTOOSMALL);
     }
+}
+
+// The places: home, the user folders that exist, the bookmarks that exist with their labels, and
+// the recent pictures that exist, whose full path a choice there gives.
+TEST_F(FileDialogTest, PlacesHoldUserFoldersBookmarksAndRecentPictures) {
+    HeadlessSession session({}, screenAt(96));
+    DialogDriver driver(session);
+    OPENFILENAMEA ofn = request(driver.owner());
+    std::vector<std::string> places, recent;
+    std::string inRecent;
+    driver.then([&] {
+        places = shown(PlacesList);
+        SetFocus(item(PlacesList));
+        driver.key(VK_END); // "Recent"
+    });
+    driver.then([&] {
+        recent = shown();
+        inRecent = folderShown();
+        SetFocus(item(EntriesList));
+        driver.key(VK_DOWN);
+    });
+    driver.then([&] { driver.key(VK_RETURN); });
+    driver.start();
+    ASSERT_TRUE(GetOpenFileNameA(&ofn));
+    EXPECT_EQ(places, (std::vector<std::string>{"Home", "Pictures", "Shots", "Recent"}));
+    EXPECT_EQ(recent, (std::vector<std::string>{"clock.bmp"}));
+    EXPECT_EQ(inRecent, "Recent");
+    EXPECT_EQ(std::string(file), folder + "/clock.bmp");
 }

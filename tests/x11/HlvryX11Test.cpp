@@ -352,6 +352,32 @@ TEST_F(HlvryX11, AnUncoveredClockShowsTheSecondsOfNow) {
     EXPECT_EQ(terminate(), 0);
 }
 
+// A date far wider than the largest bitmap, at the largest font height the settings keep, its
+// seconds first: the clock still comes up, cut at the right edge, its seconds change as the
+// clock runs, and it ends cleanly.
+TEST_F(HlvryX11, AClockWiderThanAnyBitmapStartsAndKeepsTime) {
+    hive.write("REGEDIT4\n\n" + position(kClockX, kClockY) +
+               "\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Font]\n"
+               "\"height\"=dword:000001f3\n\"facename\"=\"DejaVu Sans\"\n\n"
+               "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Date]\n"
+               "\"Show\"=dword:00000001\n\"Format\"=\"%S " +
+               std::string(100, 'W') + "\"\n");
+    startProgram();
+    ASSERT_NE(clock, 0u) << "no clock was mapped";
+    // The two digits of the seconds, at the left end of the shape.
+    auto seconds = [&] {
+        std::vector<Box> digits;
+        for (const Box& b : inspector.shapeRectangles(clock, Inspector::ShapeKind::Bounding))
+            if (b.left < 700)
+                digits.push_back(b);
+        return digits;
+    };
+    const std::vector<Box> first = seconds();
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(eventually([&] { return seconds() != first; }, 10s)) << "the time stands still";
+    EXPECT_EQ(terminate(), 0);
+}
+
 // A user changes the options with the keyboard alone: the dialog comes framed by the window
 // manager with a task-bar entry of its own and the keyboard; it refuses an interval of 0 with
 // the framework's message box, captioned with the program's name; the seconds colour is picked
@@ -460,6 +486,96 @@ TEST_F(HlvryX11, TwoCopiesEndingAtOnceLeaveOneWholeFile) {
             EXPECT_TRUE(name == "registry.reg" || name == "registry.reg.lock") << name;
         }
     }
+}
+
+// The clock and the options dialog show the icon the package installs, at each of its sizes,
+// transparent around the round face and opaque at its centre, and name the program in WM_CLASS.
+TEST_F(HlvryX11, TheClockAndTheOptionsDialogCarryTheDesktopIconAtEverySize) {
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const auto [x, y] = glyphPoint();
+    run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 1");
+    const std::uint32_t dialog = waitForWindow("Version Info. & Clock Option");
+    ASSERT_NE(dialog, 0u) << "no options dialog";
+    for (const std::uint32_t window : {clock, dialog}) {
+        SCOPED_TRACE(window == clock ? "clock" : "dialog");
+        const std::vector<long> icon = inspector.cardinals(window, "_NET_WM_ICON");
+        EXPECT_EQ(inspector.iconSizes(window), (std::vector<int>{16, 32, 48, 64, 128, 256}));
+        const std::size_t last = icon.size() - 256 * 256; // the 256-pixel image
+        ASSERT_GT(icon.size(), 256u * 256u);
+        EXPECT_EQ(static_cast<std::uint32_t>(icon[last]) >> 24, 0u) << "the corner";
+        EXPECT_EQ(static_cast<std::uint32_t>(icon[last + 128 * 256 + 128]) >> 24, 0xFFu)
+            << "the centre";
+        EXPECT_EQ(inspector.text(window, "WM_CLASS"), std::string("Hlvry\0Hlvry\0", 12));
+    }
+    EXPECT_EQ(terminate(), 0);
+}
+
+// A clock saved far beyond the screen starts wholly on it, at the corner nearest to its saved
+// place, and the end saves where it really was.
+TEST_F(HlvryX11, AClockSavedFarOffTheScreenStartsOnIt) {
+    hive.write(kSettings + position(5000, 5000));
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const Box placed = *inspector.placement(clock);
+    EXPECT_EQ(placed.right, 1280);
+    EXPECT_EQ(placed.bottom, 800);
+    EXPECT_EQ(terminate(), 0);
+    EXPECT_NE(hive.text().find(position(placed.left, placed.top)), std::string::npos)
+        << hive.text();
+}
+
+// Two monitors side by side (RandR's, as xrandr sets them), the clock on the right one: it stays
+// there; when that monitor goes and the manager's work area changes with it, the clock comes onto
+// the left one at the same height.
+TEST_F(HlvryX11, AClockOnAMonitorThatGoesComesOntoTheOneLeft) {
+    run("xrandr --setmonitor Left 640/169x800/211+0+0 screen && "
+        "xrandr --setmonitor Right 640/169x800/211+640+0 none");
+    hive.write(kSettings + position(700, 100));
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    EXPECT_EQ(inspector.placement(clock)->left, 700);
+    run("xrandr --delmonitor Right && xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "
+        "'0, 0, 1280, 800'");
+    EXPECT_TRUE(eventually([&] {
+        const Box at = *inspector.placement(clock);
+        return at.right == 640 && at.top == 100;
+    })) << inspector.placement(clock)->left;
+    EXPECT_EQ(terminate(), 0);
+}
+
+// --help and --version answer on standard output and end with 0 before any window is made,
+// with or without a display; other arguments are left alone.
+TEST(HlvryInformationOptions, AnswerAndEndWithoutAWindow) {
+    struct Case {
+        const std::string program;
+        const char* option;
+        const char* firstLine;
+        const char* display; // DISPLAY for the program; null: the test's server
+    };
+    const std::string lite = std::string(HLVRY_BINARY_DIR) + "/bin/HlvryLite";
+    const Case cases[] = {
+        {kProgram, "--help", "Usage: Hlvry [--help | --version]", nullptr},
+        {kProgram, "--version", "Hlvry 1.5", nullptr},
+        {lite, "--help", "Usage: HlvryLite [--help | --version]", nullptr},
+        {lite, "--version", "HlvryLite 1.5", ""},
+    };
+    testing_x11::VirtualDisplay server(false, {}, "640x480x24");
+    testing_support::TemporaryHive hive;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.option);
+        testing_x11::MapWatch watch;
+        std::vector<std::string> environment;
+        if (c.display)
+            environment.push_back(std::string("DISPLAY=") + c.display);
+        ChildProgram program({c.program, c.option, "ignored"}, environment);
+        EXPECT_EQ(program.exitStatus(), 0);
+        const std::vector<std::string> lines = program.lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.firstLine);
+        EXPECT_FALSE(watch.firstMap(300).has_value()) << "a window was mapped";
+    }
+    EXPECT_FALSE(std::filesystem::exists(hive.directory() / "hlvry")) << "no settings read";
 }
 
 } // namespace

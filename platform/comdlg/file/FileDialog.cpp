@@ -10,6 +10,7 @@
 
 #include "platform/comdlg/controls/internal/DropList.h"
 #include "platform/comdlg/controls/internal/ListControl.h"
+#include "platform/comdlg/file/internal/DesktopChooser.h"
 #include "platform/comdlg/file/internal/FolderListing.h"
 #include "platform/comdlg/file/internal/TypedPath.h"
 #include "platform/comdlg/file/internal/UserPlaces.h"
@@ -47,6 +48,7 @@ enum : int {
 };
 
 constexpr char DefaultCaption[] = "Open";
+constexpr char RecentPlace[] = "Recent";
 constexpr std::size_t LongestTypedName = 4096;
 
 struct FileDialogState {
@@ -57,6 +59,8 @@ struct FileDialogState {
     std::string initialName;
     std::vector<FileFilter> filters;
     std::vector<UserPlace> places;
+    std::vector<std::string> recent;  // the recent pictures: a place after the others
+    bool showingRecent = false;       // the entries are the recent pictures, not s.folder's
     std::vector<FolderEntry> entries; // as listed, index for index
     bool succeeded = false;           // OK wrote the result
     bool tooSmall = false;            // the path did not fit lpstrFile
@@ -122,6 +126,7 @@ bool showFolder(HWND dialog, FileDialogState& s, const std::string& folder,
     if (!listing.readable && !evenUnreadable)
         return false;
     s.folder = folder;
+    s.showingRecent = false;
     s.entries = std::move(listing.entries);
     HWND entries = GetDlgItem(dialog, IdEntries);
     listReset(entries);
@@ -144,6 +149,24 @@ bool showFolder(HWND dialog, FileDialogState& s, const std::string& folder,
     return true;
 }
 
+// The recent pictures in place of a folder's entries; the folder stays what Up goes back to.
+void showRecent(HWND dialog, FileDialogState& s) {
+    s.showingRecent = true;
+    s.entries.clear();
+    HWND entries = GetDlgItem(dialog, IdEntries);
+    listReset(entries);
+    for (const std::string& path : s.recent) {
+        FolderEntry entry;
+        entry.name = lastStep(path);
+        entry.path = path;
+        listAdd(entries, entry.name);
+        s.entries.push_back(std::move(entry));
+    }
+    SetDlgItemTextA(dialog, IdFolderText, RecentPlace);
+    EnableWindow(GetDlgItem(dialog, IdUp), TRUE); // back to the folder
+    listSelect(GetDlgItem(dialog, IdPlaces), static_cast<int>(s.places.size()));
+}
+
 void complain(HWND dialog, int focusId, const std::string& text) {
     FileDialogState* s = dialogState<FileDialogState>(dialog);
     MessageBoxA(dialog, text.c_str(), s->caption.c_str(), MB_OK | MB_ICONEXCLAMATION);
@@ -162,6 +185,8 @@ void initialise(HWND dialog, FileDialogState& s) {
     HWND places = GetDlgItem(dialog, IdPlaces);
     for (const UserPlace& place : s.places)
         listAdd(places, place.label, ItemMark::Folder);
+    if (!s.recent.empty())
+        listAdd(places, RecentPlace);
     HWND filters = GetDlgItem(dialog, IdFilters);
     for (const FileFilter& filter : s.filters)
         listAdd(filters, filter.description);
@@ -193,15 +218,13 @@ void initialise(HWND dialog, FileDialogState& s) {
 }
 
 // Write `path` to the caller's structure; false when it does not fit.
-bool writeResult(HWND dialog, FileDialogState& s, const std::string& path) {
-    OPENFILENAMEA& ofn = *s.ofn;
+bool writePath(OPENFILENAMEA& ofn, const std::string& path) {
     if (!ofn.lpstrFile || path.size() + 1 > ofn.nMaxFile) {
         // The size needed goes into the first two bytes, as callers of this call expect.
         if (ofn.lpstrFile && ofn.nMaxFile >= 2) {
             const WORD needed = static_cast<WORD>(std::min<std::size_t>(path.size() + 1, 0xFFFF));
             std::memcpy(ofn.lpstrFile, &needed, sizeof needed);
         }
-        s.tooSmall = true;
         return false;
     }
     std::memcpy(ofn.lpstrFile, path.c_str(), path.size() + 1);
@@ -213,6 +236,16 @@ bool writeResult(HWND dialog, FileDialogState& s, const std::string& path) {
         const std::size_t length = std::min<std::size_t>(title.size(), ofn.nMaxFileTitle - 1);
         std::memcpy(ofn.lpstrFileTitle, title.data(), length);
         ofn.lpstrFileTitle[length] = '\0';
+    }
+    return true;
+}
+
+// Write the dialog's result to the caller's structure; false when the path does not fit.
+bool writeResult(HWND dialog, FileDialogState& s, const std::string& path) {
+    OPENFILENAMEA& ofn = *s.ofn;
+    if (!writePath(ofn, path)) {
+        s.tooSmall = true;
+        return false;
     }
     const int filter = listSelection(GetDlgItem(dialog, IdFilters));
     if (filter >= 0)
@@ -246,7 +279,7 @@ void accept(HWND dialog, FileDialogState& s) {
     if (typed.empty()) {
         if (!entry)
             return;
-        typed = entry->name;
+        typed = entry->path.empty() ? entry->name : entry->path;
     }
     std::string path = resolveTypedPath(typed, s.folder, s.home);
     if (isFolder(path)) {
@@ -297,7 +330,9 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
             EndDialog(dialog, IDCANCEL);
         return;
     case IdUp:
-        if (code == BN_CLICKED && s.folder != "/")
+        if (code == BN_CLICKED && s.showingRecent)
+            showFolder(dialog, s, s.folder, true);
+        else if (code == BN_CLICKED && s.folder != "/")
             enterFolder(dialog, s, parentFolder(s.folder));
         return;
     case IdPlaces:
@@ -305,6 +340,8 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
             const int chosen = listSelection(GetDlgItem(dialog, IdPlaces));
             if (chosen >= 0 && static_cast<std::size_t>(chosen) < s.places.size())
                 enterFolder(dialog, s, s.places[static_cast<std::size_t>(chosen)].path);
+            else if (chosen >= 0 && !s.recent.empty())
+                showRecent(dialog, s);
         }
         return;
     case IdFilters:
@@ -313,7 +350,9 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
         return;
     case IdEntries: {
         if (code == LN_BACK) {
-            if (s.folder != "/")
+            if (s.showingRecent)
+                showFolder(dialog, s, s.folder, true);
+            else if (s.folder != "/")
                 enterFolder(dialog, s, parentFolder(s.folder));
             return;
         }
@@ -322,7 +361,8 @@ void command(HWND dialog, FileDialogState& s, int id, WORD code) {
             return;
         const FolderEntry& entry = s.entries[static_cast<std::size_t>(selected)];
         if (code == LN_SELCHANGE && entry.kind != FolderEntry::Kind::Folder)
-            SetDlgItemTextA(dialog, IdName, entry.name.c_str());
+            SetDlgItemTextA(dialog, IdName,
+                            entry.path.empty() ? entry.name.c_str() : entry.path.c_str());
         if (code == LN_DBLCLK) {
             if (entry.kind == FolderEntry::Kind::Folder)
                 enterFolder(dialog, s, s.folder + (s.folder == "/" ? "" : "/") + entry.name);
@@ -350,9 +390,26 @@ BOOL GetOpenFileNameA(LPOPENFILENAMEA ofn) {
     state.caption = ofn->lpstrTitle && *ofn->lpstrTitle ? ofn->lpstrTitle : DefaultCaption;
     state.home = homeFolder();
     state.places = userPlaces(state.home, configFolder(state.home));
+    state.recent = recentPictures(dataFolder(state.home));
     state.filters = parseFilter(ofn->lpstrFilter);
     if (ofn->lpstrFile && ofn->nMaxFile > 0)
         state.initialName = std::string(ofn->lpstrFile, strnlen(ofn->lpstrFile, ofn->nMaxFile));
+    // The desktop's own chooser where it has one; ours when it has none or it failed.
+    const DWORD index = ofn->nFilterIndex;
+    const std::size_t currentFilter = index >= 1 && index <= state.filters.size() ? index - 1 : 0;
+    const DesktopChoice choice =
+        chooseOnDesktop(ofn->hwndOwner, state.caption, state.filters, currentFilter);
+    if (choice.outcome == DesktopChoice::Outcome::Cancelled)
+        return FALSE;
+    if (choice.outcome == DesktopChoice::Outcome::Chosen) {
+        if (!writePath(*ofn, choice.path)) {
+            setExtendedError(FNERR_BUFFERTOOSMALL);
+            return FALSE;
+        }
+        if (choice.filter)
+            ofn->nFilterIndex = static_cast<DWORD>(*choice.filter + 1);
+        return TRUE;
+    }
     // The name field first: typing a name is the quickest way.
     const INT_PTR result = runDialog(ofn->hwndOwner, fileLayout(state),
                                      stateDialogProc<FileDialogState, initialise, command, IdName>,

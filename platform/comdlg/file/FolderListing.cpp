@@ -1,59 +1,18 @@
 // Folder listings, their order and filters; see internal/FolderListing.h.
 #include "platform/comdlg/file/internal/FolderListing.h"
 
+#include "platform/comdlg/file/internal/NameCollation.h"
+
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace comdlg {
 
 namespace {
-
-int lower(char c) {
-    return std::tolower(static_cast<unsigned char>(c));
-}
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-// -1, 0 or 1 as a sorts before, with or after b, case and leading zeros aside.
-int naturalCompare(const std::string& a, const std::string& b) {
-    std::size_t i = 0, j = 0;
-    while (i < a.size() && j < b.size()) {
-        if (isDigit(a[i]) && isDigit(b[j])) {
-            std::size_t ie = i, je = j;
-            while (ie < a.size() && a[ie] == '0')
-                ++ie;
-            while (je < b.size() && b[je] == '0')
-                ++je;
-            std::size_t is = ie, js = je;
-            while (ie < a.size() && isDigit(a[ie]))
-                ++ie;
-            while (je < b.size() && isDigit(b[je]))
-                ++je;
-            if (ie - is != je - js)
-                return ie - is < je - js ? -1 : 1;
-            for (; is < ie; ++is, ++js)
-                if (a[is] != b[js])
-                    return a[is] < b[js] ? -1 : 1;
-            i = ie;
-            j = je;
-            continue;
-        }
-        if (lower(a[i]) != lower(b[j]))
-            return lower(a[i]) < lower(b[j]) ? -1 : 1;
-        ++i;
-        ++j;
-    }
-    if (i < a.size() || j < b.size())
-        return i < a.size() ? 1 : -1;
-    return 0;
-}
 
 std::string trimmed(const std::string& s) {
     std::size_t begin = s.find_first_not_of(" \t");
@@ -64,12 +23,6 @@ std::string trimmed(const std::string& s) {
 }
 
 } // namespace
-
-bool naturalLess(const std::string& a, const std::string& b) {
-    if (int c = naturalCompare(a, b); c != 0)
-        return c < 0;
-    return a < b; // equal but for case or zeros: a fixed order all the same
-}
 
 std::vector<FileFilter> parseFilter(const char* pairs) {
     std::vector<FileFilter> filters;
@@ -140,13 +93,14 @@ FolderListing listFolder(const std::string& folder, const std::vector<std::strin
         listing.entries.push_back(std::move(entry));
     }
     closedir(dir);
+    const NameCollation collation;
     std::sort(listing.entries.begin(), listing.entries.end(),
-              [](const FolderEntry& a, const FolderEntry& b) {
+              [&collation](const FolderEntry& a, const FolderEntry& b) {
                   const bool aFolder = a.kind == FolderEntry::Kind::Folder;
                   const bool bFolder = b.kind == FolderEntry::Kind::Folder;
                   if (aFolder != bFolder)
                       return aFolder;
-                  return naturalLess(a.name, b.name);
+                  return collation.less(a.name, b.name);
               });
     return listing;
 }

@@ -500,4 +500,11 @@ bool HeadlessBackend::writePng(const std::string& path) const {
     return display::writePng(path, {screen.data(), m_facts.width, m_facts.height, m_facts.width});
 }
 
+void HeadlessBackend::setScreen(const ScreenFacts& facts) {
+    m_facts = facts;
+    Event e;
+    e.kind = EventKind::ScreenChanged;
+    m_events.push_back(e);
+}
+
 } // namespace display

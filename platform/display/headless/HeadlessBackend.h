@@ -19,6 +19,7 @@
 //  [X] Frames around decorated surfaces, drawn flat with a title bar in the composed screen,
 //      of the widths the surface's hints ask for unless a test sets others (setFrameExtents)
 //  [X] Icons and the modal mark, kept for tests to read
+//  [X] Monitors, as many as a test sets (setScreen), their change told by ScreenChanged
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -88,7 +89,8 @@ public:
     // Move windows by the pointer as a window manager would: from beginSystemMove until the
     // button comes up, the display keeps the pointer's events and moves the surface itself.
     void setMovesWindows(bool on) { m_movesWindows = on; }
-    void setScreen(const ScreenFacts& facts) { m_facts = facts; }
+    // New facts of the screen, as when a monitor is plugged in or out: ScreenChanged follows.
+    void setScreen(const ScreenFacts& facts);
     // Frame decorated surfaces with these widths (left, top, right, bottom), as a window manager
     // with a look of its own would, instead of the widths their hints ask for (none: those
     // again). Each decorated surface hears of its new frame through FrameChanged.

@@ -56,6 +56,8 @@ void X11Backend::dispatch(XEvent& event) {
         onCompositorChange();
         return;
     }
+    if (onScreenEvent(event))
+        return;
     if (event.type >= 0 && event.type < LASTEvent)
         if (Handler handler = handlers[event.type])
             (this->*handler)(event);
@@ -156,10 +158,26 @@ void X11Backend::onConfigure(XEvent& event) {
         if (!XTranslateCoordinates(m_display, e.window, m_root, 0, 0, &x, &y, &child))
             return;
     }
-    Box now{x, y, x + e.width, y + e.height};
+    // An X window holding only the part of the frame that the server's coordinates reach
+    // (windowExtent) stands for the whole frame.
+    const Box& was = surface->frame;
+    const int width = static_cast<unsigned>(e.width) == windowExtent(was.left, was.width())
+                          ? was.width()
+                          : e.width;
+    const int height = static_cast<unsigned>(e.height) == windowExtent(was.top, was.height())
+                           ? was.height()
+                           : e.height;
+    Box now{x, y, x + width, y + height};
     if (now == surface->frame)
         return;
     surface->frame = now;
+    // Moved by the display to where the coordinates reach a different part of it.
+    const unsigned partWidth = windowExtent(x, width), partHeight = windowExtent(y, height);
+    if (partWidth != static_cast<unsigned>(e.width) ||
+        partHeight != static_cast<unsigned>(e.height)) {
+        surface->lastConfigureSerial = NextRequest(m_display);
+        XResizeWindow(m_display, surface->window, partWidth, partHeight);
+    }
     Event out = makeEvent(EventKind::Moved, id);
     out.area = now;
     push(out);
@@ -248,6 +266,10 @@ void X11Backend::onClientMessage(XEvent& event) {
 
 void X11Backend::onProperty(XEvent& event) {
     const XPropertyEvent& e = event.xproperty;
+    if (e.window == m_root && e.atom == m_atoms[NetWorkarea]) {
+        pushScreenChanged();
+        return;
+    }
     if (e.atom == m_atoms[NetFrameExtents]) {
         const SurfaceId id = surfaceOf(e.window);
         if (Surface* surface = find(id); surface && readFrameExtents(*surface)) {

@@ -33,6 +33,7 @@
 //       (SAVE_TARGETS) when the back end closes; another owner's CLIPBOARD and PRIMARY read
 //       by one SelectionReader (INCR included, at most 16 MiB, within a deadline)
 //   [X] Drag and drop (XDND version 5) as a target of text/uri-list, read by the same reader
+//   [X] Parent handle for the desktop's dialogs (portals): "x11:" and the window id in hex
 //
 // Window types: Normal surfaces are _NET_WM_WINDOW_TYPE_NORMAL, except undecorated ones that skip
 // the task bar (tool popups such as a desktop clock), which are UTILITY so that window managers

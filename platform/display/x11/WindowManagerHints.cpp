@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace display::x11 {
@@ -47,8 +48,10 @@ void X11Backend::setSizeHints(Surface& surface) {
     size->flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
     size->x = surface.frame.left;
     size->y = surface.frame.top;
-    size->min_width = size->max_width = std::max(surface.frame.width(), 1);
-    size->min_height = size->max_height = std::max(surface.frame.height(), 1);
+    size->min_width = size->max_width =
+        static_cast<int>(windowExtent(surface.frame.left, surface.frame.width()));
+    size->min_height = size->max_height =
+        static_cast<int>(windowExtent(surface.frame.top, surface.frame.height()));
     size->win_gravity = StaticGravity;
     XSetWMNormalHints(m_display, surface.window, size);
     XFree(size);
@@ -77,6 +80,15 @@ void X11Backend::sendWmState(Surface& surface, long action, AtomId state) {
     event.xclient.data.l[1] = static_cast<long>(m_atoms[state]);
     event.xclient.data.l[3] = 1; // source: a normal application
     XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+std::optional<std::string> X11Backend::desktopParentHandle(SurfaceId id) {
+    const Surface* surface = find(id);
+    if (!surface || m_lost)
+        return std::string();
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "x11:%lx", static_cast<unsigned long>(surface->window));
+    return std::string(handle);
 }
 
 void X11Backend::setModal(SurfaceId id, bool modal) {

@@ -42,11 +42,14 @@ constexpr useconds_t grabRetryMicroseconds = 10000;
 // How long a poll that found nothing stands for the polls of waits that return at once.
 constexpr std::chrono::microseconds quietPollReuse{1000};
 
-unsigned extent(int v) {
-    return static_cast<unsigned>(std::max(v, 1));
-}
+constexpr int kLargestCoordinate = 32767;
 
 } // namespace
+
+unsigned windowExtent(int origin, int size) {
+    const int room = kLargestCoordinate - std::max(origin, 0);
+    return static_cast<unsigned>(std::clamp(std::min(size, room), 1, kLargestCoordinate));
+}
 
 X11Backend::X11Backend(Display* display)
     : m_display(display), m_screen(DefaultScreen(display)), m_root(RootWindow(display, m_screen)),
@@ -59,6 +62,7 @@ X11Backend::X11Backend(Display* display)
     installErrorHandler();
 
     XSelectInput(display, m_root, PropertyChangeMask);
+    watchScreen();
     m_keys = std::make_unique<KeyInput>(display);
     auto wait = [this](const SelectionReader::Match& match, XEvent& out,
                        SelectionReader::Deadline deadline) {
@@ -135,9 +139,10 @@ Window X11Backend::makeWindow(const SurfaceHints& hints, Box frame, long events,
     attributes.override_redirect = popup ? True : False;
     attributes.save_under = popup ? True : False;
     attributes.colormap = argb ? m_argbColormap : DefaultColormap(m_display, m_screen);
-    return XCreateWindow(m_display, m_root, frame.left, frame.top, extent(frame.width()),
-                         extent(frame.height()), 0, argb ? 32 : m_depth, InputOutput,
-                         argb ? m_argbVisual : m_visual,
+    return XCreateWindow(m_display, m_root, frame.left, frame.top,
+                         windowExtent(frame.left, frame.width()),
+                         windowExtent(frame.top, frame.height()), 0, argb ? 32 : m_depth,
+                         InputOutput, argb ? m_argbVisual : m_visual,
                          CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask |
                              CWOverrideRedirect | CWSaveUnder | CWColormap,
                          &attributes);
@@ -210,8 +215,9 @@ void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
         if (resized || !surface->mapped)
             setSizeHints(*surface);
         surface->lastConfigureSerial = NextRequest(m_display);
-        XMoveResizeWindow(m_display, surface->window, frame.left, frame.top, extent(frame.width()),
-                          extent(frame.height()));
+        XMoveResizeWindow(m_display, surface->window, frame.left, frame.top,
+                          windowExtent(frame.left, frame.width()),
+                          windowExtent(frame.top, frame.height()));
     }
     if (shown && !surface->mapped) {
         // Managers drop _NET_WM_STATE when a window is withdrawn: state it again before mapping.
@@ -268,9 +274,16 @@ void X11Backend::present(SurfaceId id, const PixelView& pixels, std::span<const 
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
+    // Only the part the X window holds is sent: the server draws nothing of a put that reaches
+    // past its coordinates.
+    PixelView part = pixels;
+    part.width =
+        std::min<int>(pixels.width, windowExtent(surface->frame.left, surface->frame.width()));
+    part.height =
+        std::min<int>(pixels.height, windowExtent(surface->frame.top, surface->frame.height()));
     // The flush after a present read the connection: the next wait need not read it again
     // unless some other request follows.
-    const PixelView view = surface->blended ? premultiply(*surface, pixels, dirty) : pixels;
+    const PixelView view = surface->blended ? premultiply(*surface, part, dirty) : part;
     if (surface->presenter->present(view, dirty))
         m_quietRequest = NextRequest(m_display);
 }

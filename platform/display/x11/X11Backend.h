@@ -36,6 +36,12 @@
 
 namespace display::x11 {
 
+// The server keeps window coordinates in 16 bits: a window reaching past 32767 on either axis is
+// not drawn at all. A surface's X window is therefore the part of its frame that ends there (what
+// lies beyond is off every screen): its extent along an axis where the frame starts at `origin`
+// and is `size` long; at least 1.
+unsigned windowExtent(int origin, int size);
+
 class X11Backend final : public Backend {
 public:
     // Takes ownership of the open connection.
@@ -49,6 +55,7 @@ public:
     void setIcon(SurfaceId id, std::span<const IconImage> images) override; // WindowManagerHints
     void setModal(SurfaceId id, bool modal) override;                       // WindowManagerHints
     void setTopmost(SurfaceId id, bool topmost) override;                   // WindowManagerHints
+    std::optional<std::string> desktopParentHandle(SurfaceId id) override;  // WindowManagerHints
     std::optional<Box> frameExtents(SurfaceId id) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
@@ -125,6 +132,12 @@ private:
     // A _NET_WM_MOVERESIZE request about `window` to the window manager.
     void sendMoveresize(Window window, long x, long y, long action, long button);
 
+    // ScreenQuery.cpp: the monitors, and their changes (RandR notices, the manager's new
+    // _NET_WORKAREA) told as one ScreenChanged.
+    void watchScreen();
+    bool onScreenEvent(XEvent& event); // true when it was RandR's
+    void pushScreenChanged();
+
     // EventTranslation.cpp
     void dispatch(XEvent& event);
     void onButton(XEvent& event);
@@ -167,6 +180,8 @@ private:
     int m_fixesEventBase = -1;
     bool m_shmUsable = false;
     ShapeTransfer m_shapeTransfer = ShapeTransfer::Auto;
+    int m_randrEvent = -1;        // RandR's first event number, when the server has monitors
+    bool m_randrMonitors = false; // RandR 1.5: monitors as the user arranged them
     Wakeups m_wakeups;
     std::unique_ptr<SessionClient> m_session; // the session manager's client, when there is one
     std::unique_ptr<KeyInput> m_keys;

@@ -3,8 +3,9 @@
 // through the accessors below: the message queue (MessageQueue.cpp), timers (Timer.cpp), capture
 // (Capture.cpp), activation and focus (Activation.cpp), the move loop (MoveLoop.cpp), the
 // pointer (InputRouter.cpp), the held keys (Keyboard.cpp), the open popup menu (OpenMenu.cpp),
-// dropped files (Drops.cpp) and the clipboard (Clipboard.cpp); tooltip controls keep theirs
-// with their windows (ToolTip.cpp). The Windows-style calls are thin fronts over these.
+// dropped files (Drops.cpp), the clipboard (Clipboard.cpp) and the monitors (Monitors.cpp); tooltip
+// controls keep theirs with their windows (ToolTip.cpp). The Windows-style calls are thin fronts
+// over these.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -16,6 +17,7 @@
 #include "platform/user/input/internal/Keyboard.h"
 #include "platform/user/input/internal/MoveLoop.h"
 #include "platform/user/internal/MessageQueue.h"
+#include "platform/user/internal/Monitors.h"
 #include "platform/user/internal/TimerTable.h"
 #include "platform/user/internal/WindowObject.h"
 #include "platform/user/menu/internal/OpenMenu.h"
@@ -56,6 +58,7 @@ public:
     OpenMenu& openMenu() { return m_openMenu; }
     Drops& drops() { return m_drops; }
     Clipboard& clipboard() { return m_clipboard; }
+    Monitors& monitors() { return m_monitors; }
 
     // Take what the display has for us, waiting no longer than `deadline` (none: forever).
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
@@ -95,6 +98,7 @@ private:
     OpenMenu m_openMenu;
     Drops m_drops;
     Clipboard m_clipboard;
+    Monitors m_monitors;
 };
 
 // The window that mouse input at this screen point reaches first below any capture: the

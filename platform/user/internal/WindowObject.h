@@ -46,7 +46,8 @@ struct WindowObject {
     gdi::Region update;                 // client coordinates
     bool eraseNeeded = false;
     bool visible = false;
-    bool onScreen = false; // the display shows the surface: from the first paint after a show
+    bool onScreen = false;  // the display shows the surface: from the first paint after a show
+    bool iconGiven = false; // the display has the window's icon (given when it is first shown)
     bool enabled = true;
     bool destroying = false;
 

@@ -1,9 +1,9 @@
 // What the file dialog shows of a folder: its entries, folders first and then files, each in
-// the order people expect (letters without regard to case, runs of digits by their value, so
-// "page2" comes before "page10"), hidden (dot) entries left out, files kept when a pattern of
-// the chosen filter matches their name. A folder that cannot be read, or a link whose target is
-// gone, is listed as what it is rather than failing the listing. Filters come from the
-// NUL-separated pairs of a filter string. Start at listFolder.
+// the order of the user's locale with runs of digits by their value (NameCollation.h), hidden
+// (dot) entries left out, files kept when a pattern of the chosen filter matches their name. A
+// folder that cannot be read, or a link whose target is gone, is listed as what it is rather than
+// failing the listing. Filters come from the NUL-separated pairs of a filter string. Start at
+// listFolder.
 #pragma once
 
 #include <string>
@@ -16,6 +16,7 @@ struct FolderEntry {
     std::string name;
     Kind kind = Kind::File;
     bool unreadable = false; // a folder that may not be opened
+    std::string path;        // the full path, for entries that are not in one folder (recent)
 };
 
 struct FolderListing {
@@ -25,9 +26,6 @@ struct FolderListing {
 
 // The entries of `folder`; files only when they match one of `patterns` (all files when empty).
 FolderListing listFolder(const std::string& folder, const std::vector<std::string>& patterns);
-
-// The order of the listing for two names of the same kind.
-bool naturalLess(const std::string& a, const std::string& b);
 
 struct FileFilter {
     std::string description;
