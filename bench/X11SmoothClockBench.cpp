@@ -42,7 +42,8 @@ public:
                                  std::vector<std::string>{},
                                  testing_x11::ChildProgram::Errors::Kept);
         kernel::setProgramPath("Hlvry");
-        kernel::Clock::instance().useManual(std::chrono::system_clock::from_time_t(1766234040));
+        kernel::Clock::instance().useManual(
+            kernel::Clock::WallTime(std::chrono::seconds(1766234040)));
         std::string whyNot;
         user::Desktop& desktop = user::Desktop::instance();
         desktop.attach(display::openX11Backend(nullptr, whyNot));

@@ -17,8 +17,8 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstring>
 #include <cstdio>
+#include <cstring>
 #include <string>
 
 namespace display::x11 {
