@@ -53,6 +53,10 @@ void X11Backend::dispatch(XEvent& event) {
     // The input method sees every event first and keeps those of a compose sequence.
     if (KeyInput::filter(event))
         return;
+    if (m_fixesEventBase >= 0 && event.type == m_fixesEventBase) { // XFixesSelectionNotify
+        onCompositorChange();
+        return;
+    }
     if (onScreenEvent(event))
         return;
     if (event.type >= 0 && event.type < LASTEvent)
