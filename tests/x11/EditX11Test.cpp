@@ -36,13 +36,19 @@ std::string hostWindow() {
     return id;
 }
 
+// Waits for the host to be ready and gives its window the keyboard; `id` is that window.
+void activateHost(ChildProgram& program, std::string& id) {
+    ASSERT_TRUE(program.waitForLine("ready"));
+    id = hostWindow();
+    ASSERT_FALSE(id.empty());
+    run("xdotool windowactivate --sync " + id);
+}
+
 TEST(EditX11, TypedTextComesInAndGoesOutThroughPrimaryAndTheClipboard) {
     VirtualDisplay server(true);
     ChildProgram program({host});
-    ASSERT_TRUE(program.waitForLine("ready"));
-    const std::string id = hostWindow();
-    ASSERT_FALSE(id.empty());
-    run("xdotool windowactivate --sync " + id);
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(activateHost(program, id));
 
     run("xdotool type --delay 30 'abc'");
     ASSERT_TRUE(program.waitForLine("text abc"));
@@ -75,10 +81,8 @@ TEST(EditX11, TypedTextComesInAndGoesOutThroughPrimaryAndTheClipboard) {
 TEST(EditX11, ClipboardBytesThatAreNotUtf8ArePastedAsReplacementCharacters) {
     VirtualDisplay server(true);
     ChildProgram program({host});
-    ASSERT_TRUE(program.waitForLine("ready"));
-    const std::string id = hostWindow();
-    ASSERT_FALSE(id.empty());
-    run("xdotool windowactivate --sync " + id);
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(activateHost(program, id));
     // xclip offers the bytes as UTF8_STRING unchanged: a stray pair, text, a cut-off sequence.
     run("printf '\\377\\376ab\\346\\227' | xclip -i -selection clipboard >/dev/null 2>&1");
     run("xdotool key ctrl+v");
@@ -88,10 +92,8 @@ TEST(EditX11, ClipboardBytesThatAreNotUtf8ArePastedAsReplacementCharacters) {
 TEST(EditX11, AClipboardOwnerThatNeverEndsItsIncrPiecesPastesNothing) {
     VirtualDisplay server(true);
     ChildProgram program({host});
-    ASSERT_TRUE(program.waitForLine("ready"));
-    const std::string id = hostWindow();
-    ASSERT_FALSE(id.empty());
-    run("xdotool windowactivate --sync " + id);
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(activateHost(program, id));
     ChildProgram owner({selectionSource, "clipboard", "flood"});
     ASSERT_TRUE(owner.waitForLine("ready"));
     run("xdotool key ctrl+v");
