@@ -7,6 +7,8 @@
 #include "platform/display/KeyCodes.h"
 #include "platform/display/KeysymKeys.h"
 
+#include <X11/Xutil.h>
+
 namespace display::x11 {
 
 namespace {
@@ -214,7 +216,8 @@ void X11Backend::onKey(XEvent& event) {
     KeySym symbol = NoSymbol;
     std::string text;
     m_keys->lookup(e, symbol, text);
-    int key = virtualKeyOfKeysym(static_cast<std::uint32_t>(symbol));
+    int key = virtualKeyOfKey(static_cast<std::uint32_t>(symbol),
+                              static_cast<std::uint32_t>(XLookupKeysym(&e, 0)));
     if (!key) {
         if (text.empty())
             return;
