@@ -213,6 +213,14 @@ void X11Backend::onKey(XEvent& event) {
     const SurfaceId id = surfaceOf(e.window);
     if (!id)
         return;
+    const bool press = e.type == KeyPress;
+    // Repeats of a held key arrive as presses alone (detectable auto-repeat). The input method
+    // sends a composed character with key code 0, which is no key and never held.
+    bool repeat = false;
+    if (!press)
+        m_keysHeld.erase(e.keycode);
+    else if (e.keycode)
+        repeat = !m_keysHeld.insert(e.keycode).second;
     KeySym symbol = NoSymbol;
     std::string text;
     m_keys->lookup(e, symbol, text);
@@ -223,7 +231,6 @@ void X11Backend::onKey(XEvent& event) {
             return;
         key = vk::Packet; // text from the input method, or a symbol of no key of its own
     }
-    const bool press = e.type == KeyPress;
     Event out = makeEvent(press ? KindKeyPress : KindKeyRelease, id);
     out.key = key;
     out.text = std::move(text);
@@ -231,11 +238,7 @@ void X11Backend::onKey(XEvent& event) {
     out.y = e.y_root;
     out.modifiers = modifiersOf(e.state);
     out.time = static_cast<std::uint32_t>(e.time);
-    // Repeats of a held key arrive as presses alone (detectable auto-repeat).
-    if (press)
-        out.repeat = !m_keysHeld.insert(e.keycode).second;
-    else
-        m_keysHeld.erase(e.keycode);
+    out.repeat = repeat;
     push(out);
 }
 
