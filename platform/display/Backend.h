@@ -56,6 +56,11 @@ struct PixelView {
     int width = 0;
     int height = 0;
     int stride = 0; // in pixels
+    // For a blended surface (Backend::setBlend): each pixel's alpha, 0 transparent .. 255
+    // opaque, `alphaStride` bytes a row; the pixels themselves are not premultiplied. Null for
+    // an opaque surface.
+    const std::uint8_t* alpha = nullptr;
+    int alphaStride = 0;
 };
 
 // One image of a window's icon: width x height pixels 0xAARRGGBB, top row first.
@@ -111,6 +116,8 @@ enum class EventKind {
     // The monitors or their work areas changed (one plugged in or out, a new size, a panel
     // moved): screen() tells the new facts.
     ScreenChanged,
+    // The display began or ceased to blend surfaces with what lies behind them (composites()).
+    CompositingChanged,
 };
 
 struct Event {
@@ -180,6 +187,20 @@ public:
     virtual void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) = 0;
     // Show the given pixels of the surface's backing store, only within `dirty`.
     virtual void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) = 0;
+
+    // Whether the display now blends surfaces with what lies behind them by their alpha (on
+    // X11: a compositing manager runs); a CompositingChanged event tells when that changes.
+    // Optional: a display that never blends shows every surface opaque, and the window system
+    // then never asks for blending.
+    virtual bool composites() { return false; }
+    // Blend the surface by the alpha its presents carry (PixelView::alpha), seen within
+    // `visible`, which may reach past the input shape that setShape gave (a smooth edge's
+    // fringe takes no input); with `blend` false, show it opaque within setShape's shape again.
+    // Asked to blend only while composites() holds; a present that follows shows the change.
+    // Optional, as composites() is.
+    virtual void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) {
+        (void)id, (void)blend, (void)visible;
+    }
 
     // Wait until an event arrives, `wake` is called, or the deadline passes (none: wait forever).
     // Returns the events that arrived, possibly none.

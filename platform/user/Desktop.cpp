@@ -6,6 +6,7 @@
 #include "platform/user/Painting.h"
 #include "platform/user/Window.h"
 #include "platform/user/input/internal/InputRouter.h"
+#include "platform/user/internal/SmoothEdge.h"
 #include "platform/user/internal/SurfaceIcon.h"
 
 #include <algorithm>
@@ -132,6 +133,11 @@ void Desktop::handleEvent(const display::Event& e) {
                 SendMessageA(w->handle, WM_MOVE, 0, MAKELPARAM(w->rect.left, w->rect.top));
         }
         break;
+    case EventKind::CompositingChanged:
+        for (HWND h : std::vector<HWND>(m_topLevels))
+            if (WindowObject* w = window(h))
+                syncSmoothEdge(*w);
+        break;
     case EventKind::FrameChanged:
         if (WindowObject* w = bySurface(e.surface))
             setDisplayFrame(*w, {e.area.left, e.area.top, e.area.right, e.area.bottom});
@@ -239,13 +245,20 @@ void Desktop::reveal(WindowObject& top) {
 void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {
     if (!m_backend || !top.backing || top.surface == display::NoSurface)
         return;
+    if (top.smooth)
+        syncSmoothEdge(top);
     gdi::Bitmap& b = *top.backing;
     const display::Box dirty{std::max(0, box.x1), std::max(0, box.y1), std::min(b.width, box.x2),
                              std::min(b.height, box.y2)};
     if (dirty.empty())
         return;
-    m_backend->present(top.surface, {b.pixels32(), b.width, b.height, b.width},
-                       std::span<const display::Box>(&dirty, 1));
+    display::PixelView pixels{b.pixels32(), b.width, b.height, b.width};
+    if (const SmoothEdge* edge = blendedEdge(top); edge && edge->width == b.width) {
+        pixels.alpha = edge->alpha.data();
+        pixels.alphaStride = edge->width;
+        pixels.height = std::min(pixels.height, edge->height);
+    }
+    m_backend->present(top.surface, pixels, std::span<const display::Box>(&dirty, 1));
 }
 
 } // namespace user

@@ -5,6 +5,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/SmoothEdge.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,7 +40,9 @@ Region visibleInSurface(WindowObject& w) {
             Region::intersect(visible, visibleInSurface(*parent), visible);
         return visible;
     }
-    if (auto* shape = gdi::RegionObject::from(w.region)) {
+    if (const Region* smooth = user::smoothVisible(w)) {
+        Region::intersect(visible, *smooth, visible); // the region and its smooth fringe
+    } else if (auto* shape = gdi::RegionObject::from(w.region)) {
         // The region is in window coordinates, which lie off the surface's by the frame.
         const POINT window = user::windowOriginInSurface(w);
         Region inSurface = shape->region;
@@ -246,6 +249,7 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
     if (w->region && w->region != region)
         DeleteObject(w->region);
     w->region = region;
+    user::regionReplaced(*w);
     shapeSurface(*w);
     if (redraw)
         InvalidateRect(window, nullptr, TRUE);

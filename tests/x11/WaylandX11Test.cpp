@@ -80,7 +80,17 @@ TEST_P(OnWayland, MapsShapedAndEndsCleanlyWhenTheCompositorGoes) {
     const std::vector<Box> bounding =
         inspector->shapeRectangles(clock, Inspector::ShapeKind::Bounding);
     const std::vector<Box> input = inspector->shapeRectangles(clock, Inspector::ShapeKind::Input);
-    EXPECT_EQ(input, bounding) << "only the glyphs take the pointer";
+    // Every compositor blends: the clock's bounding shape may reach past its glyphs by their
+    // smooth fringe, which takes no input; the light clock's is its region alone.
+    auto within = [&](int x, int y) {
+        return std::any_of(bounding.begin(), bounding.end(), [&](const Box& b) {
+            return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+        });
+    };
+    EXPECT_GT(input.size(), 1u) << "only the glyphs take the pointer";
+    for (const Box& b : input)
+        EXPECT_TRUE(within(b.left, b.top) && within(b.right - 1, b.bottom - 1))
+            << "input outside what is seen";
 
     const std::vector<std::string> state = inspector->atomList(clock, "_NET_WM_STATE");
     if (GetParam().compositor == Compositor::KWin) {

@@ -124,6 +124,31 @@ void HeadlessBackend::setShape(SurfaceId id, bool shaped, const ShapeSource& sha
     ++it->second.shapeChanges;
 }
 
+void HeadlessBackend::setBlend(SurfaceId id, bool blend, const ShapeSource& visible) {
+    auto it = m_surfaces.find(id);
+    if (it == m_surfaces.end())
+        return;
+    SurfaceState& s = it->second;
+    s.blended = blend && m_composites;
+    s.visible.assign(s.blended ? visible.size() : 0, Box{});
+    visible.read(0, s.visible);
+    s.alpha.assign(s.blended ? s.pixels.size() : 0, 0);
+}
+
+void HeadlessBackend::setCompositing(bool on) {
+    if (on == m_composites)
+        return;
+    m_composites = on;
+    for (auto& [id, s] : m_surfaces) {
+        s.blended = false;
+        s.visible.clear();
+        s.alpha.clear();
+    }
+    Event changed;
+    changed.kind = EventKind::CompositingChanged;
+    m_events.push_back(changed);
+}
+
 void HeadlessBackend::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
     auto it = m_surfaces.find(id);
     if (it == m_surfaces.end() || !pixels.pixels)
@@ -138,6 +163,14 @@ void HeadlessBackend::present(SurfaceId id, const PixelView& pixels, std::span<c
                 std::copy(pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride + x1,
                           pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride + x2,
                           s.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.frame.width() + x1);
+        if (!s.blended || s.alpha.size() != s.pixels.size())
+            continue;
+        for (int y = std::max(0, d.top); y < std::min(h, d.bottom); ++y)
+            for (int x = x1; x < x2; ++x)
+                s.alpha[static_cast<std::size_t>(y) * s.frame.width() + x] =
+                    pixels.alpha
+                        ? pixels.alpha[static_cast<std::ptrdiff_t>(y) * pixels.alphaStride + x]
+                        : 255;
     }
     ++s.presents;
 }

@@ -41,6 +41,8 @@ public:
     void setTopmost(SurfaceId id, bool topmost) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    bool composites() override { return m_composites; }
+    void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override;
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override {}
     ScreenFacts screen() override { return m_facts; }
@@ -73,9 +75,17 @@ public:
         std::optional<Box> frameWhenFirstShown;
         std::vector<IconImage> icon;
         bool modal = false;
+        // Blended surfaces: the visible shape (setShape's stays the input shape) and each
+        // presented pixel's alpha, frame-sized; opaque ones have neither.
+        bool blended = false;
+        std::vector<Box> visible;
+        std::vector<std::uint8_t> alpha;
     };
 
     void setWorkArea(Box area) { m_facts.workArea = area; }
+    // Blend surfaces by their alpha from now on, or no longer, as a compositing manager that
+    // starts or ends would; the window system hears of it through CompositingChanged.
+    void setCompositing(bool on);
     // Move windows by the pointer as a window manager would: from beginSystemMove until the
     // button comes up, the display keeps the pointer's events and moves the surface itself.
     void setMovesWindows(bool on) { m_movesWindows = on; }
@@ -154,6 +164,7 @@ private:
         Box start;
     };
     bool m_movesWindows = false;
+    bool m_composites = false;
     std::optional<Moving> m_moving;
     unsigned m_buttons = 0;
     std::uint32_t m_time = 0;

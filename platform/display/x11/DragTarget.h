@@ -30,6 +30,7 @@ public:
     void setAccepts(Window window, bool accepts);
     // The window is gone.
     void forget(Window window) { m_targets.erase(window); }
+    bool accepts(Window window) const { return m_targets.contains(window); }
 
     // Files dropped on one of our windows: local paths, in the source's order, never empty.
     struct Dropped {

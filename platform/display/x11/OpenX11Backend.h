@@ -5,6 +5,10 @@
 //   [X] Shape: bounding and input shape from the region (SHAPE, checked at run time; without it
 //       windows are rectangular); large shapes in chunks or as a mask
 //   [X] Pixels: MIT-SHM where the server can attach a segment, else XPutImage; dirty boxes only
+//   [X] Blending while a compositing manager holds _NET_WM_CM_S<screen> (XFIXES tells when it
+//       comes and goes): a blended surface moves to a 32-bit ARGB window, premultiplied pixels,
+//       its bounding shape the region plus the smooth fringe, its input shape the region
+//       (Compositing.cpp)
 //   [X] Window-manager hints: _NET_WM_STATE above / skip taskbar / skip pager / modal,
 //       _MOTIF_WM_HINTS without decorations, _NET_WM_WINDOW_TYPE, WM_CLASS, WM_NAME +
 //       _NET_WM_NAME, WM_TRANSIENT_FOR, _NET_WM_ICON; the manager's _NET_FRAME_EXTENTS read back

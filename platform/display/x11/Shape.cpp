@@ -94,6 +94,24 @@ std::size_t maxShapeRectanglesPerRequest(Display* display) {
     return static_cast<std::size_t>((units * 4 - 16) / 8);
 }
 
+void applyBoundingShape(Display* display, Window window, const ShapeSupport& support,
+                        const ShapeSource& shape, int width, int height, ShapeTransfer transfer) {
+    if (!support.bounding)
+        return;
+    bool useMask =
+        transfer == ShapeTransfer::Mask ||
+        (transfer == ShapeTransfer::Auto && shape.size() > maxShapeRectanglesPerRequest(display));
+    if (useMask)
+        sendMask(display, window, shape, width, height);
+    else
+        sendRectangles(display, window, shape);
+}
+
+void boundByInputShape(Display* display, Window window, const ShapeSupport& support) {
+    if (support.bounding && support.input)
+        XShapeCombineShape(display, window, ShapeBounding, 0, 0, window, ShapeInput, ShapeSet);
+}
+
 void applyShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
                 const ShapeSource& shape, int width, int height, ShapeTransfer transfer) {
     if (!support.bounding)
@@ -104,13 +122,7 @@ void applyShape(Display* display, Window window, const ShapeSupport& support, bo
             XShapeCombineMask(display, window, ShapeInput, 0, 0, None, ShapeSet);
         return;
     }
-    bool useMask =
-        transfer == ShapeTransfer::Mask ||
-        (transfer == ShapeTransfer::Auto && shape.size() > maxShapeRectanglesPerRequest(display));
-    if (useMask)
-        sendMask(display, window, shape, width, height);
-    else
-        sendRectangles(display, window, shape);
+    applyBoundingShape(display, window, support, shape, width, height, transfer);
     if (support.input)
         XShapeCombineShape(display, window, ShapeInput, 0, 0, window, ShapeBounding, ShapeSet);
 }

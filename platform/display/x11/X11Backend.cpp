@@ -72,6 +72,7 @@ X11Backend::X11Backend(Display* display)
     m_selections = std::make_unique<SelectionOwner>(display, m_root, m_atoms, *m_reader, wait);
     m_drops = std::make_unique<DragTarget>(display, m_atoms, *m_reader, m_lost);
     m_session = std::make_unique<SessionClient>();
+    watchCompositor();
 }
 
 X11Backend::~X11Backend() {
@@ -91,6 +92,8 @@ X11Backend::~X11Backend() {
         m_reader->abandon();
     }
     m_surfaces.clear();
+    if (m_argbColormap && !m_lost)
+        XFreeColormap(m_display, m_argbColormap);
     XCloseDisplay(m_display);
     if (g_open == this)
         g_open = nullptr;
@@ -126,27 +129,33 @@ void X11Backend::sync() {
         XSync(m_display, False);
 }
 
-SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
-    if (m_lost)
-        return NoSurface;
+Window X11Backend::makeWindow(const SurfaceHints& hints, Box frame, long events, bool argb) {
     const bool popup = hints.role == SurfaceRole::Menu || hints.role == SurfaceRole::Tooltip;
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None; // no flash of a background before the first present
     attributes.border_pixel = 0;
     attributes.bit_gravity = NorthWestGravity;
-    // A decorated window hears of the manager's frame through its _NET_FRAME_EXTENTS.
-    const long events =
-        hints.decorated && !popup ? surfaceEvents | PropertyChangeMask : surfaceEvents;
     attributes.event_mask = events;
     attributes.override_redirect = popup ? True : False;
     attributes.save_under = popup ? True : False;
-    attributes.colormap = DefaultColormap(m_display, m_screen);
-    Window window = XCreateWindow(
-        m_display, m_root, frame.left, frame.top, windowExtent(frame.left, frame.width()),
-        windowExtent(frame.top, frame.height()), 0, m_depth, InputOutput, m_visual,
-        CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask | CWOverrideRedirect |
-            CWSaveUnder | CWColormap,
-        &attributes);
+    attributes.colormap = argb ? m_argbColormap : DefaultColormap(m_display, m_screen);
+    return XCreateWindow(m_display, m_root, frame.left, frame.top,
+                         windowExtent(frame.left, frame.width()),
+                         windowExtent(frame.top, frame.height()), 0, argb ? 32 : m_depth,
+                         InputOutput, argb ? m_argbVisual : m_visual,
+                         CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask |
+                             CWOverrideRedirect | CWSaveUnder | CWColormap,
+                         &attributes);
+}
+
+SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
+    if (m_lost)
+        return NoSurface;
+    const bool popup = hints.role == SurfaceRole::Menu || hints.role == SurfaceRole::Tooltip;
+    // A decorated window hears of the manager's frame through its _NET_FRAME_EXTENTS.
+    const long events =
+        hints.decorated && !popup ? surfaceEvents | PropertyChangeMask : surfaceEvents;
+    Window window = makeWindow(hints, frame, events, false);
     SurfaceId id = m_nextId++;
     Surface& surface = m_surfaces[id];
     surface.window = window;
@@ -274,7 +283,8 @@ void X11Backend::present(SurfaceId id, const PixelView& pixels, std::span<const 
         std::min<int>(pixels.height, windowExtent(surface->frame.top, surface->frame.height()));
     // The flush after a present read the connection: the next wait need not read it again
     // unless some other request follows.
-    if (surface->presenter->present(part, dirty))
+    const PixelView view = surface->blended ? premultiply(*surface, part, dirty) : part;
+    if (surface->presenter->present(view, dirty))
         m_quietRequest = NextRequest(m_display);
 }
 

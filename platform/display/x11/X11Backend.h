@@ -59,6 +59,8 @@ public:
     std::optional<Box> frameExtents(SurfaceId id) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    bool composites() override;                                                   // Compositing
+    void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override; // Compositing
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override;
     ScreenFacts screen() override;
@@ -93,6 +95,11 @@ private:
         std::optional<Box> extents;            // the manager's frame, once it says
         long events = 0;                       // the event mask chosen at creation
         std::unique_ptr<Presenter> presenter;
+        // A blended surface's window has the 32-bit visual; its presents go premultiplied
+        // through `premultiplied`, frame-sized, made from the pixels in `premultipliedFrom`.
+        bool blended = false;
+        std::vector<std::uint32_t> premultiplied;
+        std::vector<std::uint32_t> premultipliedFrom;
     };
 
     Surface* find(SurfaceId id);
@@ -100,6 +107,17 @@ private:
     SurfaceId surfaceOf(Window window) const;
     void push(const Event& event);
     void raiseTopmostLayer();
+
+    // A new X window for the surface's hints at `frame`, of the 32-bit visual when `argb`.
+    Window makeWindow(const SurfaceHints& hints, Box frame, long events, bool argb);
+
+    // Compositing.cpp
+    void watchCompositor();
+    void onCompositorChange();
+    // The surface moves to a new X window of the other visual, keeping everything else.
+    void replaceWindow(SurfaceId id, Surface& surface, bool argb);
+    // The view to present of a blended surface: `pixels` premultiplied by their alpha.
+    PixelView premultiply(Surface& surface, const PixelView& pixels, std::span<const Box> dirty);
 
     // WindowManagerHints.cpp
     void applyHints(Surface& surface);
@@ -153,6 +171,13 @@ private:
     int m_depth;
     Atoms m_atoms;
     ShapeSupport m_shape;
+    // Blending: the screen's 32-bit TrueColor visual and its colormap (none without one), the
+    // compositing manager's selection, whether someone holds it, and XFIXES' first event.
+    Visual* m_argbVisual = nullptr;
+    Colormap m_argbColormap = 0;
+    Atom m_compositorSelection = 0;
+    bool m_compositorRuns = false;
+    int m_fixesEventBase = -1;
     bool m_shmUsable = false;
     ShapeTransfer m_shapeTransfer = ShapeTransfer::Auto;
     int m_randrEvent = -1;        // RandR's first event number, when the server has monitors

@@ -15,6 +15,8 @@
 
 namespace user {
 
+struct SmoothEdge;
+
 struct WindowObject {
     HWND handle = nullptr;
     std::shared_ptr<const WindowClass> windowClass;
@@ -39,8 +41,9 @@ struct WindowObject {
     // framedByDisplay in Desktop.h); none until known.
     std::optional<RECT> displayFrame;
 
-    HRGN region = nullptr; // owned once SetWindowRgn accepted it
-    gdi::Region update;    // client coordinates
+    HRGN region = nullptr;              // owned once SetWindowRgn accepted it
+    std::shared_ptr<SmoothEdge> smooth; // the region's smooth edge (SmoothEdge.h), if named
+    gdi::Region update;                 // client coordinates
     bool eraseNeeded = false;
     bool visible = false;
     bool onScreen = false;  // the display shows the surface: from the first paint after a show
