@@ -26,6 +26,27 @@ void MessageQueue::postInput(const MSG& m, std::string text) {
     m_input.push_back({m, std::move(text), true, Desktop::instance().keyboard().now()});
 }
 
+void MessageQueue::postKey(const MSG& m, std::string text) {
+    Entry e{m, std::move(text), true, Desktop::instance().keyboard().now()};
+    e.toFocus = true;
+    m_input.push_back(std::move(e));
+}
+
+void MessageQueue::addressKeys() {
+    Desktop& desktop = Desktop::instance();
+    HWND target = desktop.activation().focus();
+    if (!desktop.window(target))
+        target = desktop.activation().active();
+    if (!desktop.window(target))
+        target = nullptr;
+    std::erase_if(m_input, [&](Entry& e) {
+        if (!e.toFocus)
+            return false;
+        e.msg.hwnd = target;
+        return target == nullptr;
+    });
+}
+
 void MessageQueue::postFirst(const std::vector<MSG>& messages) {
     for (auto it = messages.rbegin(); it != messages.rend(); ++it)
         m_posted.push_front({*it, {}});
@@ -71,6 +92,8 @@ bool MessageQueue::next(Entry& entry, const MessageFilter& filter, bool remove) 
                 m_quitPosted = false;
             return true;
         }
+        if (queue == &m_input)
+            addressKeys();
         auto it = std::find_if(queue->begin(), queue->end(),
                                [&](const Entry& e) { return filter.matches(e.msg); });
         if (it != queue->end()) {

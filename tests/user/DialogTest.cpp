@@ -292,6 +292,24 @@ TEST_F(DialogTest, InitDialogFocusesTheFirstTabStopOnlyWhenAskedTo) {
     EXPECT_EQ(focusedId(), IdPicturePath);
 }
 
+// Keys typed ahead (a busy program reads them from the display in one go) each go to the control
+// the keys before them moved the focus to, as typed one at a time.
+TEST_F(DialogTest, KeysTypedAheadFollowTheFocusTheFirstOnesMoved) {
+    DialogTemplateBuilder b = optionsTemplate();
+    ASSERT_TRUE(makeModeless(b));
+    routeKeysToDialog();
+    seen.endOnCommand = false;
+    for (int i = 0; i < 3; ++i) {
+        session.screen().pressKey(VK_TAB);
+        session.screen().releaseKey(VK_TAB);
+    }
+    session.screen().pressKey(VK_RETURN);
+    session.screen().releaseKey(VK_RETURN);
+    session.pump();
+    EXPECT_EQ(focusedId(), IDOK);
+    EXPECT_EQ(seen.commands, std::vector<int>{IDOK});
+}
+
 TEST_F(DialogTest, TheFirstDefaultPushButtonIsTheDefaultAndTheFocusedButtonLooksIt) {
     DialogTemplateBuilder b = optionsTemplate();
     ASSERT_TRUE(makeModeless(b));

@@ -74,10 +74,7 @@ void routeKey(const display::Event& e) {
         desktop.openMenu().onKey(e);
         return;
     }
-    HWND target = desktop.activation().focus();
-    if (!desktop.window(target))
-        target = desktop.activation().active();
-    if (!desktop.window(target) || !inRange(e.key))
+    if (!inRange(e.key))
         return;
     const bool press = e.kind == display::EventKind::KeyPress;
     // Alt makes a system key, unless Control is held too (AltGr arrives as Control+Alt); F10
@@ -94,8 +91,9 @@ void routeKey(const display::Event& e) {
         lParam |= PreviouslyDown;
     if (!press)
         lParam |= Releasing;
-    desktop.queue().postInput(
-        {target, message, static_cast<WPARAM>(e.key), lParam, GetTickCount(), POINT{e.x, e.y}},
+    // The window is the focus as the message is taken, not as the key came.
+    desktop.queue().postKey(
+        {nullptr, message, static_cast<WPARAM>(e.key), lParam, GetTickCount(), POINT{e.x, e.y}},
         press ? e.text : std::string());
 }
 

@@ -22,6 +22,9 @@ public:
     // Input carries the text a key press typed (UTF-8), for TranslateMessage, and the keys held
     // as it is posted, which GetKeyState answers from once it is taken.
     void postInput(const MSG& m, std::string text = {});
+    // A key's input, for the window that has the focus when it is taken off the queue (the
+    // active one when none has): keys typed ahead follow the focus the keys before them moved.
+    void postKey(const MSG& m, std::string text);
     // Put messages before every other posted one, in their order (the characters of a key).
     void postFirst(const std::vector<MSG>& messages);
     // Ask the loop to end with this code once the posted messages are gone.
@@ -45,8 +48,11 @@ private:
         std::string text;
         bool input = false; // from the display, its point on the screen in msg.pt
         Keyboard::State keys{};
+        bool toFocus = false; // a key, whose window is found when it is looked at
     };
     bool next(Entry& out, const MessageFilter& filter, bool remove);
+    // Addresses the queued keys to the focus now, dropping those that no window would take.
+    void addressKeys();
 
     std::deque<Entry> m_posted;
     std::deque<Entry> m_input;
