@@ -145,9 +145,11 @@ TEST_F(DialogsOnSway, OptionsWithTheKeyboardRefusedAndSaved) {
     ASSERT_TRUE(focused(kOptions));
     type(std::string(kShiftTab) + " -k Return");
     ASSERT_TRUE(gone(kOptions)) << "OK refused";
-    EXPECT_TRUE(eventually([&] { return hive.has("\"interval\"=dword:00000005"); })) << hive.text();
+    // The save writes the file once a value, the picture's path last: the others are in by then.
+    EXPECT_TRUE(eventually([&] { return hive.has(std::string("\"Path\"=\"") + kPicture + "\""); }))
+        << hive.text();
+    EXPECT_TRUE(hive.has("\"interval\"=dword:00000005")) << hive.text();
     EXPECT_TRUE(hive.has("\"facename\"=\"Liberation Sans\"")) << hive.text();
-    EXPECT_TRUE(hive.has(std::string("\"Path\"=\"") + kPicture + "\"")) << hive.text();
     EXPECT_TRUE(hive.has("\"UseBitmap\"=dword:00000001")) << hive.text();
 
     kill(clock->pid(), SIGTERM);
