@@ -111,6 +111,7 @@ void WaylandBackend::onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed
                              wl_fixed_t y) {
     m_pointerSurface = idOf(surface);
     m_enterSerial = serial;
+    m_inputSerial = serial;
     m_held = false; // a new surface under the pointer: no press of ours is held
     m_buttons = 0;
     setCursor();
@@ -173,6 +174,7 @@ void WaylandBackend::pushMove() {
 void WaylandBackend::onButton(std::uint32_t serial, std::uint32_t time, std::uint32_t code,
                               std::uint32_t state) {
     m_pressSerial = serial; // a popup's grab takes the serial of the latest button event
+    m_inputSerial = serial;
     const int button = buttonNumber(code);
     if (!button || m_pointerSurface == NoSurface)
         return;

@@ -23,6 +23,7 @@ constexpr std::uint32_t kSeatVersion = 5;
 constexpr std::uint32_t kOutputVersion = 2; // wl_output.scale and done
 constexpr std::uint32_t kWmBaseVersion = 2;
 constexpr std::uint32_t kLayerShellVersion = 4;
+constexpr std::uint32_t kDataDeviceManagerVersion = 3; // drag and drop actions, finish
 
 template <typename T>
 T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
@@ -108,6 +109,12 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, std::uint32_t n
     } else if (is == zwp_relative_pointer_manager_v1_interface.name) {
         self->m_relativePointers = bind<zwp_relative_pointer_manager_v1>(
             registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
+    } else if (is == wl_data_device_manager_interface.name) {
+        self->m_dataDevices = bind<wl_data_device_manager>(
+            registry, name, &wl_data_device_manager_interface, version, kDataDeviceManagerVersion);
+    } else if (is == zwp_primary_selection_device_manager_v1_interface.name) {
+        self->m_primarySelections = bind<zwp_primary_selection_device_manager_v1>(
+            registry, name, &zwp_primary_selection_device_manager_v1_interface, version, 1);
     } else if (is == wp_fractional_scale_manager_v1_interface.name) {
         self->m_fractionalScale = bind<wp_fractional_scale_manager_v1>(
             registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
@@ -148,10 +155,13 @@ bool WaylandBackend::start(std::string& whyNot, bool& noLayerShell) {
         whyNot = "the compositor offers no layer shell (zwlr_layer_shell_v1)";
         return false;
     }
+    startDataDevices();
     return true;
 }
 
 WaylandBackend::~WaylandBackend() {
+    m_data.reset();
+    m_primary.reset();
     while (!m_surfaces.empty()) {
         // Popups first: a popup goes before its parent.
         auto it = std::find_if(m_surfaces.begin(), m_surfaces.end(),
@@ -169,6 +179,10 @@ WaylandBackend::~WaylandBackend() {
         wl_output_destroy(o.output);
     if (m_seat)
         wl_seat_destroy(m_seat);
+    if (m_primarySelections)
+        zwp_primary_selection_device_manager_v1_destroy(m_primarySelections);
+    if (m_dataDevices)
+        wl_data_device_manager_destroy(m_dataDevices);
     if (m_fractionalScale)
         wp_fractional_scale_manager_v1_destroy(m_fractionalScale);
     if (m_relativePointers)
@@ -236,6 +250,8 @@ void WaylandBackend::destroySurface(SurfaceId id) {
         m_pointerSurface = NoSurface;
     if (m_lastPressSurface == id)
         m_lastPressSurface = NoSurface;
+    if (m_data)
+        m_data->forget(id);
     m_surfaces.erase(id);
     std::erase(m_toFlush, id);
     std::erase_if(m_pending, [id](const Event& e) { return e.surface == id; });

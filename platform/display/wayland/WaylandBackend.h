@@ -2,11 +2,14 @@
 // its parts define: WaylandBackend.cpp (connection, globals, outputs, surfaces, waiting),
 // SurfaceRoles.cpp (layer surfaces, popups and toplevels: what a shown surface is to the
 // compositor), PointerInput.cpp (wl_pointer to Events, the cursor). Pixels go through
-// ShmPresenter.h. Only files in this directory include it.
+// ShmPresenter.h; the clipboard and drops through DataDevice.h, the primary selection through
+// PrimarySelection.h. Only files in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
 #include "platform/display/Wakeups.h"
+#include "platform/display/wayland/DataDevice.h"
+#include "platform/display/wayland/PrimarySelection.h"
 #include "platform/display/wayland/ShmPresenter.h"
 
 #include <wayland-client.h>
@@ -57,8 +60,11 @@ public:
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
-    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
-    std::optional<std::string> clipboardText() override { return m_clipboard; }
+    void setDropTarget(SurfaceId id, bool accepts) override;
+    void setClipboardText(const std::string& utf8) override;
+    std::optional<std::string> clipboardText() override;
+    void setPrimaryText(const std::string& utf8) override;
+    std::optional<std::string> primaryText() override;
 
 private:
     struct Output {
@@ -139,6 +145,9 @@ private:
     static const wl_surface_listener surfaceListener;
     static const wp_fractional_scale_v1_listener fractionalListener;
 
+    // DataExchange.cpp
+    void startDataDevices();
+
     // PointerInput.cpp
     void bindPointer();
     void onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
@@ -174,6 +183,8 @@ private:
     wp_viewporter* m_viewporter = nullptr;
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
     zwp_relative_pointer_manager_v1* m_relativePointers = nullptr;
+    wl_data_device_manager* m_dataDevices = nullptr;
+    zwp_primary_selection_device_manager_v1* m_primarySelections = nullptr;
     std::vector<Output> m_outputs;
 
     wl_pointer* m_pointer = nullptr;
@@ -207,7 +218,15 @@ private:
     std::vector<SurfaceId> m_toFlush; // surfaces a buffer release or a configure lets draw
     bool m_lost = false;
     bool m_lostReported = false;
-    std::optional<std::string> m_clipboard;
+    // The selections and drops, once the seat is known; without a seat (or the compositor's
+    // managers) only our own texts are kept.
+    std::unique_ptr<DataDevice> m_data;
+    std::unique_ptr<PrimarySelection> m_primary;
+    std::optional<std::string> m_clipboard; // without m_data
+    std::optional<std::string> m_primaryText; // without m_primary
+    // The latest input event's serial, which setting a selection takes: a button, a pointer or a
+    // drag entering a surface of ours, a key.
+    std::uint32_t m_inputSerial = 0;
     // HLVRY_WAYLAND_TRACE set: what the compositor took is told on stderr, a line each (a
     // surface mapped, an input region set), for compositors no screenshot can be taken of.
     bool m_trace = false;
