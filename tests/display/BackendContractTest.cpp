@@ -372,16 +372,24 @@ public:
     // surfaces), dragged from the bottom left, clear of every case's surfaces, to (x, y).
     void dropFiles(SurfaceId, int x, int y, const std::vector<std::string>& paths) override {
         std::vector<std::string> argv = {"/usr/bin/python3",
-                                          std::string(HLVRY_SOURCE_DIR) + "/tests/x11/DragSource.py",
-                                          "0", "0", "--uris"};
+                                         std::string(HLVRY_SOURCE_DIR) + "/tests/x11/DragSource.py",
+                                         "0", "0", "--uris"};
         for (const std::string& path : paths)
             argv.push_back("file://" + percentEncoded(path));
         testing_x11::ChildProgram source(argv, {"GDK_BACKEND=wayland"});
         const auto shown = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < shown && !said(source, "ready "))
             collect(Clock::now() + kStep);
-        const int fromY = m_pointer->height() - 100;
-        m_pointer->drag(40, fromY, x, y, 12);
+        // Held over the target until the back end has answered the drag's enter, as a hand
+        // would: a release before that ends the drag on the place it was refused.
+        const int fromX = 40, fromY = m_pointer->height() - 100;
+        m_pointer->moveTo(fromX, fromY);
+        m_pointer->press();
+        for (int step = 1; step <= 12; ++step)
+            m_pointer->moveTo(fromX + (x - fromX) * step / 12, fromY + (y - fromY) * step / 12);
+        for (const auto held = Clock::now() + std::chrono::milliseconds(200); Clock::now() < held;)
+            collect(held);
+        m_pointer->release();
         // The drop is read while the back end runs; the source says when its drag is over.
         const auto limit = Clock::now() + std::chrono::seconds(10);
         while (Clock::now() < limit && !said(source, "end ") && !said(source, "failed "))
@@ -389,9 +397,9 @@ public:
         park();
     }
     std::optional<std::string> othersRead(Selection which) override {
-        const std::string text = whileBackendRuns(std::string("timeout 5 wl-paste -n ") +
-                                                  (which == Selection::Primary ? "-p " : "") +
-                                                  "2>/dev/null");
+        const std::string text =
+            whileBackendRuns(std::string("timeout 5 wl-paste -n ") +
+                             (which == Selection::Primary ? "-p " : "") + "2>/dev/null");
         return text.empty() ? std::nullopt : std::optional(text);
     }
     void othersOffer(Selection which, const std::string& text) override {
