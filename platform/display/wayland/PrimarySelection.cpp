@@ -27,8 +27,7 @@ const zwp_primary_selection_device_v1_listener PrimarySelection::deviceListener 
         auto* self = static_cast<PrimarySelection*>(data);
         self->m_announced = std::make_unique<Offer>();
         self->m_announced->offer = offer;
-        zwp_primary_selection_offer_v1_add_listener(offer, &offerListener,
-                                                    self->m_announced.get());
+        zwp_primary_selection_offer_v1_add_listener(offer, &offerListener, self->m_announced.get());
     },
     // selection
     [](void* data, zwp_primary_selection_device_v1*, zwp_primary_selection_offer_v1* offer) {

@@ -11,8 +11,8 @@ namespace {
 
 constexpr std::string_view Latin1Type = "STRING";
 // Best first.
-constexpr std::string_view ReadTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING",
-                                          "text/plain", Latin1Type};
+constexpr std::string_view ReadTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain",
+                                          Latin1Type};
 
 } // namespace
 

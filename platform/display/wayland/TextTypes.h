@@ -12,8 +12,8 @@ namespace display::wayland {
 
 // Offered, in this order: UTF-8 under three names (TEXT answered as UTF-8, as on X11), and
 // STRING, Latin-1 with '?' for every other character.
-inline constexpr std::string_view OfferedTextTypes[] = {"text/plain;charset=utf-8",
-                                                        "UTF8_STRING", "TEXT", "STRING"};
+inline constexpr std::string_view OfferedTextTypes[] = {"text/plain;charset=utf-8", "UTF8_STRING",
+                                                        "TEXT", "STRING"};
 
 // The bytes our `utf8` text is sent as for `type`, one of OfferedTextTypes.
 std::string textAs(std::string_view type, const std::string& utf8);

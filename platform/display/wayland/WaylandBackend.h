@@ -222,7 +222,7 @@ private:
     // managers) only our own texts are kept.
     std::unique_ptr<DataDevice> m_data;
     std::unique_ptr<PrimarySelection> m_primary;
-    std::optional<std::string> m_clipboard; // without m_data
+    std::optional<std::string> m_clipboard;   // without m_data
     std::optional<std::string> m_primaryText; // without m_primary
     // The latest input event's serial, which setting a selection takes: a button, a pointer or a
     // drag entering a surface of ours, a key.

@@ -4,8 +4,8 @@
 // within a deadline), and the hand-over of CLIPBOARD (never PRIMARY, which is only the selection
 // of the moment) to a clipboard manager (CLIPBOARD_MANAGER, SAVE_TARGETS) before the connection
 // closes. Start at onSelectionRequest.
-#include "platform/display/Latin1.h"
 #include "platform/display/x11/SelectionOwner.h"
+#include "platform/display/Latin1.h"
 
 #include <X11/Xatom.h>
 
