@@ -151,8 +151,16 @@ void DataDevice::setClipboardText(const std::string& utf8, std::uint32_t serial)
             wl_data_source_offer(m_source, std::string(type).c_str());
         wl_data_device_set_selection(m_device, m_source, serial);
         m_text = utf8;
+        m_setWithDragSerial = serial != 0 && serial == m_lastDragSerial;
     }
     wl_display_flush(m_display);
+}
+
+void DataDevice::onPointerSerial(std::uint32_t serial) {
+    if (!m_source || !m_setWithDragSerial)
+        return;
+    m_setWithDragSerial = false;
+    wl_data_device_set_selection(m_device, m_source, serial);
 }
 
 std::optional<std::string> DataDevice::clipboardText() {

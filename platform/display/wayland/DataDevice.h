@@ -49,6 +49,9 @@ public:
     // Ours while no other client has taken the selection; else the selection's text, read within
     // a deadline and a cap (PipeTransfer.h), none when there is none or it cannot be read.
     std::optional<std::string> clipboardText();
+    // The serial of a pointer event on one of our surfaces: a selection set with a drag's serial,
+    // which sway takes for none it gave us, is set again with it.
+    void onPointerSerial(std::uint32_t serial);
 
     void setDropTarget(SurfaceId id, bool accepts);
     void forget(SurfaceId id);
@@ -99,6 +102,8 @@ private:
     wl_data_source* m_source = nullptr; // ours, until the compositor cancels it
     std::string m_text;                 // what m_source offers
     Drag m_drag;
+    std::uint32_t m_lastDragSerial = 0; // of the latest drag's enter
+    bool m_setWithDragSerial = false;   // m_source was set with it
     std::set<SurfaceId> m_dropTargets;
 };
 

@@ -68,6 +68,7 @@ void DataDevice::onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x
     m_drag.surface = m_host.surfaceOf(surface);
     m_drag.x = wl_fixed_to_double(x);
     m_drag.y = wl_fixed_to_double(y);
+    m_lastDragSerial = serial;
     m_host.input(serial);
     updateAcceptance(true);
 }

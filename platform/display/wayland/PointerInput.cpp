@@ -112,6 +112,8 @@ void WaylandBackend::onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed
     m_pointerSurface = idOf(surface);
     m_enterSerial = serial;
     m_inputSerial = serial;
+    if (m_data)
+        m_data->onPointerSerial(serial);
     m_held = false; // a new surface under the pointer: no press of ours is held
     m_buttons = 0;
     setCursor();
@@ -175,6 +177,8 @@ void WaylandBackend::onButton(std::uint32_t serial, std::uint32_t time, std::uin
                               std::uint32_t state) {
     m_pressSerial = serial; // a popup's grab takes the serial of the latest button event
     m_inputSerial = serial;
+    if (m_data)
+        m_data->onPointerSerial(serial);
     const int button = buttonNumber(code);
     if (!button || m_pointerSurface == NoSurface)
         return;
