@@ -20,7 +20,9 @@
 //   [X] End of session: SIGTERM, SIGINT, SIGHUP and a lost compositor as EndSession
 //   [X] Clock changes as TimeChanged (the single wait shared with the X11 back end)
 //   [ ] Keyboard input
-//   [ ] Clipboard and drops (only the program's own text is kept)
+//   [X] Clipboard and primary selection: wl_data_device and primary-selection-unstable-v1
+//       (DataDevice.h, PrimarySelection.h), read through PipeTransfer.h's capped, bounded read
+//   [X] Dropped files: text/uri-list drag and drop offers on drop-target surfaces
 //   [ ] Moves by the compositor (a layer surface cannot be moved by it: the window system moves)
 #pragma once
 
