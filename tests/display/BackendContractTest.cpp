@@ -10,6 +10,7 @@
 // provides: a case that needs more is skipped for it.
 #include "platform/display/KeyCodes.h"
 #include "platform/display/headless/HeadlessBackend.h"
+#include "tests/support/BackendEvents.h"
 #include "tests/support/x11/Eventually.h"
 
 #ifdef HLVRY_HAVE_X11
@@ -35,7 +36,6 @@
 #include <atomic>
 #include <cctype>
 #include <cstdio>
-#include <deque>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -93,35 +93,14 @@ public:
 
     // The back end's events in order; what a wait returned beyond the awaited one stays.
     std::optional<Event> waitFor(const std::function<bool(const Event&)>& match, int ms = 3000) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            while (!m_events.empty()) {
-                Event event = m_events.front();
-                m_events.pop_front();
-                if (match(event))
-                    return event;
-            }
-            if (Clock::now() >= deadline)
-                return std::nullopt;
-            collect(deadline);
-        }
+        return events().waitFor(match, ms);
     }
     // Everything that arrives within `ms`.
-    std::vector<Event> pump(int ms) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        while (Clock::now() < deadline)
-            collect(deadline);
-        std::vector<Event> all(m_events.begin(), m_events.end());
-        m_events.clear();
-        return all;
-    }
+    std::vector<Event> pump(int ms) { return events().pump(ms); }
 
 protected:
     // Runs the back end for a while, keeping what it reports.
-    void collect(Clock::time_point deadline) {
-        for (const Event& event : backend().wait(deadline))
-            m_events.push_back(event);
-    }
+    void collect(Clock::time_point deadline) { events().collect(deadline); }
 #if defined(HLVRY_HAVE_X11) || defined(HLVRY_HAVE_WAYLAND)
     // Runs a command line of another program while the back end goes on answering it.
     std::string whileBackendRuns(const std::string& command) {
@@ -140,7 +119,13 @@ protected:
 #endif
 
 private:
-    std::deque<Event> m_events;
+    // Made on first use: the back end is the subclass's, there once the base is.
+    testing_support::BackendEvents& events() {
+        if (!m_events)
+            m_events.emplace(backend());
+        return *m_events;
+    }
+    std::optional<testing_support::BackendEvents> m_events;
 };
 
 class HeadlessDisplay final : public ContractDisplay {
