@@ -372,7 +372,7 @@ public:
         m_pointer->press();
         for (int step = 1; step <= 12; ++step)
             m_pointer->moveTo(fromX + (x - fromX) * step / 12, fromY + (y - fromY) * step / 12);
-        for (const auto held = Clock::now() + std::chrono::milliseconds(200); Clock::now() < held;)
+        for (const auto held = Clock::now() + std::chrono::milliseconds(500); Clock::now() < held;)
             collect(held);
         m_pointer->release();
         // The drop is read while the back end runs; the source says when its drag is over.

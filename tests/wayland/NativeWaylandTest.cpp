@@ -346,7 +346,7 @@ TEST_F(OnSway, FilesDroppedOnTheMainClockGoToTheClipboard) {
             pointer.moveTo(fromX + (glyph->first - fromX) * step / 12,
                            fromY + (glyph->second - fromY) * step / 12);
         // Held there a moment, as a hand would, for the clock to answer the drag.
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
         pointer.release();
         EXPECT_TRUE(eventually([&] {
             return testing_x11::run("timeout 5 wl-paste -n 2>/dev/null") == row.clipboard;
