@@ -71,6 +71,9 @@ public:
     virtual Backend& backend() = 0;
     // What the back end provides beyond what every one does.
     virtual Features features() const { return Features::all(); }
+    // Whether grabInput holds for any surface; Wayland grabs only for a menu's popup
+    // (xdg_popup.grab), which a surface of no role cannot be.
+    virtual bool grabsAnySurface() const { return true; }
 
     // What the screen shows. Surfaces are in screen coordinates, shapes in surface ones.
     virtual bool shown(SurfaceId id) = 0;
@@ -299,6 +302,7 @@ public:
     }
     Backend& backend() override { return *this; }
     Features features() const override { return waylandFeatures(); }
+    bool grabsAnySurface() const override { return false; }
 
     bool shown(SurfaceId id) override { return placement(id).has_value(); }
     std::optional<Box> placement(SurfaceId id) override {
@@ -677,7 +681,7 @@ void input(ContractDisplay& d) {
     }
     // While a surface holds the grab (an open menu's), all input is its own: the pointer's and
     // the keys', on displays that have keys.
-    if (!d.features().has(Feature::Keyboard))
+    if (!d.features().has(Feature::Keyboard) || !d.grabsAnySurface())
         return;
     d.backend().grabInput(above, true);
     d.click(3, 280, 150);

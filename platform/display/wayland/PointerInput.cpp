@@ -37,13 +37,17 @@ int buttonNumber(std::uint32_t code) {
 } // namespace
 
 const wl_seat_listener WaylandBackend::seatListener = {
-    // capabilities
+    // capabilities: the pointer here, the keyboard in KeyboardInput.cpp
     [](void* data, wl_seat*, std::uint32_t capabilities) {
         auto* self = static_cast<WaylandBackend*>(data);
         if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !self->m_pointer)
             self->bindPointer();
         else if (!(capabilities & WL_SEAT_CAPABILITY_POINTER) && self->m_pointer)
             self->releasePointer();
+        if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !self->m_keyboard)
+            self->bindKeyboard();
+        else if (!(capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && self->m_keyboard)
+            self->releaseKeyboard();
     },
     // name
     [](void*, wl_seat*, const char*) {},
@@ -201,6 +205,7 @@ void WaylandBackend::onButton(std::uint32_t serial, std::uint32_t time, std::uin
                         m_pointerX, m_pointerY);
     out.button = button;
     out.buttons = m_buttons;
+    out.modifiers = m_keys.modifiers();
     out.time = time;
     push(out);
 }
