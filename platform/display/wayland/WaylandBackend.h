@@ -3,9 +3,10 @@
 // SurfaceRoles.cpp (layer surfaces and popups: what a shown surface is to the compositor),
 // Toplevels.cpp (framed windows: xdg_toplevel and its decoration), PointerInput.cpp (wl_pointer
 // to Events, the cursor), KeyboardInput.cpp (wl_keyboard through XkbKeyboard, the focus),
-// TextInput.cpp (an input method's text, text-input-v3). Pixels go through ShmPresenter.h; the
-// clipboard and drops through DataDevice.h, the primary selection through PrimarySelection.h.
-// Only files in this directory include it.
+// TextInput.cpp (an input method's text, text-input-v3), Outputs.cpp (the monitors and the
+// scale dialogs are laid out at), WindowScale.cpp (a window's pixels in logical coordinates).
+// Pixels go through ShmPresenter.h; the clipboard and drops through DataDevice.h, the primary
+// selection through PrimarySelection.h. Only files in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -24,6 +25,7 @@
 #include <viewporter-client-protocol.h>
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
+#include <xdg-output-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>
 
 #include <cstdint>
@@ -78,7 +80,9 @@ private:
         int scale = 1;
         int modeWidth = 0; // the current mode, in the output's pixels
         int modeHeight = 0;
-        bool rotated = false; // a transform by 90 or 270 degrees
+        bool rotated = false;                // a transform by 90 or 270 degrees
+        zxdg_output_v1* xdgOutput = nullptr; // where xdg-output is offered
+        std::optional<Box> logical;          // the compositor's layout, from xdg-output
     };
 
     // What a shown surface is to the compositor.
@@ -101,13 +105,18 @@ private:
         zxdg_toplevel_decoration_v1* decoration = nullptr; // a toplevel's, where offered
         wp_viewport* viewport = nullptr;
         wp_fractional_scale_v1* fractional = nullptr;
-        SurfaceId parent = NoSurface;    // a popup's
-        bool grabbing = false;           // a popup that holds the pointer
-        bool configured = false;         // the role's first configure was answered
-        bool closed = false;             // the compositor took the layer surface away
-        int outputScale = 1;             // the largest scale of the outputs the surface is on
-        int preferredScale120 = 0;       // fractional-scale-v1's, in 120ths; 0 before it says
-        std::vector<wl_output*> outputs; // those the surface is on
+        SurfaceId parent = NoSurface; // a popup's
+        bool grabbing = false;        // a popup that holds the pointer
+        bool configured = false;      // the role's first configure was answered
+        bool closed = false;          // the compositor took the layer surface away
+        int outputScale = 1;          // the largest scale of the outputs the surface is on
+        int preferredScale120 = 0;    // fractional-scale-v1's, in 120ths; 0 before it says
+        // The window's pixels per logical pixel, in 120ths: 120 for a clock (drawn in logical
+        // pixels, the buffer scale doing the rest), the scale it was laid out at for a dialog,
+        // a menu or a tooltip (WindowScale.cpp).
+        int pixels120 = 120;
+        wl_output* layerOutput = nullptr; // the output a layer surface was made on
+        std::vector<wl_output*> outputs;  // those the surface is on
         std::unique_ptr<ShmPresenter> presenter;
     };
 
@@ -129,6 +138,28 @@ private:
     void applyInputRegion(Surface& surface);
     // Before a commit that moves the surface: its position applies once the compositor answers.
     void trackMove(Surface& surface, SurfaceId id);
+
+    // Outputs.cpp
+    Output* findOutput(wl_output* output);
+    void addOutput(std::uint32_t name, std::uint32_t version);
+    void watchLayout(Output& output);
+    // After the outputs said something: ScreenChanged when the monitors are no longer the ones
+    // last told.
+    void outputsChanged();
+    std::vector<Monitor> monitors() const;
+    const Output* outputAt(const Box& frame) const; // the one showing most of it, or the nearest
+    // The scale, in 120ths, dialogs, menus and tooltips are laid out at: the largest of the
+    // outputs', or of the fractional scales the compositor prefers for our surfaces.
+    int uiScale120() const;
+    static const zxdg_output_v1_listener xdgOutputListener;
+
+    // WindowScale.cpp
+    static bool laidOutAtScale(const Surface& surface);
+    // A length in the window's pixels in logical coordinates, and back.
+    static int toLogical(const Surface& surface, int pixels);
+    static double toPixels(const Surface& surface, double logical);
+    // The viewport's destination or the buffer scale, after the window's size is known.
+    void applyLogicalSize(Surface& surface);
 
     // SurfaceRoles.cpp
     void map(SurfaceId id, Surface& surface);
@@ -215,7 +246,10 @@ private:
     zwp_text_input_manager_v3* m_textInputs = nullptr;
     wl_data_device_manager* m_dataDevices = nullptr;
     zwp_primary_selection_device_manager_v1* m_primarySelections = nullptr;
+    zxdg_output_manager_v1* m_xdgOutputs = nullptr;
     std::vector<Output> m_outputs;
+    std::vector<Monitor> m_toldMonitors; // as screen() last had them, for ScreenChanged
+    bool m_started = false;
 
     wl_pointer* m_pointer = nullptr;
     zwp_relative_pointer_v1* m_relative = nullptr;
