@@ -121,4 +121,10 @@ int virtualKeyOfKeysym(std::uint32_t keysym) {
     return 0;
 }
 
+int virtualKeyOfKey(std::uint32_t keysym, std::uint32_t firstLevel) {
+    if (const int key = virtualKeyOfKeysym(keysym))
+        return key;
+    return virtualKeyOfKeysym(firstLevel);
+}
+
 } // namespace display

@@ -11,4 +11,10 @@ namespace display {
 // sends the key as vk::Packet if it typed text, else not at all).
 int virtualKeyOfKeysym(std::uint32_t keysym);
 
+// The virtual-key code of a key that gave `keysym` with the modifiers held, where `firstLevel`
+// is the key's own symbol (its first level in the first group): a key is one key whatever it
+// types, so a symbol of no code (Shift+1's exclam, Shift+['s braceleft, AltGr's letters) takes
+// the code of the key's first symbol. 0 when neither has one.
+int virtualKeyOfKey(std::uint32_t keysym, std::uint32_t firstLevel);
+
 } // namespace display

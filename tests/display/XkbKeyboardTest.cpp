@@ -95,6 +95,7 @@ private:
 const Layout us{"us"};
 const Layout intl{"us", "intl"};
 const Layout jp{"jp"};
+const Layout ru{"ru"};
 
 TEST(XkbKeyboard, KeysGiveTheCodesTextsAndModifiersOfX11) {
     struct Case {
@@ -119,8 +120,9 @@ TEST(XkbKeyboard, KeysGiveTheCodesTextsAndModifiersOfX11) {
         {us, {}, {}, KEY_LEFTALT, vk::Menu, "", 0},
         {us, {}, {KEY_LEFTSHIFT}, KEY_RIGHTSHIFT, vk::Shift, "", 1},
         {us, {}, {}, KEY_LEFTMETA, vk::LWin, "", 0},
-        // A shifted symbol of no code of its own is text alone, as on X11.
-        {us, {}, {KEY_LEFTSHIFT}, KEY_1, vk::Packet, "!", 1},
+        // A shifted symbol of no code of its own comes as its key's code, as on X11.
+        {us, {}, {KEY_LEFTSHIFT}, KEY_1, vk::Key0 + 1, "!", 1},
+        {us, {}, {KEY_LEFTSHIFT}, KEY_LEFTBRACE, vk::OemOpen, "{", 1},
         {us, {}, {KEY_LEFTSHIFT}, KEY_TAB, vk::Tab, "", 1},
         {us, {}, {}, KEY_TAB, vk::Tab, "\t", 0},
         {us, {}, {}, KEY_ENTER, vk::Return, "\r", 0},
@@ -135,11 +137,13 @@ TEST(XkbKeyboard, KeysGiveTheCodesTextsAndModifiersOfX11) {
         {us, {}, {}, KEY_NUMLOCK, vk::NumLock, "", 0},
         // AltGr is the third level: a key of its own (Alt's code on X11), no modifier bit.
         {intl, {}, {}, KEY_RIGHTALT, vk::Menu, "", 0},
-        {intl, {}, {KEY_RIGHTALT}, KEY_Q, vk::Packet, "\xC3\xA4", 0}, // ä
+        {intl, {}, {KEY_RIGHTALT}, KEY_Q, vk::KeyA + ('Q' - 'A'), "\xC3\xA4", 0}, // ä
         {intl, {}, {KEY_RIGHTALT}, KEY_APOSTROPHE, vk::OemQuote, "'", 0},
         {jp, {}, {}, KEY_YEN, vk::OemBackslash, "\\", 0},
-        {jp, {}, {KEY_LEFTSHIFT}, KEY_2, vk::Packet, "\"", 1},
+        {jp, {}, {KEY_LEFTSHIFT}, KEY_2, vk::Key0 + 2, "\"", 1},
         {jp, {}, {}, KEY_HENKAN, 0, "", 0},
+        // A key whose own symbol has no code either is text alone.
+        {ru, {}, {}, KEY_A, vk::Packet, "\xD1\x84", 0}, // ф
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()

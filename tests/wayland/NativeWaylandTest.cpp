@@ -11,6 +11,7 @@
 #include "tests/support/wayland/VirtualPointer.h"
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
+#include "tests/support/x11/Processes.h"
 
 #include <gtest/gtest.h>
 
@@ -20,6 +21,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -310,6 +312,61 @@ TEST_F(OnSway, LightClockCrispAtScaleTwo) {
                 << "not a block of its own pixel at " << x << "," << y;
         }
     std::system("swaymsg -q output HEADLESS-1 scale 1");
+}
+
+// Files dragged from a GTK 3 window native beside the clock onto one of its glyphs are put on the
+// clipboard, their paths apart by spaces, as another client (wl-paste) reads it; a web link
+// dragged the same way leaves the clipboard as it was.
+TEST_F(OnSway, FilesDroppedOnTheMainClockGoToTheClipboard) {
+    ASSERT_TRUE(ready);
+    hive.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Pos]\n"
+               "\"x\"=dword:000000c8\n\"y\"=dword:00000096\n");
+    start("Hlvry", {"HLVRY_DISPLAY=wayland"});
+    ASSERT_TRUE(shotShows([](const Screenshot& s) {
+        return !boundsOf(s, kGlyphBlue, whole(s)).empty();
+    })) << "no glyphs on the screen";
+    const auto glyph = glyphPoint(*shot, drawnBounds(*shot));
+    ASSERT_TRUE(glyph);
+    const std::string dir = hive.directory().string();
+    const std::string uri = "file://" + dir;
+    const std::string files = dir + "/a.b " + dir + "/c d.e";
+    struct Row {
+        const char* name;
+        std::vector<std::string> uris;
+        std::string clipboard; // afterwards
+    } rows[] = {
+        {"files", {uri + "/a.b", uri + "/c%20d.e"}, files},
+        {"web link", {"https://example.org/page"}, files},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> argv = {"/usr/bin/python3",
+                                         std::string(HLVRY_SOURCE_DIR) + "/tests/x11/DragSource.py",
+                                         "0", "0", "--uris"};
+        argv.insert(argv.end(), row.uris.begin(), row.uris.end());
+        ChildProgram source(argv, {"GDK_BACKEND=wayland"});
+        ASSERT_TRUE(eventually([&] {
+            const auto lines = source.lines();
+            return std::any_of(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.rfind("ready ", 0) == 0; });
+        })) << "the drag source did not show up";
+        // sway tiles it beside the window beneath: the right half of the output.
+        const int fromX = pointer.width() - 80, fromY = pointer.height() - 120;
+        pointer.moveTo(fromX, fromY);
+        pointer.press();
+        for (int step = 1; step <= 12; ++step)
+            pointer.moveTo(fromX + (glyph->first - fromX) * step / 12,
+                           fromY + (glyph->second - fromY) * step / 12);
+        // Held there a moment, as a hand would, for the clock to answer the drag.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        pointer.release();
+        EXPECT_TRUE(eventually([&] {
+            return testing_x11::run("timeout 5 wl-paste -n 2>/dev/null") == row.clipboard;
+        })) << testing_x11::run("timeout 5 wl-paste -n 2>&1");
+        pointer.moveTo(0, pointer.height() - 1);
+    }
+    kill(clock->pid(), SIGTERM);
+    EXPECT_EQ(clock->exitStatus(10000), 0);
 }
 
 // Last: the compositor does not come back for the tests after it.

@@ -31,6 +31,19 @@ bool isKeyChar(char c) {
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
+// The lines of a file, each without its '\n'; a last line need not end with one.
+std::vector<std::string> linesOf(const std::string& content) {
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        lines.push_back(content.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 bool isFolder(const std::string& path) {
     struct stat s {};
     return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
@@ -123,13 +136,7 @@ bool endsWithBmp(const std::string& path) {
 
 std::vector<UserPlace> parseBookmarks(const std::string& content, const std::string& hostName) {
     std::vector<UserPlace> places;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        start = end + 1;
+    for (std::string line : linesOf(content)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
         const std::size_t space = line.find(' ');
@@ -199,13 +206,7 @@ std::vector<std::string> parseRecentPictures(const std::string& content,
 
 std::vector<std::string> parseUserDirs(const std::string& content, const std::string& home) {
     std::vector<std::string> folders;
-    std::size_t start = 0;
-    while (start < content.size()) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        start = end + 1;
+    for (std::string line : linesOf(content)) {
         // KEY="value", KEY starting with XDG_ and ending with _DIR.
         const std::size_t equals = line.find('=');
         if (equals == std::string::npos)

@@ -66,6 +66,10 @@ constexpr std::array<AtomName, AtomCount> Table = {{
     {XdndActionCopy, "XdndActionCopy"},
     {TextUriList, "text/uri-list"},
     {HlvryDrop, "HLVRY_DROP"},
+    {WmState, "WM_STATE"},
+    {NetWmAllowedActions, "_NET_WM_ALLOWED_ACTIONS"},
+    {NetWmDesktop, "_NET_WM_DESKTOP"},
+    {NetWmVisibleName, "_NET_WM_VISIBLE_NAME"},
 }};
 
 constexpr bool inEnumOrder() {

@@ -30,22 +30,19 @@ namespace {
 constexpr std::uint32_t kNoPixel = 0xffffffffu;
 
 // Properties a window manager writes on the windows it manages: a new window starts without.
-constexpr const char* kManagersProperties[] = {"WM_STATE", "_NET_FRAME_EXTENTS",
-                                               "_NET_WM_ALLOWED_ACTIONS", "_NET_WM_DESKTOP",
-                                               "_NET_WM_VISIBLE_NAME"};
-
-bool managersProperty(Display* display, Atom property) {
-    for (const char* name : kManagersProperties)
-        if (property == XInternAtom(display, name, True))
+bool managersProperty(const Atoms& atoms, Atom property) {
+    for (AtomId id :
+         {WmState, NetFrameExtents, NetWmAllowedActions, NetWmDesktop, NetWmVisibleName})
+        if (property == atoms[id])
             return true;
     return false;
 }
 
-void copyProperties(Display* display, Window from, Window to) {
+void copyProperties(Display* display, const Atoms& atoms, Window from, Window to) {
     int count = 0;
     Atom* properties = XListProperties(display, from, &count);
     for (int i = 0; i < count; ++i) {
-        if (managersProperty(display, properties[i]))
+        if (managersProperty(atoms, properties[i]))
             continue;
         Atom type = 0;
         int format = 0;
@@ -132,7 +129,7 @@ void X11Backend::setBlend(SurfaceId id, bool blend, const ShapeSource& visible) 
 void X11Backend::replaceWindow(SurfaceId id, Surface& surface, bool argb) {
     const Window old = surface.window;
     const Window fresh = makeWindow(surface.hints, surface.frame, surface.events, argb);
-    copyProperties(m_display, old, fresh);
+    copyProperties(m_display, m_atoms, old, fresh);
     if (m_shape.bounding)
         XShapeCombineShape(m_display, fresh, ShapeBounding, 0, 0, old, ShapeBounding, ShapeSet);
     if (m_shape.input)

@@ -7,6 +7,8 @@
 #include "platform/display/KeyCodes.h"
 #include "platform/display/KeysymKeys.h"
 
+#include <X11/Xutil.h>
+
 namespace display::x11 {
 
 namespace {
@@ -211,16 +213,24 @@ void X11Backend::onKey(XEvent& event) {
     const SurfaceId id = surfaceOf(e.window);
     if (!id)
         return;
+    const bool press = e.type == KeyPress;
+    // Repeats of a held key arrive as presses alone (detectable auto-repeat). The input method
+    // sends a composed character with key code 0, which is no key and never held.
+    bool repeat = false;
+    if (!press)
+        m_keysHeld.erase(e.keycode);
+    else if (e.keycode)
+        repeat = !m_keysHeld.insert(e.keycode).second;
     KeySym symbol = NoSymbol;
     std::string text;
     m_keys->lookup(e, symbol, text);
-    int key = virtualKeyOfKeysym(static_cast<std::uint32_t>(symbol));
+    int key = virtualKeyOfKey(static_cast<std::uint32_t>(symbol),
+                              static_cast<std::uint32_t>(XLookupKeysym(&e, 0)));
     if (!key) {
         if (text.empty())
             return;
         key = vk::Packet; // text from the input method, or a symbol of no key of its own
     }
-    const bool press = e.type == KeyPress;
     Event out = makeEvent(press ? KindKeyPress : KindKeyRelease, id);
     out.key = key;
     out.text = std::move(text);
@@ -228,11 +238,7 @@ void X11Backend::onKey(XEvent& event) {
     out.y = e.y_root;
     out.modifiers = modifiersOf(e.state);
     out.time = static_cast<std::uint32_t>(e.time);
-    // Repeats of a held key arrive as presses alone (detectable auto-repeat).
-    if (press)
-        out.repeat = !m_keysHeld.insert(e.keycode).second;
-    else
-        m_keysHeld.erase(e.keycode);
+    out.repeat = repeat;
     push(out);
 }
 

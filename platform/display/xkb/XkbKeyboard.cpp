@@ -49,6 +49,13 @@ std::string utf8Of(xkb_compose_state* compose) {
     return text;
 }
 
+// The key's own symbol: its first level in the first layout, whatever the modifiers.
+xkb_keysym_t firstLevelOf(xkb_keymap* keymap, std::uint32_t keycode) {
+    const xkb_keysym_t* symbols = nullptr;
+    return xkb_keymap_key_get_syms_by_level(keymap, keycode, 0, 0, &symbols) > 0 ? symbols[0]
+                                                                                 : XKB_KEY_NoSymbol;
+}
+
 } // namespace
 
 XkbKeyboard::XkbKeyboard(std::string locale)
@@ -195,7 +202,9 @@ std::optional<Event> XkbKeyboard::translate(std::uint32_t time, std::uint32_t ke
     }
     if (pressed && !composed)
         text = utf8Of(keycode, m_state);
-    int key = virtualKeyOfKeysym(symbol);
+    // A composed character is no key's (the X11 input method sends it with none).
+    int key = composed ? virtualKeyOfKeysym(symbol)
+                       : virtualKeyOfKey(symbol, firstLevelOf(m_keymap, keycode));
     if (!key) {
         if (text.empty())
             return std::nullopt;

@@ -23,7 +23,8 @@ bool inRange(int key) {
 } // namespace
 
 void Keyboard::track(const display::Event& e) {
-    if (!inRange(e.key))
+    // Text of no key of its own (VK_PACKET) has a press and no release: it is never held.
+    if (!inRange(e.key) || e.key == VK_PACKET)
         return;
     std::uint8_t& s = m_state[static_cast<std::size_t>(e.key)];
     if (e.kind == display::EventKind::KeyPress) {
@@ -65,7 +66,9 @@ void Keyboard::clear() {
 
 void routeKey(const display::Event& e) {
     Desktop& desktop = Desktop::instance();
-    const bool wasDown = desktop.keyboard().isDown(e.key);
+    // A key held before, or one the display repeats (VK_PACKET, which is never held, too).
+    const bool wasDown =
+        desktop.keyboard().isDown(e.key) || (e.repeat && e.kind == display::EventKind::KeyPress);
     desktop.keyboard().track(e);
     if (desktop.openMenu().isOpen()) {
         desktop.openMenu().onKey(e);

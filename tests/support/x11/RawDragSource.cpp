@@ -2,6 +2,9 @@
 // writes its RawAnswers down a pipe.
 #include "tests/support/x11/RawDragSource.h"
 
+#include "tests/support/x11/SelectionAnswer.h"
+#include "tests/support/x11/XdndMessage.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -28,20 +31,6 @@ RawAnswers runRawDrag(Window target, int x, int y, const RawDrag& drag) {
     const Atom selection = atom("XdndSelection");
     answers.copyAction = static_cast<long>(atom("XdndActionCopy"));
     XSetSelectionOwner(d, selection, self, CurrentTime);
-    auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = target;
-        e.xclient.message_type = atom(type);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(self);
-        e.xclient.data.l[1] = l1;
-        e.xclient.data.l[2] = l2;
-        e.xclient.data.l[3] = l3;
-        e.xclient.data.l[4] = l4;
-        XSendEvent(d, target, False, NoEventMask, &e);
-        XFlush(d);
-    };
     // Waits for a client message of `type`, serving selection requests meanwhile.
     auto await = [&](const char* type, long* into) {
         const Atom wanted = atom(type);
@@ -59,15 +48,7 @@ RawAnswers runRawDrag(Window target, int x, int y, const RawDrag& drag) {
                     XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
                                     reinterpret_cast<const unsigned char*>(drag.data->data()),
                                     static_cast<int>(drag.data->size()));
-                    XEvent reply{};
-                    reply.xselection.type = SelectionNotify;
-                    reply.xselection.requestor = r.requestor;
-                    reply.xselection.selection = r.selection;
-                    reply.xselection.target = r.target;
-                    reply.xselection.property = r.property;
-                    reply.xselection.time = r.time;
-                    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
-                    XFlush(d);
+                    answerSelection(d, r, r.property);
                 }
             }
             usleep(5000);
@@ -84,13 +65,14 @@ RawAnswers runRawDrag(Window target, int x, int y, const RawDrag& drag) {
                             reinterpret_cast<const unsigned char*>(types.data()),
                             static_cast<int>(types.size()));
         types.resize(3, 0);
-        send("XdndEnter", (5L << 24) | (list ? 1 : 0), static_cast<long>(types[0]),
-             static_cast<long>(types[1]), static_cast<long>(types[2]));
+        sendXdnd(d, target, self, "XdndEnter", (5L << 24) | (list ? 1 : 0),
+                 static_cast<long>(types[0]), static_cast<long>(types[1]),
+                 static_cast<long>(types[2]));
     }
-    send("XdndPosition", 0, (static_cast<long>(x) << 16) | y, CurrentTime,
-         static_cast<long>(atom("XdndActionCopy")));
+    sendXdnd(d, target, self, "XdndPosition", 0, (static_cast<long>(x) << 16) | y, CurrentTime,
+             static_cast<long>(atom("XdndActionCopy")));
     answers.gotStatus = await("XdndStatus", answers.status);
-    send("XdndDrop", 0, CurrentTime, 0, 0);
+    sendXdnd(d, target, self, "XdndDrop", 0, CurrentTime, 0, 0);
     if (drag.vanishAfterDrop) {
         XDestroyWindow(d, self);
         XSync(d, False);

@@ -25,7 +25,7 @@ public:
     using State = std::array<std::uint8_t, 256>;
 
     // Keep up with a key event: the key is held after a press, up after a release; a press of
-    // Caps Lock, Num Lock or Scroll Lock flips its toggle.
+    // Caps Lock, Num Lock or Scroll Lock flips its toggle. VK_PACKET is never held.
     void track(const display::Event& e);
     bool isDown(int key) const;
     bool isToggled(int key) const;
