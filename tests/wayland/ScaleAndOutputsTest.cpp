@@ -90,12 +90,13 @@ bool hasSinglePixelSteps(const Screenshot& shot, int left, int top, int right, i
     return across && down;
 }
 
-// Not yet passing: the double-click does not open the dialog here, though it does by hand.
-TEST_F(Outputs, DISABLED_OptionsDialogCrispAtScaleTwo) {
+TEST_F(Outputs, OptionsDialogCrispAtScaleTwo) {
     ASSERT_EQ(std::system("swaymsg -q output HEADLESS-1 scale 2"), 0);
     start(10, 10);
+    // The pointer's arrow out of the way, that it is not taken for the clock.
+    pointer.moveTo(pointer.width() - 1, pointer.height() - 1);
     // Double-click the clock well inside a glyph (logical 10, 10 and on: 20, 20 and on in the
-    // shot, whose pixels the pointer's coordinates are).
+    // shot, which has the output's own pixels; the pointer goes by logical ones, half those).
     std::optional<std::pair<int, int>> glyph;
     ASSERT_TRUE(eventually([&] {
         const Screenshot shot = Screenshot::take();
@@ -107,8 +108,8 @@ TEST_F(Outputs, DISABLED_OptionsDialogCrispAtScaleTwo) {
                     glyph = std::pair{x + 4, y};
         return glyph.has_value();
     })) << "no clock at its saved place";
-    pointer.moveTo(glyph->first - 1, glyph->second);
-    pointer.moveTo(glyph->first, glyph->second);
+    pointer.moveTo(glyph->first / 2 - 1, glyph->second / 2);
+    pointer.moveTo(glyph->first / 2, glyph->second / 2);
     pointer.doubleClick();
     std::optional<testing_wayland::SwayWindow> dialog;
     ASSERT_TRUE(eventually([&] {
