@@ -130,7 +130,8 @@ TEST_F(Outputs, OptionsDialogCrispAtScaleTwo) {
 
 // Saved at (5000, 5000), the clock comes up on the output; put on a second output at its right,
 // it goes onto the first when the second is unplugged.
-// Not yet passing: the clock saved on the second output comes up on the first.
+// Not yet passing: when the second output is disabled the clock does not come back onto the
+// first, and now and then the clock saved on the second shows on no output at all.
 TEST_F(Outputs, DISABLED_ClockKeptOnAnOutput) {
     const int width = pointer.width();
     start(5000, 5000);
@@ -139,6 +140,9 @@ TEST_F(Outputs, DISABLED_ClockKeptOnAnOutput) {
     clock.reset();
 
     ASSERT_EQ(std::system("swaymsg -q create_output"), 0);
+    // The first output pinned where it is: one without a place of its own is laid out again
+    // after those with one, here to the right of the second.
+    ASSERT_EQ(std::system("swaymsg -q output HEADLESS-1 pos 0 0"), 0);
     ASSERT_EQ(std::system(("swaymsg -q output HEADLESS-2 pos " + std::to_string(width) +
                            " 0 resolution 640x480")
                               .c_str()),
