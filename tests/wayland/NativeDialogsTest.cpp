@@ -72,10 +72,12 @@ protected:
         std::optional<std::pair<int, int>> drawn;
         eventually([&] {
             const Screenshot shot = Screenshot::take();
-            const std::uint32_t desktop = shot.pixel(0, 0);
+            // A pixel of the face itself (full blue, the band's green or none), not of the
+            // glyphs' smooth fringe, which blends with the desktop and takes no input.
             for (int y = 160; y < 240 && !drawn; ++y)
                 for (int x = 210; x < 400 && !drawn; ++x)
-                    if (shot.pixel(x, y) != desktop && shot.pixel(x + 1, y) != desktop)
+                    if ((shot.pixel(x, y) & 0xff00ff) == 0xff &&
+                        (shot.pixel(x + 1, y) & 0xff00ff) == 0xff)
                         drawn = std::pair{x + 1, y};
             return drawn.has_value();
         });

@@ -5,7 +5,8 @@
 // window; the main clock, native by itself too (an X server beside sway goes unused, and one
 // alone gets an X window), comes up where it was saved, follows a drag by a glyph,
 // shows its tooltip below itself and its menu at the pointer, and "Close" ends it with the
-// dragged position saved. Both end with 0 on SIGTERM and when the compositor goes away.
+// dragged position saved. Both end with 0 on SIGTERM and when the compositor goes away. The
+// compositor blends: the glyphs' edges are shades between their colour and the window beneath.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/wayland/Screenshot.h"
 #include "tests/support/wayland/VirtualPointer.h"
@@ -37,6 +38,15 @@ using testing_x11::eventually;
 constexpr std::uint32_t kBeneath = 0x2080c0;   // the window under the clocks
 constexpr std::uint32_t kGlyphBlue = 0x0000ff; // both clocks' text colour
 constexpr std::uint32_t kCyan = 0x00ffff;      // HlvryLite's marker, the middle of Hlvry's band
+
+// What a clock over the window beneath shows: the window, a face colour (blue, cyan, the band's
+// blues between) or a blend of the two at a glyph's edge; never a menu's greys, nor black.
+bool clockOrBeneath(std::uint32_t p) {
+    return (p >> 16 & 0xff) <= (kBeneath >> 16 & 0xff) && (p & 0xff) >= (kBeneath & 0xff);
+}
+bool plainColour(std::uint32_t p) {
+    return p == kGlyphBlue || p == kCyan || p == kBeneath;
+}
 
 std::string binary(const char* name) {
     return std::string(HLVRY_BINARY_DIR) + "/bin/" + name;
@@ -154,19 +164,21 @@ TEST_F(OnSway, LightClockAtTheTopRightShapedAndClickedThrough) {
         << "drawn below the window";
     EXPECT_GT(glyphs.right, width - 30) << "the minutes end near the right edge";
 
-    // Within the window: glyphs, the marker, and elsewhere the window beneath.
-    int between = 0;
+    // Within the window: glyphs, the marker, elsewhere the window beneath, and at the glyphs'
+    // edges blends of the two.
+    int between = 0, blends = 0;
     bool marker = false;
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) {
             const std::uint32_t p = shot->pixel(x, y);
             marker |= p == kCyan;
-            if (p != kGlyphBlue && p != kCyan) {
-                ASSERT_EQ(p, kBeneath) << "drawn at " << x << "," << y << " off the glyphs";
-                ++between;
-            }
+            between += p == kBeneath;
+            blends += !plainColour(p);
+            ASSERT_TRUE(clockOrBeneath(p))
+                << std::hex << p << " at " << std::dec << x << "," << y << " off the glyphs";
         }
     EXPECT_GT(between, 160 * 80 / 3) << "the window's rectangle is drawn";
+    EXPECT_GT(blends, 100) << "the glyphs' edges are not smooth";
     // The marker shows wherever it crosses a glyph, which at some seconds it does not.
     EXPECT_TRUE(marker ||
                 shotShows([&](const Screenshot& s) { return !boundsOf(s, kCyan, box).empty(); }))
@@ -178,8 +190,9 @@ TEST_F(OnSway, LightClockAtTheTopRightShapedAndClickedThrough) {
     ASSERT_TRUE(onGlyph);
     const int y = onGlyph->second;
     std::optional<int> gap;
-    for (int x = glyphs.left + 40; x < glyphs.right && !gap; ++x)
-        if (shot->pixel(x, y) == kBeneath && shot->pixel(x - 1, y) == kGlyphBlue)
+    for (int x = glyphs.left + 40; x + 1 < glyphs.right && !gap; ++x)
+        if (shot->pixel(x, y) == kBeneath && shot->pixel(x + 1, y) == kBeneath &&
+            shot->pixel(x - 1, y) != kBeneath)
             gap = x + 1;
     ASSERT_TRUE(gap && shot->pixel(*gap, y) == kBeneath) << "no gap between glyphs";
     pointer.moveTo(onGlyph->first, y);
@@ -250,7 +263,7 @@ TEST_F(OnSway, MainClockAtItsPlaceDraggedMenuTooltipAndClose) {
     const int my = hover->second + 10;
     auto menuShown = [&](const Screenshot& s) {
         const std::uint32_t p = s.pixel(mx, my);
-        return p != kBeneath && p != kGlyphBlue && p != kCyan;
+        return !clockOrBeneath(p);
     };
     auto openMenu = [&] {
         pointer.moveTo(hover->first, hover->second);
@@ -296,8 +309,7 @@ TEST_F(OnSway, LightClockCrispAtScaleTwo) {
     for (int y = box.top; y < box.bottom; y += 2)
         for (int x = box.left; x < box.right; x += 2) {
             const std::uint32_t p = shot->pixel(x, y);
-            ASSERT_TRUE(p == kGlyphBlue || p == kCyan || p == kBeneath)
-                << std::hex << p << " at " << std::dec << x << "," << y;
+            ASSERT_TRUE(clockOrBeneath(p)) << std::hex << p << " at " << std::dec << x << "," << y;
             ASSERT_TRUE(shot->pixel(x + 1, y) == p && shot->pixel(x, y + 1) == p &&
                         shot->pixel(x + 1, y + 1) == p)
                 << "not a block of its own pixel at " << x << "," << y;

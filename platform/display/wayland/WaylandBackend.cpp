@@ -393,6 +393,12 @@ void WaylandBackend::applyInputRegion(Surface& surface) {
         std::fprintf(stderr, "wayland: input region of %zu boxes\n", surface.shape.size());
 }
 
+// The buffer's alpha is the visible shape (0 outside it); the input region stays setShape's.
+void WaylandBackend::setBlend(SurfaceId id, bool blend, const ShapeSource&) {
+    if (Surface* surface = find(id))
+        surface->presenter->setBlend(blend);
+}
+
 void WaylandBackend::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
     Surface* surface = find(id);
     if (!surface)

@@ -61,6 +61,9 @@ public:
     void setTitle(SurfaceId id, const std::string& utf8) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    // A compositor blends every surface by its buffer's alpha.
+    bool composites() override { return !m_lost; }
+    void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override;
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override;
     ScreenFacts screen() override;
