@@ -2,7 +2,8 @@
 // seen the way a user sees them: screenshots and a virtual pointer, over a window of one colour
 // that fills the output. HlvryLite goes native by itself and sits at the top right, its glyphs
 // over that window with nothing drawn between them, and a click between two glyphs reaches the
-// window; the main clock, forced native, comes up where it was saved, follows a drag by a glyph,
+// window; the main clock, native by itself too (an X server beside sway goes unused, and one
+// alone gets an X window), comes up where it was saved, follows a drag by a glyph,
 // shows its tooltip below itself and its menu at the pointer, and "Close" ends it with the
 // dragged position saved. Both end with 0 on SIGTERM and when the compositor goes away. The
 // compositor blends: the glyphs' edges are shades between their colour and the window beneath.
@@ -11,7 +12,9 @@
 #include "tests/support/wayland/VirtualPointer.h"
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
+#include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
+#include "tests/support/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -367,6 +370,44 @@ TEST_F(OnSway, FilesDroppedOnTheMainClockGoToTheClipboard) {
     }
     kill(clock->pid(), SIGTERM);
     EXPECT_EQ(clock->exitStatus(10000), 0);
+}
+
+// With no override the main clock picks sway, whose layer shell it needs, over an X server
+// there beside it (XWayland in a session), and an X server alone when no compositor is named.
+TEST(MainClockChoosesItsDisplay, WaylandWithTheLayerShellElseX11) {
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(named) << "not started by with-sway.sh";
+    const std::string sway = named;
+    testing_support::TemporaryHive hive;
+    {
+        testing_x11::VirtualDisplay xvfb; // names itself alone in this process's environment
+        for (const bool withSway : {true, false}) {
+            SCOPED_TRACE(withSway ? "sway and an X server" : "an X server alone");
+            std::vector<std::string> environment{"XDG_CONFIG_HOME=" + hive.directory().string(),
+                                                 "HLVRY_WAYLAND_TRACE=1"};
+            if (withSway)
+                environment.push_back("WAYLAND_DISPLAY=" + sway);
+            ChildProgram clock({"/bin/sh", "-c", "exec \"$0\" 2>&1", binary("Hlvry")}, environment);
+            testing_x11::Inspector inspector;
+            if (withSway) {
+                EXPECT_TRUE(eventually([&] {
+                    for (const std::string& line : clock.lines())
+                        if (line.rfind("wayland: layer surface of ", 0) == 0)
+                            return true;
+                    return false;
+                })) << "no layer surface";
+                EXPECT_TRUE(inspector.windowsNamed("Halvory").empty()) << "an X window too";
+            } else {
+                EXPECT_TRUE(eventually([&] {
+                    const auto windows = inspector.windowsNamed("Halvory");
+                    return !windows.empty() && inspector.viewable(windows.front());
+                })) << "no X window";
+            }
+            kill(clock.pid(), SIGTERM);
+            EXPECT_EQ(clock.exitStatus(10000), 0);
+        }
+    }
+    setenv("WAYLAND_DISPLAY", sway.c_str(), 1);
 }
 
 // Last: the compositor does not come back for the tests after it.
