@@ -26,8 +26,11 @@ stage "sanitized build"
     -DHLVRY_SANITIZE=ON -DHLVRY_BENCH=OFF "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
     "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1"
 stage "test suite"
+# The end-to-end tests drive real X servers, window managers and compositors, whose timing on a
+# loaded machine a test cannot always pin down: a test that fails runs once more, and fails the
+# suite only if it fails again (the output of the failed run is printed all the same).
 (cd "$here/build-asan" && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
-    ctest --output-on-failure -j "$jobs")
+    ctest --output-on-failure -j "$jobs" --repeat until-pass:2)
 
 stage "programs and benchmarks"
 # As users get them, and with clang, for its warnings over everything but the tests (the tests

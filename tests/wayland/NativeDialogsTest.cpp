@@ -1,10 +1,10 @@
 // Hlvry's options dialog native beside a headless sway (CTest runs this through
-// scripts/with-sway.sh), driven as a user would: the virtual pointer double-clicks the clock, and
-// wtype (sway's virtual keyboard) types. The dialog is a floating toplevel with its title and the
-// program's app id; Tab walks its controls; 0 is refused by the framework's message box over
-// it; the colour, font and file dialogs open from it and give back their choices; Enter saves,
-// Escape and the compositor's close cancel. Typed text reaches an edit through xkb: a compose
-// sequence of the locale's table and a kanji of no key of its own.
+// scripts/with-sway.sh), where the program goes native by itself, driven as a user would: the
+// virtual pointer double-clicks the clock, and wtype (sway's virtual keyboard) types. The dialog is
+// a floating toplevel with its title and the program's app id; Tab walks its controls; 0 is refused
+// by the framework's message box over it; the colour, font and file dialogs open from it and give
+// back their choices; Enter saves, Escape and the compositor's close cancel. Typed text reaches an
+// edit through xkb: a compose sequence of the locale's table and a kanji of no key of its own.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/wayland/Screenshot.h"
 #include "tests/support/wayland/SwayWindows.h"
@@ -41,6 +41,8 @@ std::string binary(const char* name) {
 constexpr char kShiftTab[] = " -M shift -P Shift_L -k Tab -p Shift_L -m shift ";
 constexpr char kSelectAll[] = " -M ctrl -P Control_L -k a -p Control_L -m ctrl ";
 
+constexpr char kPaste[] = " -M ctrl -P Control_L -k v -p Control_L -m ctrl ";
+
 // wtype with these arguments (its own syntax: text, -k KEY, -M/-m MODIFIER, -s MS).
 void type(const std::string& arguments) {
     // Text is UTF-8 whatever the tests' own locale.
@@ -57,8 +59,7 @@ protected:
                    "\"x\"=dword:000000c8\n\"y\"=dword:00000096\n");
         clock.emplace(std::vector<std::string>{binary("Hlvry")},
                       std::vector<std::string>{"XDG_CONFIG_HOME=" + hive.directory().string(),
-                                               "HLVRY_DISPLAY=wayland", "HLVRY_WAYLAND_TRACE=1",
-                                               "LC_ALL=en_US.UTF-8"},
+                                               "HLVRY_WAYLAND_TRACE=1", "LC_ALL=en_US.UTF-8"},
                       ChildProgram::Errors::Kept);
     }
     ~DialogsOnSway() override { kill(keyboard->pid(), SIGTERM); }
@@ -71,10 +72,12 @@ protected:
         std::optional<std::pair<int, int>> drawn;
         eventually([&] {
             const Screenshot shot = Screenshot::take();
-            const std::uint32_t desktop = shot.pixel(0, 0);
+            // A pixel of the face itself (full blue, the band's green or none), not of the
+            // glyphs' smooth fringe, which blends with the desktop and takes no input.
             for (int y = 160; y < 240 && !drawn; ++y)
                 for (int x = 210; x < 400 && !drawn; ++x)
-                    if (shot.pixel(x, y) != desktop && shot.pixel(x + 1, y) != desktop)
+                    if ((shot.pixel(x, y) & 0xff00ff) == 0xff &&
+                        (shot.pixel(x + 1, y) & 0xff00ff) == 0xff)
                         drawn = std::pair{x + 1, y};
             return drawn.has_value();
         });
@@ -171,6 +174,48 @@ TEST_F(DialogsOnSway, EscapeAndTheCompositorsCloseCancel) {
         EXPECT_TRUE(gone(kOptions));
         EXPECT_EQ(clock->exitStatus(0), -1) << "the clock ended";
         EXPECT_EQ(hive.text(), before);
+    }
+    kill(clock->pid(), SIGTERM);
+    EXPECT_EQ(clock->exitStatus(10000), 0);
+}
+
+// Ctrl+V in the picture's edit takes the clipboard of another client: wl-copy's text, and
+// nothing from a source that writes without end or never writes, within the paste's deadline,
+// after which the dialog still takes what is typed.
+TEST_F(DialogsOnSway, PastesAnotherClientsTextAndGivesUpOnOneThatNeverDelivers) {
+    struct Case {
+        const char* what;
+        std::vector<std::string> source;
+        const char* typedAfter;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"wl-copy", {"wl-copy", "--foreground", "pasted from afar"}, "", "pasted from afar"},
+        {"an endless source", {binary("HlvryTestWaylandSelection"), "endless"}, "z", "z"},
+        {"a silent source", {binary("HlvryTestWaylandSelection"), "silent"}, "y", "y"},
+    };
+    // "Use Bitmap" checked once, and saved: the picture's edit is two further back.
+    ASSERT_TRUE(openOptions());
+    type(std::string(kShiftTab) + kShiftTab + "-k space -k Return");
+    ASSERT_TRUE(gone(kOptions));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChildProgram source(c.source);
+        if (c.source.front() == "wl-copy")
+            ASSERT_TRUE(eventually([] {
+                return std::system("test \"$(timeout 2 wl-paste -n)\" = 'pasted from afar'") == 0;
+            })) << "wl-copy set no selection";
+        else
+            ASSERT_TRUE(source.waitForLine("set", 10000)) << "the source set no selection";
+        ASSERT_TRUE(openOptions());
+        type(std::string(kShiftTab) + kShiftTab + kShiftTab + kShiftTab + kSelectAll + kPaste);
+        if (*c.typedAfter)
+            type(c.typedAfter);
+        type("-k Return");
+        ASSERT_TRUE(gone(kOptions)) << "OK refused";
+        EXPECT_TRUE(eventually([&] {
+            return hive.has(std::string("\"Path\"=\"") + c.saved + "\"");
+        })) << hive.text();
     }
     kill(clock->pid(), SIGTERM);
     EXPECT_EQ(clock->exitStatus(10000), 0);

@@ -91,6 +91,7 @@ void WaylandBackend::onKeyboardLeave(wl_surface*) {
 void WaylandBackend::onKey(std::uint32_t serial, std::uint32_t time, std::uint32_t key,
                            std::uint32_t state) {
     m_keySerial = serial;
+    m_inputSerial = serial; // a selection set in answer to the key takes it
     if (std::optional<Event> event = m_keys.key(time, key, state == WL_KEYBOARD_KEY_STATE_PRESSED))
         pushKey(std::move(*event));
 }

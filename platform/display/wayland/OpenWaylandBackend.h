@@ -24,7 +24,9 @@
 //   [X] Keyboard: wl_keyboard through XkbKeyboard (the compositor's keymap and modifiers,
 //       compose sequences of the user's locale, repeat at the compositor's rate); the keyboard
 //       on a toplevel is its focus; an input method's text through text-input-v3
-//   [ ] Clipboard and drops (only the program's own text is kept)
+//   [X] Clipboard and primary selection: wl_data_device and primary-selection-unstable-v1
+//       (DataDevice.h, PrimarySelection.h), read through PipeTransfer.h's capped, bounded read
+//   [X] Dropped files: text/uri-list drag and drop offers on drop-target surfaces
 //   [ ] Moves by the compositor (a layer surface cannot be moved by it: the window system moves)
 #pragma once
 

@@ -115,6 +115,9 @@ void WaylandBackend::onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed
                              wl_fixed_t y) {
     m_pointerSurface = idOf(surface);
     m_enterSerial = serial;
+    m_inputSerial = serial;
+    if (m_data)
+        m_data->onPointerSerial(serial);
     m_held = false; // a new surface under the pointer: no press of ours is held
     m_buttons = 0;
     setCursor();
@@ -165,8 +168,10 @@ void WaylandBackend::pushMove() {
         m_pointerX = static_cast<int>(std::floor(m_heldX));
         m_pointerY = static_cast<int>(std::floor(m_heldY));
     } else {
-        m_pointerX = surface->applied.left + static_cast<int>(std::floor(m_localX));
-        m_pointerY = surface->applied.top + static_cast<int>(std::floor(m_localY));
+        m_pointerX =
+            surface->applied.left + static_cast<int>(std::floor(toPixels(*surface, m_localX)));
+        m_pointerY =
+            surface->applied.top + static_cast<int>(std::floor(toPixels(*surface, m_localY)));
     }
     Event move = eventAt(EventKind::PointerMove, m_pointerSurface, m_pointerX, m_pointerY);
     move.buttons = m_buttons;
@@ -177,6 +182,9 @@ void WaylandBackend::pushMove() {
 void WaylandBackend::onButton(std::uint32_t serial, std::uint32_t time, std::uint32_t code,
                               std::uint32_t state) {
     m_pressSerial = serial; // a popup's grab takes the serial of the latest button event
+    m_inputSerial = serial;
+    if (m_data)
+        m_data->onPointerSerial(serial);
     const int button = buttonNumber(code);
     if (!button || m_pointerSurface == NoSurface)
         return;
@@ -186,8 +194,8 @@ void WaylandBackend::onButton(std::uint32_t serial, std::uint32_t time, std::uin
     const unsigned bit = 1u << (button - 1);
     if (const Surface* surface = find(m_pointerSurface); press && !m_buttons && surface) {
         m_held = true;
-        m_heldX = surface->applied.left + m_localX;
-        m_heldY = surface->applied.top + m_localY;
+        m_heldX = surface->applied.left + toPixels(*surface, m_localX);
+        m_heldY = surface->applied.top + toPixels(*surface, m_localY);
     }
     // `buttons` is the state after the event, as the window system's messages report it.
     m_buttons = press ? m_buttons | bit : m_buttons & ~bit;

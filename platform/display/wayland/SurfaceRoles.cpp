@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace display::wayland {
 
@@ -95,10 +97,10 @@ void WaylandBackend::map(SurfaceId id, Surface& surface) {
         return;
     surface.surface = wl_compositor_create_surface(m_compositor);
     wl_surface_add_listener(surface.surface, &surfaceListener, &surface);
+    surface.pixels120 = laidOutAtScale(surface) ? uiScale120() : 120;
     if (m_viewporter) {
         surface.viewport = wp_viewporter_get_viewport(m_viewporter, surface.surface);
-        wp_viewport_set_destination(surface.viewport, std::max(surface.frame.width(), 1),
-                                    std::max(surface.frame.height(), 1));
+        applyLogicalSize(surface);
         if (m_fractionalScale) {
             surface.fractional = wp_fractional_scale_manager_v1_get_fractional_scale(
                 m_fractionalScale, surface.surface);
@@ -160,8 +162,10 @@ void WaylandBackend::mapLayer(Surface& surface) {
         surface.hints.role == SurfaceRole::Menu || surface.hints.role == SurfaceRole::Tooltip;
     const std::string& name =
         surface.hints.className.empty() ? std::string("hlvry") : surface.hints.className;
+    const Output* output = outputAt(surface.frame);
+    surface.layerOutput = output ? output->output : nullptr;
     surface.layer = zwlr_layer_shell_v1_get_layer_surface(
-        m_layerShell, surface.surface, nullptr,
+        m_layerShell, surface.surface, surface.layerOutput,
         popup ? ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY : ZWLR_LAYER_SHELL_V1_LAYER_TOP, name.c_str());
     zwlr_layer_surface_v1_add_listener(surface.layer, &layerListener, &surface);
     zwlr_layer_surface_v1_set_keyboard_interactivity(
@@ -175,7 +179,17 @@ void WaylandBackend::placeLayer(Surface& surface) {
     // work area's is anchored to that edge instead, and then kept clear of panels by the
     // compositor (an exclusive zone of 0); one placed by its top left corner ignores them (-1),
     // so that its margins mean the output's coordinates.
-    const Box work = screen().workArea;
+    // The work area is the output's the surface was made on (the first's when none is known).
+    Box work = screen().workArea;
+    const std::vector<Monitor> list = monitors();
+    std::size_t i = 0;
+    for (const Output& o : m_outputs) {
+        if (!(o.logical && !o.logical->empty()) && o.modeWidth <= 0)
+            continue;
+        if (i < list.size() && o.output == surface.layerOutput)
+            work = list[i].workArea;
+        ++i;
+    }
     const Box& f = surface.frame;
     const bool right = f.right == work.right && f.left > work.left;
     const bool bottom = f.bottom == work.bottom && f.top > work.top;
@@ -223,14 +237,23 @@ bool WaylandBackend::mapPopup(SurfaceId id, Surface& surface) {
     const Box& f = surface.frame;
     const Box& p = parent->applied;
     // Anchored to the parent's whole surface, offset to where the window system put the popup;
-    // the compositor slides it back onto the output if it would leave it.
+    // the compositor slides it back onto the output if it would leave it. All of it logical: a
+    // popup laid out at a scale above one is smaller there than in its pixels, and keeps its
+    // top left corner (a menu at the pointer), or its middle when centred on the parent (a
+    // tooltip below the clock).
+    const int width = std::max(toLogical(surface, f.width()), 1);
+    const int height = std::max(toLogical(surface, f.height()), 1);
+    const int parentWidth = std::max(toLogical(*parent, p.width()), 1);
+    int dx = toLogical(*parent, f.left - p.left);
+    if (std::abs((f.left + f.right) - (p.left + p.right)) <= 1 && width != f.width())
+        dx = (parentWidth - width) / 2;
     xdg_positioner* positioner = xdg_wm_base_create_positioner(m_wmBase);
-    xdg_positioner_set_size(positioner, std::max(f.width(), 1), std::max(f.height(), 1));
-    xdg_positioner_set_anchor_rect(positioner, 0, 0, std::max(p.width(), 1),
-                                   std::max(p.height(), 1));
+    xdg_positioner_set_size(positioner, width, height);
+    xdg_positioner_set_anchor_rect(positioner, 0, 0, parentWidth,
+                                   std::max(toLogical(*parent, p.height()), 1));
     xdg_positioner_set_anchor(positioner, XDG_POSITIONER_ANCHOR_TOP_LEFT);
     xdg_positioner_set_gravity(positioner, XDG_POSITIONER_GRAVITY_BOTTOM_RIGHT);
-    xdg_positioner_set_offset(positioner, f.left - p.left, f.top - p.top);
+    xdg_positioner_set_offset(positioner, dx, toLogical(*parent, f.top - p.top));
     xdg_positioner_set_constraint_adjustment(positioner,
                                              XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_X |
                                                  XDG_POSITIONER_CONSTRAINT_ADJUSTMENT_SLIDE_Y);
@@ -271,8 +294,11 @@ void WaylandBackend::onPopupPlaced(SurfaceId id, int x, int y, int width, int he
     Surface* parent = surface ? find(surface->parent) : nullptr;
     if (!parent)
         return;
-    const Box placed{parent->applied.left + x, parent->applied.top + y,
-                     parent->applied.left + x + width, parent->applied.top + y + height};
+    (void)width; // the size asked for: the window system keeps its own, in its pixels
+    (void)height;
+    const int left = parent->applied.left + static_cast<int>(std::lround(toPixels(*parent, x)));
+    const int top = parent->applied.top + static_cast<int>(std::lround(toPixels(*parent, y)));
+    const Box placed{left, top, left + surface->frame.width(), top + surface->frame.height()};
     surface->applied = placed;
     if (placed.left == surface->frame.left && placed.top == surface->frame.top)
         return;

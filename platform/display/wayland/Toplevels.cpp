@@ -79,8 +79,8 @@ void WaylandBackend::sizeToplevel(Surface& surface) {
     // tiling compositors float it); other windows take what the compositor gives.
     if (!surface.toplevel || surface.hints.role != SurfaceRole::Dialog)
         return;
-    const int width = std::max(surface.frame.width(), 1);
-    const int height = std::max(surface.frame.height(), 1);
+    const int width = std::max(toLogical(surface, surface.frame.width()), 1);
+    const int height = std::max(toLogical(surface, surface.frame.height()), 1);
     xdg_toplevel_set_min_size(surface.toplevel, width, height);
     xdg_toplevel_set_max_size(surface.toplevel, width, height);
 }

@@ -20,9 +20,9 @@ namespace {
 constexpr std::uint32_t kCompositorVersion = 4; // wl_surface.damage_buffer
 constexpr std::uint32_t kShmVersion = 1;
 constexpr std::uint32_t kSeatVersion = 5;
-constexpr std::uint32_t kOutputVersion = 2; // wl_output.scale and done
 constexpr std::uint32_t kWmBaseVersion = 2;
 constexpr std::uint32_t kLayerShellVersion = 4;
+constexpr std::uint32_t kDataDeviceManagerVersion = 3; // drag and drop actions, finish
 
 template <typename T>
 T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
@@ -34,43 +34,6 @@ T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface
 
 const wl_registry_listener WaylandBackend::registryListener = {&WaylandBackend::onGlobal,
                                                                &WaylandBackend::onGlobalRemove};
-
-const wl_output_listener WaylandBackend::outputListener = {
-    // geometry: only the transform counts here
-    [](void* data, wl_output* output, std::int32_t, std::int32_t, std::int32_t, std::int32_t,
-       std::int32_t, const char*, const char*, std::int32_t transform) {
-        auto* self = static_cast<WaylandBackend*>(data);
-        for (Output& o : self->m_outputs)
-            if (o.output == output)
-                o.rotated = transform == WL_OUTPUT_TRANSFORM_90 ||
-                            transform == WL_OUTPUT_TRANSFORM_270 ||
-                            transform == WL_OUTPUT_TRANSFORM_FLIPPED_90 ||
-                            transform == WL_OUTPUT_TRANSFORM_FLIPPED_270;
-    },
-    // mode
-    [](void* data, wl_output* output, std::uint32_t flags, std::int32_t width, std::int32_t height,
-       std::int32_t) {
-        if (!(flags & WL_OUTPUT_MODE_CURRENT))
-            return;
-        auto* self = static_cast<WaylandBackend*>(data);
-        for (Output& o : self->m_outputs)
-            if (o.output == output) {
-                o.modeWidth = width;
-                o.modeHeight = height;
-            }
-    },
-    // done
-    [](void*, wl_output*) {},
-    // scale
-    [](void* data, wl_output* output, std::int32_t factor) {
-        auto* self = static_cast<WaylandBackend*>(data);
-        for (Output& o : self->m_outputs)
-            if (o.output == output)
-                o.scale = std::max(factor, 1);
-    },
-    nullptr, // name and description: of a later version than the one bound
-    nullptr,
-};
 
 const xdg_wm_base_listener WaylandBackend::wmBaseListener = {
     [](void*, xdg_wm_base* base, std::uint32_t serial) { xdg_wm_base_pong(base, serial); },
@@ -89,12 +52,12 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, std::uint32_t n
         self->m_seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
         wl_seat_add_listener(self->m_seat, &seatListener, self);
     } else if (is == wl_output_interface.name) {
-        Output output;
-        output.name = name;
-        output.output =
-            bind<wl_output>(registry, name, &wl_output_interface, version, kOutputVersion);
-        self->m_outputs.push_back(output);
-        wl_output_add_listener(output.output, &outputListener, self);
+        self->addOutput(name, version);
+    } else if (is == zxdg_output_manager_v1_interface.name) {
+        self->m_xdgOutputs = bind<zxdg_output_manager_v1>(
+            registry, name, &zxdg_output_manager_v1_interface, version, 3);
+        for (Output& o : self->m_outputs)
+            self->watchLayout(o);
     } else if (is == xdg_wm_base_interface.name) {
         self->m_wmBase =
             bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, kWmBaseVersion);
@@ -108,6 +71,12 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, std::uint32_t n
     } else if (is == zwp_relative_pointer_manager_v1_interface.name) {
         self->m_relativePointers = bind<zwp_relative_pointer_manager_v1>(
             registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
+    } else if (is == wl_data_device_manager_interface.name) {
+        self->m_dataDevices = bind<wl_data_device_manager>(
+            registry, name, &wl_data_device_manager_interface, version, kDataDeviceManagerVersion);
+    } else if (is == zwp_primary_selection_device_manager_v1_interface.name) {
+        self->m_primarySelections = bind<zwp_primary_selection_device_manager_v1>(
+            registry, name, &zwp_primary_selection_device_manager_v1_interface, version, 1);
     } else if (is == zxdg_decoration_manager_v1_interface.name) {
         self->m_decorations = bind<zxdg_decoration_manager_v1>(
             registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
@@ -125,10 +94,16 @@ void WaylandBackend::onGlobalRemove(void* data, wl_registry*, std::uint32_t name
     for (auto it = self->m_outputs.begin(); it != self->m_outputs.end(); ++it) {
         if (it->name != name)
             continue;
-        for (auto& [id, surface] : self->m_surfaces)
+        for (auto& [id, surface] : self->m_surfaces) {
             std::erase(surface.outputs, it->output);
+            if (surface.layerOutput == it->output)
+                surface.layerOutput = nullptr;
+        }
+        if (it->xdgOutput)
+            zxdg_output_v1_destroy(it->xdgOutput);
         wl_output_destroy(it->output);
         self->m_outputs.erase(it);
+        self->outputsChanged();
         return;
     }
 }
@@ -154,11 +129,16 @@ bool WaylandBackend::start(std::string& whyNot, bool& noLayerShell) {
         whyNot = "the compositor offers no layer shell (zwlr_layer_shell_v1)";
         return false;
     }
+    startDataDevices();
     bindTextInput();
+    m_toldMonitors = monitors();
+    m_started = true;
     return true;
 }
 
 WaylandBackend::~WaylandBackend() {
+    m_data.reset();
+    m_primary.reset();
     while (!m_surfaces.empty()) {
         // Popups first: a popup goes before its parent.
         auto it = std::find_if(m_surfaces.begin(), m_surfaces.end(),
@@ -174,10 +154,19 @@ WaylandBackend::~WaylandBackend() {
         wl_surface_destroy(m_cursorSurface);
     if (m_cursorTheme)
         wl_cursor_theme_destroy(m_cursorTheme);
-    for (Output& o : m_outputs)
+    for (Output& o : m_outputs) {
+        if (o.xdgOutput)
+            zxdg_output_v1_destroy(o.xdgOutput);
         wl_output_destroy(o.output);
+    }
+    if (m_xdgOutputs)
+        zxdg_output_manager_v1_destroy(m_xdgOutputs);
     if (m_seat)
         wl_seat_destroy(m_seat);
+    if (m_primarySelections)
+        zwp_primary_selection_device_manager_v1_destroy(m_primarySelections);
+    if (m_dataDevices)
+        wl_data_device_manager_destroy(m_dataDevices);
     if (m_textInputs)
         zwp_text_input_manager_v3_destroy(m_textInputs);
     if (m_decorations)
@@ -249,6 +238,8 @@ void WaylandBackend::destroySurface(SurfaceId id) {
         m_pointerSurface = NoSurface;
     if (m_lastPressSurface == id)
         m_lastPressSurface = NoSurface;
+    if (m_data)
+        m_data->forget(id);
     if (m_keyboardSurface == id)
         m_keyboardSurface = NoSurface;
     if (m_textInputSurface == id)
@@ -279,11 +270,16 @@ void WaylandBackend::configure(SurfaceId id, Box frame, bool shown, bool raise) 
         wl_display_flush(m_display);
         return;
     }
-    if (surface->role == Role::Layer && (moved || resized)) {
+    if (const Output* output = outputAt(frame);
+        surface->role == Role::Layer && moved && output && output->output != surface->layerOutput) {
+        // A layer surface stays on the output it was made on: onto another by making it anew.
+        unmap(id, *surface);
+        surface->applied = frame;
+        map(id, *surface);
+    } else if (surface->role == Role::Layer && (moved || resized)) {
         placeLayer(*surface);
-        if (resized && surface->viewport)
-            wp_viewport_set_destination(surface->viewport, std::max(frame.width(), 1),
-                                        std::max(frame.height(), 1));
+        if (resized)
+            applyLogicalSize(*surface);
         // A new size waits for the pixels of that size, which come with the next present; a
         // move is shown at once.
         if (!resized && surface->configured) {
@@ -293,9 +289,7 @@ void WaylandBackend::configure(SurfaceId id, Box frame, bool shown, bool raise) 
     } else if (surface->role == Role::Toplevel && resized) {
         // The compositor places a toplevel; a new size comes with the pixels of that size.
         sizeToplevel(*surface);
-        if (surface->viewport)
-            wp_viewport_set_destination(surface->viewport, std::max(frame.width(), 1),
-                                        std::max(frame.height(), 1));
+        applyLogicalSize(*surface);
     } else if (surface->role == Role::Popup && (moved || resized)) {
         // A popup is placed by a positioner when it is mapped: place it again by mapping anew.
         unmap(id, *surface);
@@ -369,12 +363,22 @@ void WaylandBackend::applyInputRegion(Surface& surface) {
         return;
     }
     wl_region* region = wl_compositor_create_region(m_compositor);
-    for (const Box& b : surface.shape)
-        wl_region_add(region, b.left, b.top, b.width(), b.height());
+    for (const Box& b : surface.shape) {
+        const int left = toLogical(surface, b.left);
+        const int top = toLogical(surface, b.top);
+        wl_region_add(region, left, top, toLogical(surface, b.right) - left,
+                      toLogical(surface, b.bottom) - top);
+    }
     wl_surface_set_input_region(surface.surface, region);
     wl_region_destroy(region);
     if (m_trace)
         std::fprintf(stderr, "wayland: input region of %zu boxes\n", surface.shape.size());
+}
+
+// The buffer's alpha is the visible shape (0 outside it); the input region stays setShape's.
+void WaylandBackend::setBlend(SurfaceId id, bool blend, const ShapeSource&) {
+    if (Surface* surface = find(id))
+        surface->presenter->setBlend(blend);
 }
 
 void WaylandBackend::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
@@ -390,10 +394,13 @@ void WaylandBackend::flush(SurfaceId id) {
     if (!surface || !surface->surface || !surface->configured || m_lost)
         return;
     ShmPresenter& presenter = *surface->presenter;
-    const int scale = scale120(*surface);
+    // A clock's pixels are drawn at the output's scale; a window laid out at a scale is shown
+    // one buffer pixel a window pixel, at its logical size (WindowScale.cpp).
+    const int scale = surface->pixels120 == 120 ? scale120(*surface) : 120;
     presenter.setScale(scale);
     if (!surface->viewport)
-        wl_surface_set_buffer_scale(surface->surface, scale / 120);
+        wl_surface_set_buffer_scale(
+            surface->surface, surface->pixels120 == 120 ? scale / 120 : surface->pixels120 / 120);
     const bool damageInBufferPixels =
         wl_proxy_get_version(reinterpret_cast<wl_proxy*>(surface->surface)) >=
         WL_SURFACE_DAMAGE_BUFFER_SINCE_VERSION;
@@ -467,23 +474,6 @@ WaylandBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadli
 
 void WaylandBackend::wake() {
     m_wakeups.wake();
-}
-
-ScreenFacts WaylandBackend::screen() {
-    ScreenFacts facts;
-    // The first output, in its logical pixels. Wayland tells no client where panels are: the
-    // work area is the whole output, and a surface placed at its right or bottom edge is
-    // anchored there, so that the compositor keeps it clear of them (SurfaceRoles.cpp).
-    if (!m_outputs.empty() && m_outputs.front().modeWidth > 0) {
-        const Output& o = m_outputs.front();
-        const int w = o.rotated ? o.modeHeight : o.modeWidth;
-        const int h = o.rotated ? o.modeWidth : o.modeHeight;
-        facts.width = w / o.scale;
-        facts.height = h / o.scale;
-    }
-    facts.workArea = {0, 0, facts.width, facts.height};
-    facts.dpi = 96; // windows are laid out in logical pixels; the buffer scale does the rest
-    return facts;
 }
 
 bool WaylandBackend::beginSystemMove(SurfaceId id, int, int, int) {

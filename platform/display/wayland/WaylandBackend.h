@@ -3,12 +3,16 @@
 // SurfaceRoles.cpp (layer surfaces and popups: what a shown surface is to the compositor),
 // Toplevels.cpp (framed windows: xdg_toplevel and its decoration), PointerInput.cpp (wl_pointer
 // to Events, the cursor), KeyboardInput.cpp (wl_keyboard through XkbKeyboard, the focus),
-// TextInput.cpp (an input method's text, text-input-v3). Pixels go through ShmPresenter.h. Only
-// files in this directory include it.
+// TextInput.cpp (an input method's text, text-input-v3), Outputs.cpp (the monitors and the
+// scale dialogs are laid out at), WindowScale.cpp (a window's pixels in logical coordinates).
+// Pixels go through ShmPresenter.h; the clipboard and drops through DataDevice.h, the primary
+// selection through PrimarySelection.h. Only files in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
 #include "platform/display/Wakeups.h"
+#include "platform/display/wayland/DataDevice.h"
+#include "platform/display/wayland/PrimarySelection.h"
 #include "platform/display/wayland/ShmPresenter.h"
 #include "platform/display/xkb/XkbKeyboard.h"
 
@@ -21,6 +25,7 @@
 #include <viewporter-client-protocol.h>
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
 #include <xdg-decoration-unstable-v1-client-protocol.h>
+#include <xdg-output-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>
 
 #include <cstdint>
@@ -58,12 +63,18 @@ public:
     void setTitle(SurfaceId id, const std::string& utf8) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    // A compositor blends every surface by its buffer's alpha.
+    bool composites() override { return !m_lost; }
+    void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override;
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
-    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
-    std::optional<std::string> clipboardText() override { return m_clipboard; }
+    void setDropTarget(SurfaceId id, bool accepts) override;
+    void setClipboardText(const std::string& utf8) override;
+    std::optional<std::string> clipboardText() override;
+    void setPrimaryText(const std::string& utf8) override;
+    std::optional<std::string> primaryText() override;
 
 private:
     struct Output {
@@ -72,7 +83,9 @@ private:
         int scale = 1;
         int modeWidth = 0; // the current mode, in the output's pixels
         int modeHeight = 0;
-        bool rotated = false; // a transform by 90 or 270 degrees
+        bool rotated = false;                // a transform by 90 or 270 degrees
+        zxdg_output_v1* xdgOutput = nullptr; // where xdg-output is offered
+        std::optional<Box> logical;          // the compositor's layout, from xdg-output
     };
 
     // What a shown surface is to the compositor.
@@ -95,13 +108,18 @@ private:
         zxdg_toplevel_decoration_v1* decoration = nullptr; // a toplevel's, where offered
         wp_viewport* viewport = nullptr;
         wp_fractional_scale_v1* fractional = nullptr;
-        SurfaceId parent = NoSurface;    // a popup's
-        bool grabbing = false;           // a popup that holds the pointer
-        bool configured = false;         // the role's first configure was answered
-        bool closed = false;             // the compositor took the layer surface away
-        int outputScale = 1;             // the largest scale of the outputs the surface is on
-        int preferredScale120 = 0;       // fractional-scale-v1's, in 120ths; 0 before it says
-        std::vector<wl_output*> outputs; // those the surface is on
+        SurfaceId parent = NoSurface; // a popup's
+        bool grabbing = false;        // a popup that holds the pointer
+        bool configured = false;      // the role's first configure was answered
+        bool closed = false;          // the compositor took the layer surface away
+        int outputScale = 1;          // the largest scale of the outputs the surface is on
+        int preferredScale120 = 0;    // fractional-scale-v1's, in 120ths; 0 before it says
+        // The window's pixels per logical pixel, in 120ths: 120 for a clock (drawn in logical
+        // pixels, the buffer scale doing the rest), the scale it was laid out at for a dialog,
+        // a menu or a tooltip (WindowScale.cpp).
+        int pixels120 = 120;
+        wl_output* layerOutput = nullptr; // the output a layer surface was made on
+        std::vector<wl_output*> outputs;  // those the surface is on
         std::unique_ptr<ShmPresenter> presenter;
     };
 
@@ -123,6 +141,28 @@ private:
     void applyInputRegion(Surface& surface);
     // Before a commit that moves the surface: its position applies once the compositor answers.
     void trackMove(Surface& surface, SurfaceId id);
+
+    // Outputs.cpp
+    Output* findOutput(wl_output* output);
+    void addOutput(std::uint32_t name, std::uint32_t version);
+    void watchLayout(Output& output);
+    // After the outputs said something: ScreenChanged when the monitors are no longer the ones
+    // last told.
+    void outputsChanged();
+    std::vector<Monitor> monitors() const;
+    const Output* outputAt(const Box& frame) const; // the one showing most of it, or the nearest
+    // The scale, in 120ths, dialogs, menus and tooltips are laid out at: the largest of the
+    // outputs', or of the fractional scales the compositor prefers for our surfaces.
+    int uiScale120() const;
+    static const zxdg_output_v1_listener xdgOutputListener;
+
+    // WindowScale.cpp
+    static bool laidOutAtScale(const Surface& surface);
+    // A length in the window's pixels in logical coordinates, and back.
+    static int toLogical(const Surface& surface, int pixels);
+    static double toPixels(const Surface& surface, double logical);
+    // The viewport's destination or the buffer scale, after the window's size is known.
+    void applyLogicalSize(Surface& surface);
 
     // SurfaceRoles.cpp
     void map(SurfaceId id, Surface& surface);
@@ -167,6 +207,9 @@ private:
     void releaseTextInput();
     static const zwp_text_input_v3_listener textInputListener;
 
+    // DataExchange.cpp
+    void startDataDevices();
+
     // PointerInput.cpp
     void bindPointer();
     void onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
@@ -204,7 +247,12 @@ private:
     zwp_relative_pointer_manager_v1* m_relativePointers = nullptr;
     zxdg_decoration_manager_v1* m_decorations = nullptr;
     zwp_text_input_manager_v3* m_textInputs = nullptr;
+    wl_data_device_manager* m_dataDevices = nullptr;
+    zwp_primary_selection_device_manager_v1* m_primarySelections = nullptr;
+    zxdg_output_manager_v1* m_xdgOutputs = nullptr;
     std::vector<Output> m_outputs;
+    std::vector<Monitor> m_toldMonitors; // as screen() last had them, for ScreenChanged
+    bool m_started = false;
 
     wl_pointer* m_pointer = nullptr;
     zwp_relative_pointer_v1* m_relative = nullptr;
@@ -246,7 +294,15 @@ private:
     std::vector<SurfaceId> m_toFlush; // surfaces a buffer release or a configure lets draw
     bool m_lost = false;
     bool m_lostReported = false;
-    std::optional<std::string> m_clipboard;
+    // The selections and drops, once the seat is known; without a seat (or the compositor's
+    // managers) only our own texts are kept.
+    std::unique_ptr<DataDevice> m_data;
+    std::unique_ptr<PrimarySelection> m_primary;
+    std::optional<std::string> m_clipboard;   // without m_data
+    std::optional<std::string> m_primaryText; // without m_primary
+    // The latest input event's serial, which setting a selection takes: a button, a pointer or a
+    // drag entering a surface of ours, a key.
+    std::uint32_t m_inputSerial = 0;
     // HLVRY_WAYLAND_TRACE set: what the compositor took is told on stderr, a line each (a
     // surface mapped, an input region set), for compositors no screenshot can be taken of.
     bool m_trace = false;

@@ -32,6 +32,15 @@ std::string quoted(const std::string& text) {
     return out + "\"";
 }
 
+// The box `"key": {"x": .., "y": .., "width": .., "height": ..` written last before `at`.
+bool boxBefore(const std::string& json, const std::string& key, std::size_t at, int box[4]) {
+    const std::size_t start = json.rfind("\"" + key + "\": {", at);
+    return start != std::string::npos &&
+           std::sscanf(json.c_str() + start + key.size() + 4,
+                       " { \"x\": %d , \"y\": %d , \"width\": %d , \"height\": %d", &box[0],
+                       &box[1], &box[2], &box[3]) == 4;
+}
+
 } // namespace
 
 std::optional<SwayWindow> swayWindow(const std::string& title) {
@@ -46,6 +55,15 @@ std::optional<SwayWindow> swayWindow(const std::string& title) {
     const std::size_t type = json.rfind("\"type\": ", name);
     window.floating =
         type != std::string::npos && json.compare(type, 22, "\"type\": \"floating_con\"") == 0;
+    // The container's place on the screen, and the view's within it.
+    int rect[4];
+    int view[4];
+    if (boxBefore(json, "rect", name, rect) && boxBefore(json, "window_rect", name, view)) {
+        window.left = rect[0] + view[0];
+        window.top = rect[1] + view[1];
+        window.width = view[2];
+        window.height = view[3];
+    }
     // A view's app id follows its name, before the next node's name.
     const std::size_t next = json.find("\"name\": ", name + 1);
     const std::size_t app = json.find("\"app_id\": \"", name);

@@ -11,6 +11,8 @@ struct SwayWindow {
     std::string appId;
     bool focused = false;
     bool floating = false;
+    // Where its own pixels lie on the screen (its decoration apart), in logical coordinates.
+    int left = 0, top = 0, width = 0, height = 0;
 };
 
 // The window titled `title` on the compositor named by SWAYSOCK, if sway shows one.

@@ -140,6 +140,10 @@ int VirtualPointer::height() const {
 }
 
 void VirtualPointer::moveTo(int x, int y) {
+    // The output's scale may have changed since the last event came: the extent is the
+    // logical size it has now.
+    if (wl_display_roundtrip(m_connection->display) < 0)
+        throw std::runtime_error("the compositor went away");
     const int w = width();
     const int h = height();
     // The extent is the output's size: a point at its right or bottom edge is off it.
