@@ -42,6 +42,9 @@ constexpr useconds_t grabRetryMicroseconds = 10000;
 // How long a poll that found nothing stands for the polls of waits that return at once.
 constexpr std::chrono::microseconds quietPollReuse{1000};
 
+// How often the pointer's buttons are looked at while the window manager moves a surface.
+constexpr std::chrono::milliseconds systemMoveCheck{20};
+
 constexpr int kLargestCoordinate = 32767;
 
 } // namespace
@@ -198,6 +201,8 @@ void X11Backend::destroySurface(SurfaceId id) {
     }
     if (m_inputGrab == id)
         m_inputGrab = NoSurface;
+    if (m_systemMove && m_systemMove->surface == id)
+        m_systemMove.reset();
     m_byWindow.erase(it->second.window);
     m_surfaces.erase(it);
     std::erase_if(m_pending, [id](const Event& e) { return e.surface == id; });
@@ -289,6 +294,14 @@ void X11Backend::present(SurfaceId id, const PixelView& pixels, std::span<const 
 }
 
 void X11Backend::push(const Event& event) {
+    if (m_systemMove) {
+        const unsigned bit = 1u << (m_systemMove->button - 1);
+        if ((event.kind == KindButtonRelease && event.button == m_systemMove->button) ||
+            (event.kind == EventKind::PointerMove && !(event.buttons & bit)))
+            m_systemMove.reset(); // the window system sees the move's end itself
+        else if (event.kind == EventKind::Moved && event.surface == m_systemMove->surface)
+            m_systemMove->moved = true;
+    }
     // Pointer motion is compressed: only the latest position of a run of moves counts.
     if (event.kind == EventKind::PointerMove && !m_pending.empty()) {
         Event& last = m_pending.back();
@@ -338,6 +351,11 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
         now - m_lastQuietPoll < quietPollReuse)
         return {};
     const int fd = m_lost ? -1 : ConnectionNumber(m_display);
+    if (m_systemMove && !haveEvents) {
+        // No event tells when the button comes up during the manager's move: look again soon.
+        const auto check = std::chrono::steady_clock::now() + systemMoveCheck;
+        deadline = deadline ? std::min(*deadline, check) : check;
+    }
     Wakeups::Result result =
         m_wakeups.wait(fd, m_session->fd(),
                        haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
@@ -352,6 +370,8 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
             XEventsQueued(m_display, QueuedAfterReading);
         drain(true);
     }
+    if (m_systemMove && !m_lost)
+        checkSystemMove();
     if (result.timeChanged)
         m_pending.push_back(makeEvent(EventKind::TimeChanged));
     if (result.endSession || (m_lost && !m_lostReported)) {
@@ -462,7 +482,45 @@ bool X11Backend::beginSystemMove(SurfaceId id, int x, int y, int button) {
     // The manager grabs the pointer itself; it cannot while the press's implicit grab is ours.
     XUngrabPointer(m_display, CurrentTime);
     sendMoveresize(surface->window, x, y, kMoveresizeMove, button);
+    m_systemMove = SystemMove{id, std::clamp(button, 1, 3), false};
     return true;
+}
+
+void X11Backend::checkSystemMove() {
+    Window root = 0;
+    Window child = 0;
+    int x = 0;
+    int y = 0;
+    int surfaceX = 0;
+    int surfaceY = 0;
+    unsigned state = 0;
+    if (!XQueryPointer(m_display, m_root, &root, &child, &x, &y, &surfaceX, &surfaceY, &state))
+        return;
+    // The events the server sent before its answer are in: one of them may show the end.
+    while (m_systemMove && XEventsQueued(m_display, QueuedAlready) > 0) {
+        XEvent event;
+        XNextEvent(m_display, &event);
+        dispatch(event);
+    }
+    if (!m_systemMove || (state & (Button1Mask << (m_systemMove->button - 1))))
+        return;
+    const SystemMove move = *m_systemMove;
+    m_systemMove.reset();
+    if (!find(move.surface))
+        return;
+    Event out = makeEvent(EventKind::PointerMove, move.surface);
+    out.x = x;
+    out.y = y;
+    if (move.moved) {
+        // The manager moved the window: its move ran, and ended with the release or waits for
+        // another; the window stays where it is.
+        cancelSystemMove(move.surface);
+    } else {
+        // The manager never moved it: the release went elsewhere before the manager's grab.
+        out.kind = KindButtonRelease;
+        out.button = move.button;
+    }
+    push(out);
 }
 
 void X11Backend::cancelSystemMove(SurfaceId id) {

@@ -131,6 +131,11 @@ private:
     bool windowManagerSupports(AtomId atom);
     // A _NET_WM_MOVERESIZE request about `window` to the window manager.
     void sendMoveresize(Window window, long x, long y, long action, long button);
+    // The end of the manager's move begun last, when no event of ours showed it: the button
+    // may have come up between our ungrab and the manager's grab, its release going to another
+    // window, and the manager may then never move the window or never stop. Once the pointer
+    // shows the button up, the move is called off and the window system hears of the release.
+    void checkSystemMove();
 
     // ScreenQuery.cpp: the monitors, and their changes (RandR notices, the manager's new
     // _NET_WORKAREA) told as one ScreenChanged.
@@ -190,6 +195,14 @@ private:
     std::unique_ptr<DragTarget> m_drops;
     std::unordered_set<unsigned> m_keysHeld; // key codes pressed and not yet released
     SurfaceId m_inputGrab = NoSurface;       // the surface holding the pointer and keyboard
+    // The manager's move begun by beginSystemMove, until an event or checkSystemMove shows
+    // the button up.
+    struct SystemMove {
+        SurfaceId surface = NoSurface;
+        int button = 1;
+        bool moved = false; // the manager has moved the surface since
+    };
+    std::optional<SystemMove> m_systemMove;
     std::map<SurfaceId, Surface> m_surfaces;
     std::unordered_map<Window, SurfaceId> m_byWindow;
     SurfaceId m_nextId = 1;
