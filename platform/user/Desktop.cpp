@@ -1,10 +1,13 @@
 #include "platform/user/internal/Desktop.h"
 
 #include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/FontMatcher.h"
 #include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/InputRouter.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +27,7 @@ Desktop::Desktop() {
 void Desktop::attach(std::unique_ptr<display::Backend> backend) {
     detach();
     m_backend = std::move(backend);
+    m_startUpOver = false;
 }
 
 void Desktop::detach() {
@@ -44,6 +48,7 @@ void Desktop::detach() {
     m_drops.clear();
     m_clipboard.clear();
     m_backend.reset();
+    m_startUpOver = false;
 }
 
 WindowObject* Desktop::window(HWND handle) const {
@@ -98,6 +103,29 @@ void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> d
         return;
     for (const display::Event& e : m_backend->wait(deadline))
         handleEvent(e);
+}
+
+void Desktop::waitForWork() {
+    const auto deadline = m_timerTable.nextDeadline();
+    kernel::Clock& clock = kernel::Clock::instance();
+    if (clock.isManual()) {
+        if (!deadline) {
+            std::fputs("the clock is manual and nothing can arrive: no timer is set\n", stderr);
+            std::abort();
+        }
+        clock.advanceTo(*deadline);
+        return;
+    }
+    if (!m_startUpOver) {
+        m_startUpOver = true;
+        endStartUp();
+    }
+    pumpDisplay(deadline);
+}
+
+void Desktop::endStartUp() {
+    gdi::FontMatcher::instance().release();
+    malloc_trim(0);
 }
 
 void Desktop::handleEvent(const display::Event& e) {

@@ -61,6 +61,11 @@ public:
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
     // Take what the display has for us already, without waiting.
     void pumpArrived();
+    // The one wait of every message loop (GetMessageA's, the open menu's) when nothing is left
+    // to take: for the display's events until the earliest timer's deadline. With the manual
+    // clock nothing can happen between deadlines, so the clock jumps to the next one instead.
+    // The first real wait ends the start-up (see endStartUp).
+    void waitForWork();
     // Send WM_TIMECHANGE to every top-level window.
     void broadcastTimeChange();
     // End of session: ask, tell, then quit with code 0.
@@ -74,6 +79,10 @@ public:
 private:
     Desktop();
     void handleEvent(const display::Event& e);
+    // Once a program first waits its start-up is over: the font configuration it chose its
+    // fonts with is let go (a later choice loads it again), and what it allocated and freed on
+    // the way goes back to the system. Runs again after the display is attached anew.
+    void endStartUp();
 
     std::unique_ptr<display::Backend> m_backend;
     std::map<HWND, std::unique_ptr<WindowObject>> m_windows;
@@ -89,6 +98,7 @@ private:
     OpenMenu m_openMenu;
     Drops m_drops;
     Clipboard m_clipboard;
+    bool m_startUpOver = false;
 };
 
 // The window that mouse input at this screen point reaches first below any capture: the
