@@ -81,7 +81,7 @@ bool MessageQueue::next(Entry& entry, const MessageFilter& filter, bool remove) 
         WindowObject* w = desktop.window(h);
         if (!w || !w->visible)
             return false;
-        if (!w->update.empty() || w->eraseNeeded) {
+        if (w->paint.pending()) {
             MSG m{h, WM_PAINT, 0, 0, 0, cursor};
             if (filter.matches(m)) {
                 out = m;
@@ -164,13 +164,11 @@ LRESULT DispatchMessageA(const MSG* msg) {
     }
     if (!msg->hwnd)
         return 0;
-    const LRESULT result = SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    // A window that does not paint still has to be validated, or WM_PAINT would never stop.
-    if (msg->message == WM_PAINT)
-        if (user::WindowObject* w = Desktop::instance().window(msg->hwnd)) {
-            w->update.clear();
-            w->eraseNeeded = false;
-        }
+    if (msg->message != WM_PAINT)
+        return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    const LRESULT result = SendMessageA(msg->hwnd, WM_PAINT, msg->wParam, msg->lParam);
+    if (user::WindowObject* w = Desktop::instance().window(msg->hwnd))
+        w->paint.afterPaintMessage();
     return result;
 }
 

@@ -1,3 +1,5 @@
+// Invalidation and painting over each window's user::PaintState (its methods are here), the
+// device contexts of windows, and window regions. Start at BeginPaint and EndPaint.
 #include "platform/user/Painting.h"
 
 #include "platform/gdi/RegionObject.h"
@@ -119,6 +121,50 @@ void shapeSurface(WindowObject& w) {
 
 } // namespace
 
+namespace user {
+
+void PaintState::invalidate(const Region& area, bool erase) {
+    Region::unite(m_update, area, m_update);
+    if (erase && !area.empty())
+        m_erase = true;
+}
+
+void PaintState::invalidateAll(const RECT& client) {
+    m_update = Region({0, 0, client.right, client.bottom});
+    m_erase = true;
+}
+
+void PaintState::validate() {
+    m_update.clear();
+    m_erase = false;
+}
+
+void PaintState::validate(const RegionBox& box) {
+    Region::subtract(m_update, Region(box), m_update);
+    if (m_update.empty())
+        m_erase = false;
+}
+
+PaintState::Taken PaintState::begin() {
+    Taken taken{std::move(m_update), m_erase};
+    m_update.clear();
+    m_erase = false;
+    m_painting = taken.area;
+    return taken;
+}
+
+Region PaintState::end() {
+    Region painted = std::move(m_painting);
+    m_painting.clear();
+    return painted;
+}
+
+void PaintState::afterPaintMessage() {
+    validate();
+}
+
+} // namespace user
+
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     if (!window) {
         for (HWND h : Desktop::instance().topLevels())
@@ -131,9 +177,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     Region area = clientBox(window);
     if (rect)
         Region::intersect(area, Region({rect->left, rect->top, rect->right, rect->bottom}), area);
-    Region::unite(w->update, area, w->update);
-    if (erase && !area.empty())
-        w->eraseNeeded = true;
+    w->paint.invalidate(area, erase != FALSE);
     return TRUE;
 }
 
@@ -146,9 +190,7 @@ BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
         return FALSE;
     Region area = clientBox(window);
     Region::intersect(area, object->region, area);
-    Region::unite(w->update, area, w->update);
-    if (erase && !area.empty())
-        w->eraseNeeded = true;
+    w->paint.invalidate(area, erase != FALSE);
     return TRUE;
 }
 
@@ -156,15 +198,10 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
     WindowObject* w = find(window);
     if (!w)
         return FALSE;
-    if (!rect) {
-        w->update.clear();
-        w->eraseNeeded = false;
-    } else {
-        Region::subtract(w->update, Region({rect->left, rect->top, rect->right, rect->bottom}),
-                         w->update);
-        if (w->update.empty())
-            w->eraseNeeded = false;
-    }
+    if (rect)
+        w->paint.validate({rect->left, rect->top, rect->right, rect->bottom});
+    else
+        w->paint.validate();
     return TRUE;
 }
 
@@ -172,17 +209,17 @@ BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL) {
     WindowObject* w = find(window);
     if (!w)
         return FALSE;
-    const RegionBox e = w->update.extents();
+    const RegionBox e = w->paint.update().extents();
     if (rect)
         *rect = {e.x1, e.y1, e.x2, e.y2};
-    return w->update.empty() ? FALSE : TRUE;
+    return w->paint.update().empty() ? FALSE : TRUE;
 }
 
 BOOL UpdateWindow(HWND window) {
     WindowObject* w = find(window);
     if (!w)
         return FALSE;
-    if (w->visible && (!w->update.empty() || w->eraseNeeded))
+    if (w->visible && w->paint.pending())
         SendMessageA(window, WM_PAINT, 0, 0);
     if ((w = find(window)))
         for (HWND c : std::vector<HWND>(w->children))
@@ -194,19 +231,16 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     WindowObject* w = find(window);
     if (!w || !paint)
         return nullptr;
-    Region update = std::move(w->update);
-    w->update.clear();
-    const bool erase = w->eraseNeeded;
-    w->eraseNeeded = false;
-    HDC dc = windowDC(*w, &update);
+    const user::PaintState::Taken taken = w->paint.begin();
+    HDC dc = windowDC(*w, &taken.area);
     if (!dc)
         return nullptr;
     *paint = {};
     paint->hdc = dc;
-    const RegionBox e = update.extents();
+    const RegionBox e = taken.area.extents();
     paint->rcPaint = {e.x1, e.y1, e.x2, e.y2};
     paint->fErase = TRUE;
-    if (erase)
+    if (taken.erase)
         paint->fErase =
             SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
@@ -215,6 +249,8 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     if (!paint)
         return FALSE;
+    if (WindowObject* w = find(window))
+        w->paint.end();
     ReleaseDC(window, paint->hdc);
     return TRUE;
 }

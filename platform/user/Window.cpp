@@ -64,8 +64,7 @@ void resizeBacking(WindowObject& w) {
 void invalidateAll(WindowObject& w) {
     RECT client;
     GetClientRect(w.handle, &client);
-    w.update = gdi::Region({0, 0, client.right, client.bottom});
-    w.eraseNeeded = true;
+    w.paint.invalidateAll(client);
     for (HWND c : w.children)
         if (WindowObject* child = find(c))
             invalidateAll(*child);

@@ -6,6 +6,7 @@
 #include "platform/gdi/internal/Bitmap.h"
 #include "platform/gdi/internal/Region.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/PaintState.h"
 #include "platform/user/internal/WindowClass.h"
 
 #include <memory>
@@ -40,8 +41,7 @@ struct WindowObject {
     std::optional<RECT> displayFrame;
 
     HRGN region = nullptr; // owned once SetWindowRgn accepted it
-    gdi::Region update;    // client coordinates
-    bool eraseNeeded = false;
+    PaintState paint;      // what is to be painted again (Painting.cpp)
     bool visible = false;
     bool enabled = true;
     bool destroying = false;
