@@ -217,15 +217,24 @@ void Desktop::tellSessionEnds(bool ending) {
 }
 
 void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {
+    const display::Box dirty{box.x1, box.y1, box.x2, box.y2};
+    present(top, std::span<const display::Box>(&dirty, 1));
+}
+
+void Desktop::present(WindowObject& top, std::span<const display::Box> boxes) {
     if (!m_backend || !top.backing || top.surface == display::NoSurface)
         return;
     gdi::Bitmap& b = *top.backing;
-    const display::Box dirty{std::max(0, box.x1), std::max(0, box.y1), std::min(b.width, box.x2),
-                             std::min(b.height, box.y2)};
-    if (dirty.empty())
-        return;
-    m_backend->present(top.surface, {b.pixels32(), b.width, b.height, b.width},
-                       std::span<const display::Box>(&dirty, 1));
+    std::vector<display::Box> dirty;
+    dirty.reserve(boxes.size());
+    for (const display::Box& box : boxes) {
+        const display::Box d{std::max(0, box.left), std::max(0, box.top),
+                             std::min(b.width, box.right), std::min(b.height, box.bottom)};
+        if (!d.empty())
+            dirty.push_back(d);
+    }
+    if (!dirty.empty())
+        m_backend->present(top.surface, {b.pixels32(), b.width, b.height, b.width}, dirty);
 }
 
 } // namespace user

@@ -2,6 +2,7 @@
 // request, and the Windows-style calls over it. Start at MessageQueue::next for the order.
 #include "platform/user/internal/MessageQueue.h"
 
+#include <cstdint>
 #include <utility>
 
 #include "platform/kernel/LocalTime.h"
@@ -166,9 +167,11 @@ LRESULT DispatchMessageA(const MSG* msg) {
         return 0;
     if (msg->message != WM_PAINT)
         return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    user::WindowObject* w = Desktop::instance().window(msg->hwnd);
+    const std::uint64_t begun = w ? w->paint.paintsBegun() : 0;
     const LRESULT result = SendMessageA(msg->hwnd, WM_PAINT, msg->wParam, msg->lParam);
-    if (user::WindowObject* w = Desktop::instance().window(msg->hwnd))
-        w->paint.afterPaintMessage();
+    if ((w = Desktop::instance().window(msg->hwnd)))
+        w->paint.afterPaintMessage(begun);
     return result;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -51,13 +52,37 @@ Region visibleInSurface(WindowObject& w) {
     return visible;
 }
 
-void presentDrawn(HWND window, HDC dc) {
+// A paint's area of more boxes than this is presented as the one box of what was drawn: each
+// box is a transfer of its own, and a few large ones cost less than many small ones.
+constexpr std::size_t kMostPresentedBoxes = 8;
+
+// Shows what a DC drew (device coordinates, the surface's): for a paint, within each box of its
+// area (`paintArea`, client coordinates), since the paint could draw nowhere else; otherwise the
+// box around all that was drawn.
+void presentDrawn(HWND window, HDC dc, const Region* paintArea) {
     gdi::DeviceContext* context = gdi::DeviceContext::from(dc);
     WindowObject* w = find(window);
     if (!context || !w)
         return;
-    if (auto drawn = context->takeDrawn())
-        Desktop::instance().present(*Desktop::instance().topLevelOf(w), *drawn);
+    const auto drawn = context->takeDrawn();
+    if (!drawn)
+        return;
+    Desktop& desktop = Desktop::instance();
+    WindowObject& top = *desktop.topLevelOf(w);
+    if (!paintArea || paintArea->size() > kMostPresentedBoxes) {
+        desktop.present(top, *drawn);
+        return;
+    }
+    const POINT o = user::clientOriginInSurface(*w);
+    display::Box dirty[kMostPresentedBoxes];
+    std::size_t count = 0;
+    for (const RegionBox& b : paintArea->boxes()) {
+        const display::Box box{std::max(b.x1 + o.x, drawn->x1), std::max(b.y1 + o.y, drawn->y1),
+                               std::min(b.x2 + o.x, drawn->x2), std::min(b.y2 + o.y, drawn->y2)};
+        if (!box.empty())
+            dirty[count++] = box;
+    }
+    desktop.present(top, std::span<const display::Box>(dirty, count));
 }
 
 HDC windowDC(WindowObject& w, const Region* limit) {
@@ -150,6 +175,7 @@ PaintState::Taken PaintState::begin() {
     m_update.clear();
     m_erase = false;
     m_painting = taken.area;
+    ++m_paintsBegun;
     return taken;
 }
 
@@ -159,8 +185,9 @@ Region PaintState::end() {
     return painted;
 }
 
-void PaintState::afterPaintMessage() {
-    validate();
+void PaintState::afterPaintMessage(std::uint64_t begunBefore) {
+    if (m_paintsBegun == begunBefore)
+        validate();
 }
 
 } // namespace user
@@ -249,9 +276,13 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     if (!paint)
         return FALSE;
-    if (WindowObject* w = find(window))
-        w->paint.end();
-    ReleaseDC(window, paint->hdc);
+    WindowObject* w = find(window);
+    const Region area = w ? w->paint.end() : Region();
+    gdi::DeviceContext* context = gdi::DeviceContext::from(paint->hdc);
+    if (context && context->kind() == gdi::ObjectKind::DC) {
+        presentDrawn(window, paint->hdc, w ? &area : nullptr);
+        gdi::ObjectTable::instance().remove(paint->hdc);
+    }
     return TRUE;
 }
 
@@ -268,7 +299,7 @@ int ReleaseDC(HWND window, HDC dc) {
     gdi::DeviceContext* context = gdi::DeviceContext::from(dc);
     if (!context || context->kind() != gdi::ObjectKind::DC)
         return 0;
-    presentDrawn(window, dc);
+    presentDrawn(window, dc, nullptr);
     return gdi::ObjectTable::instance().remove(dc) ? 1 : 0;
 }
 

@@ -73,8 +73,10 @@ public:
     // WM_QUERYENDSESSION, then WM_ENDSESSION with `ending`, to every top-level window.
     void tellSessionEnds(bool ending);
 
-    // Show a top-level window's backing pixels within `box` (surface coordinates).
+    // Show a top-level window's backing pixels within `box`, or within each of `boxes`
+    // (surface coordinates).
     void present(WindowObject& top, const gdi::RegionBox& box);
+    void present(WindowObject& top, std::span<const display::Box> boxes);
 
 private:
     Desktop();
