@@ -150,6 +150,7 @@ BOOL CClockWnd::TextFitsBitmap(const CString& strText) {
 void CClockWnd::OnTimer(UINT_PTR nIDEvent) {
     const CString strNew = BuildClockText();
     if (strNew != m_strText || m_bForceRender) {
+        const CString strShown = m_strText;
         m_strText = strNew;
 
         // A text grown wider than the bitmap (a longer date, a wider digit) would be cut at
@@ -174,16 +175,25 @@ void CClockWnd::OnTimer(UINT_PTR nIDEvent) {
         dcMem.SelectObject(pOldFont);
         dcMem.SelectObject(pOldBitmap);
 
-        if (m_bShapePicture && m_bmpPicture.GetSafeHandle())
-            MakeRegionFromBitmap(&m_bmpPicture, -1);
-        else
+        if (m_bShapePicture && m_bmpPicture.GetSafeHandle()) {
+            // The shape is the picture's, which changes only before the first render and with
+            // a forced one (the options dialog's): a new minute moves the text alone, and only
+            // where it is repaints.
+            if (m_bForceRender || strShown.IsEmpty()) {
+                MakeRegionFromBitmap(&m_bmpPicture, -1);
+            } else {
+                InvalidateRect(ShapeTextArea(strShown), FALSE);
+                InvalidateRect(ShapeTextArea(m_strText), FALSE);
+            }
+        } else {
             MakeRegionFromBitmap(&m_bmpText, -1);
+        }
 
         m_bForceRender = FALSE;
         dcMem.DeleteDC();
     }
 
-    InvalidateRect(nullptr, FALSE);
+    InvalidateSeconds();
     m_nTicks++;
     CRgnWnd::OnTimer(nIDEvent);
 }

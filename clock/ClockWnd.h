@@ -84,4 +84,23 @@ protected:
 private:
     // Whether strText, drawn where a render draws it, lies inside the text bitmap.
     BOOL TextFitsBitmap(const CString& strText);
+
+    // What a tick changes on the face, painted by ClockFace.cpp: the parts the seconds move,
+    // where the face shows them and where they go, or the clock text in picture-shape mode.
+    // The tick invalidates only those, so that it costs what it changes.
+    void InvalidateSeconds();
+    // The part of the face that the seconds place when painted at nPercent: the band's columns
+    // in colour mode, the whole face in picture-scroll mode, nothing with equal colours or in
+    // picture-shape mode, the whole face when nPercent is unknown (-1).
+    CRect SecondsArea(int nPercent) const;
+    // Where picture-shape mode draws strText, with room for glyphs that reach past their cell.
+    CRect ShapeTextArea(const CString& strText);
+    // The face as it is at nPercent, within the DC's clip (OnDraw reads the seconds).
+    void PaintFace(CDC* pDC, int nPercent);
+    // After a paint at nPercent: when the seconds moved but this paint could not move all of
+    // them, what it left is invalidated for the next paint.
+    void KeepSecondsWhole(CDC* pDC, int nPercent);
+
+    // The percentage of the minute the window shows, as its last paint drew it; -1 unknown.
+    int m_nPercentShown = -1;
 };
