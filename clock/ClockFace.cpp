@@ -145,9 +145,13 @@ void CClockWnd::KeepSecondsWhole(CDC* pDC, int nPercent) {
     // them. If they moved and this paint did not reach all of their old and new places (a part
     // of the window uncovered, or a second turned between the tick and its paint), those are
     // invalidated: the next paint, at once, moves them everywhere.
+    // Both are compared where they can be painted, within the client area.
     const CRect rcPaint = static_cast<CPaintDC*>(pDC)->m_ps.rcPaint;
-    const CRect rcOld = SecondsArea(m_nPercentShown);
-    const CRect rcNew = SecondsArea(nPercent);
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CRect rcOld, rcNew;
+    rcOld.IntersectRect(SecondsArea(m_nPercentShown), rcClient);
+    rcNew.IntersectRect(SecondsArea(nPercent), rcClient);
     if (nPercent != m_nPercentShown && !(Holds(rcPaint, rcOld) && Holds(rcPaint, rcNew))) {
         InvalidateRect(rcOld, FALSE);
         InvalidateRect(rcNew, FALSE);
