@@ -79,6 +79,8 @@ CString CClockWnd::BuildClockText() {
     GetLocalTime(&st);
     CString strTime;
     strTime.Format("%02d:%02d", st.wHour, st.wMinute);
+    if (!m_bShowDate)
+        return strTime; // the date would show nowhere: it is not formatted
 
     char szDate[kDateBufferSize] = "";
     const crt::time_t tNow = crt::time(nullptr);
@@ -86,9 +88,7 @@ CString CClockWnd::BuildClockText() {
     if (!pTime || crt::strftime(szDate, sizeof szDate, m_strDateFormat, pTime) == 0)
         szDate[0] = '\0';
 
-    if (m_bShowDate)
-        return CString(szDate) + " " + strTime;
-    return strTime;
+    return CString(szDate) + " " + strTime;
 }
 
 BOOL CClockWnd::ResizeToText() {
