@@ -5,6 +5,11 @@
 
 CClockApp theApp;
 
+// The clock takes keys in its options dialog, copies dropped file names to the clipboard.
+DWORD ProgramDisplayNeeds() {
+    return PDN_KEYBOARD | PDN_DIALOGS | PDN_CLIPBOARD | PDN_DROPS;
+}
+
 CClockApp::CClockApp() = default;
 
 BOOL CClockApp::InitInstance() {

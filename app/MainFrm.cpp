@@ -16,12 +16,12 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kMaxDroppedFiles = 64;
-constexpr int kTipTextSize = 128;
-constexpr UINT_PTR kAllFiles = 0xFFFFFFFF;
-constexpr int kTodaySize = 128;
-constexpr int kFallbackFontHeight = 70;
-constexpr UINT kMillisecondsPerSecond = 1000;
+constexpr UINT MaxDroppedFiles = 64;
+constexpr int TipTextSize = 128;
+constexpr UINT_PTR AllFiles = 0xFFFFFFFF;
+constexpr int TodaySize = 128;
+constexpr int FallbackFontHeight = 70;
+constexpr UINT MillisecondsPerSecond = 1000;
 
 // The clock's font as the clock itself makes it, at `nHeight` pixels.
 void CreateClockFont(CFont& font, int nHeight, BOOL bBold, BOOL bItalic, BOOL bUnderline,
@@ -95,7 +95,7 @@ void CMainFrame::OnOption() {
         dlg.m_nPictureMode = clock.m_bShapePicture == 1 ? 0 : 1;
 
         // The same fixed form as the tooltip's, whatever the clock's own date format.
-        char szToday[kTodaySize] = "";
+        char szToday[TodaySize] = "";
         const crt::time_t tNow = crt::time(nullptr);
         const crt::tm* pTime = crt::localtime(&tNow);
         if (!pTime || crt::strftime(szToday, sizeof szToday, "%#x %A", pTime) == 0)
@@ -131,15 +131,15 @@ void CMainFrame::OnOption() {
             }
 
             if (!clock.ResizeToText()) {
-                clock.m_nFontHeight = kFallbackFontHeight;
+                clock.m_nFontHeight = FallbackFontHeight;
                 clock.m_font.DeleteObject();
-                CreateClockFont(clock.m_font, kFallbackFontHeight, clock.m_bBold, clock.m_bItalic,
+                CreateClockFont(clock.m_font, FallbackFontHeight, clock.m_bBold, clock.m_bItalic,
                                 clock.m_bUnderline, clock.m_bStrikeOut, clock.m_strFaceName);
                 clock.ResizeToText();
             }
 
             clock.m_nTimerID = clock.SetTimer(
-                clock.m_nTimerID, static_cast<UINT>(clock.m_nInterval) * kMillisecondsPerSecond,
+                clock.m_nTimerID, static_cast<UINT>(clock.m_nInterval) * MillisecondsPerSecond,
                 nullptr);
             clock.InvalidateRect(nullptr, TRUE);
             clock.PostMessage(WM_TIMER, clock.m_nTimerID, 0);
@@ -152,10 +152,10 @@ void CMainFrame::OnOption() {
 }
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo) {
-    UINT nFiles = DragQueryFileA(hDropInfo, static_cast<UINT>(kAllFiles), nullptr, 0);
-    if (nFiles > kMaxDroppedFiles)
-        nFiles = kMaxDroppedFiles;
-    char szNames[kMaxDroppedFiles][MAX_PATH];
+    UINT nFiles = DragQueryFileA(hDropInfo, static_cast<UINT>(AllFiles), nullptr, 0);
+    if (nFiles > MaxDroppedFiles)
+        nFiles = MaxDroppedFiles;
+    char szNames[MaxDroppedFiles][MAX_PATH];
     for (UINT i = 0; i < nFiles; i++)
         DragQueryFileA(hDropInfo, i, szNames[i], MAX_PATH);
     DragFinish(hDropInfo);
@@ -212,7 +212,7 @@ BOOL CMainFrame::OnToolTipNeedText(UINT, NMHDR* pNMHDR, LRESULT* pResult) {
 
     // The text outlives the notification: the tooltip reads it after this returns.
     static CString s_strTip;
-    char szDate[kTipTextSize] = "";
+    char szDate[TipTextSize] = "";
     const crt::time_t tNow = crt::time(nullptr);
     const crt::tm* pTime = crt::localtime(&tNow);
     if (!pTime || crt::strftime(szDate, sizeof szDate, "%#x %A", pTime) == 0)

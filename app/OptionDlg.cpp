@@ -12,22 +12,22 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr UINT kMinInterval = 1;
-constexpr UINT kMaxInterval = 60;
+constexpr UINT MinInterval = 1;
+constexpr UINT MaxInterval = 60;
 // UDM_SETRANGE: the upper limit in the low word, the lower one in the high word.
-constexpr LPARAM kSpinRange = MAKELPARAM(kMaxInterval, kMinInterval);
+constexpr LPARAM SpinRange = MAKELPARAM(MaxInterval, MinInterval);
 
-constexpr int kPointsPerInch = 72;
-constexpr int kTenthsPerInch = 720; // tenths of a point
-constexpr int kTenthsPerPoint = 10;
-constexpr int kMinFontTenths = 150;  // 15 points
-constexpr int kMaxFontTenths = 5000; // 500 points
+constexpr int PointsPerInch = 72;
+constexpr int TenthsPerInch = 720; // tenths of a point
+constexpr int TenthsPerPoint = 10;
+constexpr int MinFontTenths = 150;  // 15 points
+constexpr int MaxFontTenths = 5000; // 500 points
 
 // Flags of the font dialog besides the screen fonts and effects: start from the LOGFONT, offer
 // no symbol or OEM fonts, accept only fonts that exist.
-constexpr DWORD kFontDialogFlags = CF_INITTOLOGFONTSTRUCT | CF_ANSIONLY | CF_FORCEFONTEXIST;
+constexpr DWORD FontDialogFlags = CF_INITTOLOGFONTSTRUCT | CF_ANSIONLY | CF_FORCEFONTEXIST;
 
-constexpr char kPictureFilter[] = "Bitmap file (*.bmp)|*.bmp|All file (*.*)|*.*|";
+constexpr char PictureFilter[] = "Bitmap file (*.bmp)|*.bmp|All file (*.*)|*.*|";
 
 } // namespace
 
@@ -41,7 +41,7 @@ COptionDlg::~COptionDlg() = default;
 void COptionDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_INTERVAL, m_nInterval);
-    DDV_MinMaxUInt(pDX, m_nInterval, kMinInterval, kMaxInterval);
+    DDV_MinMaxUInt(pDX, m_nInterval, MinInterval, MaxInterval);
     DDX_Text(pDX, IDC_PICTURE_PATH, m_strPicturePath);
     DDX_Check(pDX, IDC_USE_BITMAP, m_bUseBitmap);
     DDX_Text(pDX, IDC_TODAY, m_strToday);
@@ -55,9 +55,9 @@ BOOL COptionDlg::OnInitDialog() {
     CClientDC dc(this);
     m_nLogPixelsY = dc.GetDeviceCaps(LOGPIXELSY);
 
-    SendDlgItemMessage(IDC_SPIN_INTERVAL, UDM_SETRANGE, 0, kSpinRange);
+    SendDlgItemMessage(IDC_SPIN_INTERVAL, UDM_SETRANGE, 0, SpinRange);
     // A screen without a DPI would divide by zero; it shows no size then.
-    const int nPoints = m_nLogPixelsY ? m_nFontHeight * kPointsPerInch / m_nLogPixelsY : 0;
+    const int nPoints = m_nLogPixelsY ? m_nFontHeight * PointsPerInch / m_nLogPixelsY : 0;
     SetDlgItemInt(IDC_POINT, static_cast<UINT>(nPoints), TRUE);
     SetDlgItemText(IDC_FACENAME, m_logFont.lfFaceName);
 
@@ -81,18 +81,18 @@ void COptionDlg::OnSecColorRef() {
 void COptionDlg::OnFontRef() {
     CFontDialog dlg(nullptr, CF_SCREENFONTS | CF_EFFECTS, nullptr, nullptr);
     dlg.m_lf = m_logFont;
-    dlg.m_cf.Flags |= kFontDialogFlags;
+    dlg.m_cf.Flags |= FontDialogFlags;
     dlg.m_cf.rgbColors = m_crText;
     if (dlg.DoModal() != IDOK)
         return;
 
     m_logFont = dlg.m_lf;
     int nTenths = dlg.GetSize();
-    if (nTenths > kMaxFontTenths)
-        nTenths = kMaxFontTenths;
-    if (nTenths < kMinFontTenths)
-        nTenths = kMinFontTenths;
-    m_nFontHeight = nTenths * m_nLogPixelsY / kTenthsPerInch;
+    if (nTenths > MaxFontTenths)
+        nTenths = MaxFontTenths;
+    if (nTenths < MinFontTenths)
+        nTenths = MinFontTenths;
+    m_nFontHeight = nTenths * m_nLogPixelsY / TenthsPerInch;
     m_strFaceName = dlg.GetFaceName();
     m_bStrikeOut = dlg.m_lf.lfStrikeOut;
     m_bUnderline = dlg.m_lf.lfUnderline;
@@ -104,7 +104,7 @@ void COptionDlg::OnFontRef() {
     m_brText.CreateSolidBrush(m_crText);
 
     SetDlgItemText(IDC_FACENAME, m_strFaceName);
-    SetDlgItemInt(IDC_POINT, static_cast<UINT>(nTenths / kTenthsPerPoint), TRUE);
+    SetDlgItemInt(IDC_POINT, static_cast<UINT>(nTenths / TenthsPerPoint), TRUE);
     GetDlgItem(IDC_TEXTCOLOR)->Invalidate(FALSE);
 }
 
@@ -124,7 +124,7 @@ HBRUSH COptionDlg::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
 }
 
 void COptionDlg::OnPictureRef() {
-    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, kPictureFilter,
+    CFileDialog dlg(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, PictureFilter,
                     nullptr);
     if (dlg.DoModal() != IDOK)
         return;

@@ -45,7 +45,8 @@ class Host {
 public:
     Host(int mode, int size) {
         kernel::setProgramPath("Hlvry");
-        kernel::Clock::instance().useManual(std::chrono::system_clock::from_time_t(1766234040));
+        kernel::Clock::instance().useManual(
+            kernel::Clock::WallTime(std::chrono::seconds(1766234040)));
         user::Desktop::instance().attach(std::make_unique<display::HeadlessBackend>());
         m_app.SetRegistryKey("Korvessa Lab");
         crt::setlocale(LC_ALL, "Japanese");

@@ -2,7 +2,7 @@
 // check box and a push button (their smooth edges supersampled) at 96 and at 192 DPI, and
 // DrawTextA wrapping a label over several lines.
 #include "platform/WinApi.h"
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 #include "platform/user/internal/UiFont.h"
 #include "tests/support/TestDib.h"
 

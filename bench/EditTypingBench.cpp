@@ -9,8 +9,8 @@
 #include "platform/WinApi.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/internal/Clock.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +32,8 @@ INT_PTR dialogProc(HWND, UINT message, WPARAM, LPARAM) {
 class Host {
 public:
     Host() {
-        kernel::Clock::instance().useManual(std::chrono::system_clock::from_time_t(1766234040));
+        kernel::Clock::instance().useManual(
+            kernel::Clock::WallTime(std::chrono::seconds(1766234040)));
         auto screen = std::make_unique<display::HeadlessBackend>();
         m_screen = screen.get();
         user::Desktop::instance().attach(std::move(screen));

@@ -16,7 +16,7 @@ void dispatchPending() {
 }
 
 void BM_LightClockTickUnchangedText(benchmark::State& state) {
-    kernel::Clock::instance().useManual(std::chrono::system_clock::from_time_t(1766234040));
+    kernel::Clock::instance().useManual(kernel::Clock::WallTime(std::chrono::seconds(1766234040)));
     user::Desktop::instance().attach(std::make_unique<display::HeadlessBackend>());
     HWND window = InitLightClock(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
     dispatchPending();
@@ -32,7 +32,7 @@ void BM_LightClockTickUnchangedText(benchmark::State& state) {
 BENCHMARK(BM_LightClockTickUnchangedText)->Unit(benchmark::kMicrosecond)->Iterations(500);
 
 void BM_LightClockTickNewMinute(benchmark::State& state) {
-    kernel::Clock::instance().useManual(std::chrono::system_clock::from_time_t(1766234040));
+    kernel::Clock::instance().useManual(kernel::Clock::WallTime(std::chrono::seconds(1766234040)));
     user::Desktop::instance().attach(std::make_unique<display::HeadlessBackend>());
     HWND window = InitLightClock(GetModuleHandleA(nullptr), SW_SHOWNORMAL);
     dispatchPending();

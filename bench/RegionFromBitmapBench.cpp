@@ -83,7 +83,7 @@ class Window : public CRgnWnd {};
 
 struct Fixture {
     Fixture() {
-        kernel::Clock::instance().useManual(std::chrono::system_clock::now());
+        kernel::Clock::instance().useManual(kernel::Clock::instance().now());
         user::Desktop::instance().attach(std::make_unique<display::HeadlessBackend>());
         wnd.Create(CRect(0, 0, 100, 100), nullptr, TRUE);
     }

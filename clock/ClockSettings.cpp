@@ -6,27 +6,27 @@
 
 namespace {
 
-constexpr int kPosMin = -2000;
-constexpr int kPosMax = 10000;
-constexpr int kDefaultPos = 100;
-constexpr int kDefaultFontHeight = 70;
+constexpr int PosMin = -2000;
+constexpr int PosMax = 10000;
+constexpr int DefaultPos = 100;
+constexpr int DefaultFontHeight = 70;
 
 } // namespace
 
 BOOL CClockWnd::LoadSettings() {
     CWinApp* pApp = AfxGetApp();
 
-    m_nPosX = pApp->GetProfileInt("Pos", "x", kDefaultPos);
-    m_nPosY = pApp->GetProfileInt("Pos", "y", kDefaultPos);
-    if (m_nPosX < kPosMin || m_nPosX > kPosMax)
-        m_nPosX = kDefaultPos;
-    if (m_nPosY < kPosMin || m_nPosY > kPosMax)
-        m_nPosY = kDefaultPos;
+    m_nPosX = pApp->GetProfileInt("Pos", "x", DefaultPos);
+    m_nPosY = pApp->GetProfileInt("Pos", "y", DefaultPos);
+    if (m_nPosX < PosMin || m_nPosX > PosMax)
+        m_nPosX = DefaultPos;
+    if (m_nPosY < PosMin || m_nPosY > PosMax)
+        m_nPosY = DefaultPos;
 
     m_crText = static_cast<COLORREF>(pApp->GetProfileInt("Font", "color", 0xFF0000));
-    m_nFontHeight = pApp->GetProfileInt("Font", "height", kDefaultFontHeight);
+    m_nFontHeight = pApp->GetProfileInt("Font", "height", DefaultFontHeight);
     if (m_nFontHeight <= 10 || m_nFontHeight >= 500)
-        m_nFontHeight = kDefaultFontHeight;
+        m_nFontHeight = DefaultFontHeight;
 
     m_bShowDate = pApp->GetProfileInt("Date", "Show", 0);
     m_strDateFormat = pApp->GetProfileString("Date", "Format", "%#x %A");
@@ -40,6 +40,11 @@ BOOL CClockWnd::LoadSettings() {
     m_bItalic = pApp->GetProfileInt("Font", "italic", 0);
     m_crSec = static_cast<COLORREF>(pApp->GetProfileInt("Sec", "color", 0xFFFF00));
     m_nInterval = pApp->GetProfileInt("Sec", "interval", 2);
+    // An interval below one second is read as one: taken as it stands, 0 would ask for the
+    // shortest timer and a negative one for the longest (24.8 days without a new time). Longer
+    // intervals than the options dialog offers stay as stored; they only tick slowly.
+    if (m_nInterval < 1)
+        m_nInterval = 1;
     m_bFullDrag = pApp->GetProfileInt("Option", "FullDrag", 1);
     m_bUseBitmap = pApp->GetProfileInt("PictImage", "UseBitmap", 0);
     m_bShapePicture = pApp->GetProfileInt("PictImage", "ShapePicture", 0);
@@ -58,11 +63,13 @@ BOOL CClockWnd::LoadSettings() {
 
 BOOL CClockWnd::SaveSettings() {
     CWinApp* pApp = AfxGetApp();
-    CRect rcWindow;
-    GetWindowRect(&rcWindow);
-
-    pApp->WriteProfileInt("Pos", "x", rcWindow.left);
-    pApp->WriteProfileInt("Pos", "y", rcWindow.top);
+    // A window that is gone has no position: the one saved last stays.
+    if (::IsWindow(GetSafeHwnd())) {
+        CRect rcWindow;
+        GetWindowRect(&rcWindow);
+        pApp->WriteProfileInt("Pos", "x", rcWindow.left);
+        pApp->WriteProfileInt("Pos", "y", rcWindow.top);
+    }
     pApp->WriteProfileInt("Font", "color", static_cast<int>(m_crText));
     pApp->WriteProfileInt("Font", "height", m_nFontHeight);
     pApp->WriteProfileInt("Date", "Show", m_bShowDate);

@@ -4,6 +4,7 @@
 // ClockSettings.cpp. Start at Create, then OnTimer.
 #include "clock/ClockWnd.h"
 
+#include <algorithm>
 #include <climits>
 
 IMPLEMENT_DYNAMIC(CClockWnd, CRgnWnd)
@@ -19,6 +20,7 @@ ON_WM_NCLBUTTONDOWN()
 ON_WM_MOUSEMOVE()
 ON_WM_LBUTTONUP()
 ON_WM_DROPFILES()
+ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
 namespace {
@@ -113,6 +115,12 @@ BOOL CClockWnd::ResizeToText() {
         }
     }
 
+    // No bitmap is larger than the largest the system makes, so neither is the window: a text
+    // wider than that is cut at the right edge, as one that outgrows the bitmap between resizes
+    // is, rather than leaving the clock without a bitmap.
+    nWidth = std::min<int>(nWidth, MAX_BITMAP_SIDE);
+    nHeight = std::min<int>(nHeight, MAX_BITMAP_SIDE);
+
     SetWindowPos(nullptr, 0, 0, nWidth, nHeight, SWP_NOMOVE | SWP_NOZORDER);
 
     HBITMAP hBitmap = CreateDib24(dc, nWidth, nHeight);
@@ -138,13 +146,15 @@ HBITMAP CreateDib24(HDC hDC, int nWidth, int nHeight) {
 BOOL CClockWnd::TextFitsBitmap(const CString& strText) {
     BITMAP bm;
     if (!m_bmpText.GetSafeHandle() || !m_bmpText.GetBitmap(&bm))
-        return TRUE; // nothing to fit into: ResizeToText already failed
+        return FALSE; // the last ResizeToText failed: try again rather than show nothing new
     CClientDC dc(this);
     CFont* pOldFont = dc.SelectObject(&m_font);
     const CSize sizeExtent = dc.GetTextExtent(strText);
     dc.SelectObject(pOldFont);
     const int nLeft = m_bItalic ? 0 : kTextLeftUpright;
-    return nLeft + sizeExtent.cx <= bm.bmWidth && sizeExtent.cy <= bm.bmHeight;
+    // A bitmap of the largest size holds what it can of a text larger still.
+    return (nLeft + sizeExtent.cx <= bm.bmWidth || bm.bmWidth >= MAX_BITMAP_SIDE) &&
+           (sizeExtent.cy <= bm.bmHeight || bm.bmHeight >= MAX_BITMAP_SIDE);
 }
 
 void CClockWnd::OnTimer(UINT_PTR nIDEvent) {
@@ -224,6 +234,12 @@ void CClockWnd::OnClockOption() {
 }
 
 void CClockWnd::OnClockClose() {
+    PostToMainWindow(WM_CLOSE, 0);
+}
+
+// A close asked for from outside (the window manager's close, Alt+F4) ends the program as the
+// menu's "Close" does, instead of destroying the clock and leaving the program without it.
+void CClockWnd::OnClose() {
     PostToMainWindow(WM_CLOSE, 0);
 }
 

@@ -25,15 +25,16 @@ public:
     // Reads every setting into the members (with the defaults and limits of each), then loads
     // the picture when one is asked for. Always TRUE.
     BOOL LoadSettings();
-    // Writes the settings the program owns, the position from where the window really is.
-    // Always TRUE; a write that fails does not stop the others.
+    // Writes the settings the program owns, the position from where the window really is (and
+    // none without a window). Always TRUE; a write that fails does not stop the others.
     BOOL SaveSettings();
 
     // Makes the window, its font and its text bitmap, sizes it, starts the timer and posts the
     // first tick. Non-zero on success.
     BOOL Create(const RECT& rect, CWnd* pParentWnd, BOOL bTopMost) override;
     // Sizes the window and makes a new text bitmap for the current clock text (or the
-    // picture's size in picture-shape mode). FALSE when the bitmap cannot be made.
+    // picture's size in picture-shape mode), neither larger than the largest bitmap
+    // (MAX_BITMAP_SIDE). FALSE when the bitmap cannot be made.
     BOOL ResizeToText();
     // The text to show now: "HH:MM" of the system's local time, after the date when it is shown.
     CString BuildClockText();
@@ -79,10 +80,13 @@ protected:
     void OnMouseMove(UINT nFlags, CPoint point) override;
     void OnLButtonUp(UINT nFlags, CPoint point) override;
     void OnDropFiles(HDROP hDropInfo) override;
+    void OnClose() override;
     DECLARE_MESSAGE_MAP()
 
 private:
-    // Whether strText, drawn where a render draws it, lies inside the text bitmap.
+    // Whether a new text bitmap would not hold more of strText, drawn where a render draws it:
+    // it lies inside the bitmap, or the bitmap is of the largest size where it does not. FALSE
+    // when there is no bitmap.
     BOOL TextFitsBitmap(const CString& strText);
 
     // What a tick changes on the face, painted by ClockFace.cpp: the parts the seconds move,

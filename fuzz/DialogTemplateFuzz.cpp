@@ -1,8 +1,8 @@
 // Fuzz target for dialog templates: any input is read (classic or extended) or refused without a
 // bad access, and what was read, written again as an extended template by the builder's writer,
 // reads back to the same fields.
-#include "platform/user/internal/DialogTemplate.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/dialog/internal/DialogTemplate.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 // Fuzz target for reading the user's folders file (user-dirs.dirs), which the file dialog reads
 // for its places: any input gives absolute, normalised paths without control characters, none
 // of them the home folder, none twice, never more of them than the input has lines.
-#include "platform/comdlg/internal/UserPlaces.h"
+#include "platform/comdlg/file/internal/UserPlaces.h"
 
 #include <algorithm>
 #include <cstddef>

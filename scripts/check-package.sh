@@ -13,6 +13,12 @@ root="$(mktemp -d)"
 trap 'rm -rf "$root"' EXIT
 dpkg-deb -x "$deb" "$root"
 
+echo "dependencies"
+# What the programs load at run time rather than link, which dpkg-shlibdeps cannot see.
+depends=$(dpkg-deb -f "$deb" Depends)
+needed=libsystemd0 # sd-bus, for the desktop's file chooser
+grep -qE "(^|, )$needed( |,|$)" <<<"$depends" || { echo "Depends lacks $needed: $depends" >&2; exit 1; }
+
 echo "desktop entries"
 desktop-file-validate "$root"/usr/share/applications/*.desktop
 

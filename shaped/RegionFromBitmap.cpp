@@ -1,7 +1,9 @@
 // MakeRegionFromBitmap: the scan that cuts a window to the shape of a DIB section. It reads the
 // pixel memory directly, row by row from the picture's top (the last stored row of a bottom-up
 // section), and unites one one-pixel-high rectangle per run of kept pixels into the region.
-// Which pixels of a row are kept, and where its runs are, ForEachDibRowRun finds.
+// Which pixels of a row are kept, and where its runs are, ForEachDibRowRun finds. Where the
+// display blends, the window system smooths the region's edges with the text drawn into the
+// bitmap (SmoothWindowRgn); a picture keeps its hard outline.
 #include "shaped/RgnWnd.h"
 
 BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
@@ -50,6 +52,7 @@ BOOL CRgnWnd::MakeRegionFromBitmap(CBitmap* pBitmap, int nKey) {
     if (m_rgnWindow.CreateRectRgn(0, 0, 0, 0)) {
         m_rgnWindow.CopyRgn(&rgnAll);
         SetWindowRgn(m_rgnWindow, TRUE);
+        SmoothWindowRgn(m_hWnd, static_cast<HBITMAP>(pBitmap->GetSafeHandle()));
         InvalidateRect(nullptr, TRUE);
     }
     return TRUE;

@@ -85,7 +85,7 @@ int main(int argc, char** argv) {
                      argv[0]);
         return 2;
     }
-    auto start = std::chrono::system_clock::now();
+    kernel::Clock::WallTime start = kernel::Clock::instance().now();
     if (options.time) {
         std::tm tm{};
         const char* end = strptime(options.time, "%Y-%m-%dT%H:%M:%S", &tm);
@@ -94,7 +94,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         tm.tm_isdst = -1;
-        start = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+        start = kernel::Clock::WallTime(std::chrono::seconds(std::mktime(&tm)));
     }
     ScratchSettings scratch;
     if (!scratch.make(options.settings)) {

@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: %s OUT.png [YYYY-MM-DDTHH:MM:SS] [milliseconds]\n", argv[0]);
         return 2;
     }
-    auto start = std::chrono::system_clock::now();
+    kernel::Clock::WallTime start = kernel::Clock::instance().now();
     if (argc > 2) {
         std::tm tm{};
         if (!strptime(argv[2], "%Y-%m-%dT%H:%M:%S", &tm)) {
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
             return 2;
         }
         tm.tm_isdst = -1;
-        start = std::chrono::system_clock::from_time_t(std::mktime(&tm));
+        start = kernel::Clock::WallTime(std::chrono::seconds(std::mktime(&tm)));
     }
     const long runFor = argc > 3 ? std::strtol(argv[3], nullptr, 10) : 3000;
 

@@ -9,10 +9,10 @@
 namespace {
 
 // Room for the longest string of the framework's tables, in UTF-8.
-constexpr int kStringSize = 512;
+constexpr int StringSize = 512;
 
 CString loadString(UINT id) {
-    char text[kStringSize] = "";
+    char text[StringSize] = "";
     if (::LoadStringA(AfxGetInstanceHandle(), id, text, sizeof text) <= 0)
         text[0] = '\0';
     return text;

@@ -2,13 +2,13 @@
 
 namespace {
 
-constexpr int kCustomColours = 16;
-constexpr COLORREF kWhite = 0x00FFFFFF;
+constexpr int CustomColours = 16;
+constexpr COLORREF White = 0x00FFFFFF;
 
 COLORREF* customColours() {
-    static COLORREF colours[kCustomColours] = {kWhite, kWhite, kWhite, kWhite, kWhite, kWhite,
-                                               kWhite, kWhite, kWhite, kWhite, kWhite, kWhite,
-                                               kWhite, kWhite, kWhite, kWhite};
+    static COLORREF colours[CustomColours] = {White, White, White, White, White, White,
+                                              White, White, White, White, White, White,
+                                              White, White, White, White};
     return colours;
 }
 

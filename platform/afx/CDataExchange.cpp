@@ -5,7 +5,7 @@
 #include "platform/afx/CWnd.h"
 #include "platform/user/Button.h"
 #include "platform/user/Edit.h"
-#include "platform/user/internal/DialogControls.h"
+#include "platform/user/dialog/internal/DialogControls.h"
 
 #include <algorithm>
 #include <climits>
@@ -17,16 +17,16 @@ namespace {
 
 // The characters of a control's text that a number is read from, as many as a 32-character
 // buffer holds with its terminating zero.
-constexpr int kNumberTextSize = 32;
-constexpr int kMaxCheckState = 2;
-constexpr int kNoRadio = -1;
+constexpr int NumberTextSize = 32;
+constexpr int MaxCheckState = 2;
+constexpr int NoRadio = -1;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
 // The message box of a failed exchange: an OK button and the exclamation icon.
-constexpr UINT kValidationBox = MB_OK | MB_ICONEXCLAMATION;
+constexpr UINT ValidationBox = MB_OK | MB_ICONEXCLAMATION;
 
 } // namespace
 
@@ -56,7 +56,7 @@ void CDataExchange::Fail() {
 }
 
 BOOL ParseUnsignedText(LPCSTR text, UINT* value) {
-    const std::string field = std::string(text).substr(0, kNumberTextSize - 1);
+    const std::string field = std::string(text).substr(0, NumberTextSize - 1);
     std::size_t i = 0;
     while (i < field.size() && isBlank(field[i]))
         ++i;
@@ -82,16 +82,16 @@ void DDX_Text(CDataExchange* pDX, int nIDC, UINT& value) {
         return;
     HWND control = pDX->PrepareEditCtrl(nIDC);
     if (!pDX->m_bSaveAndValidate) {
-        char text[kNumberTextSize];
+        char text[NumberTextSize];
         std::snprintf(text, sizeof text, "%u", value);
         ::SetWindowTextA(control, text);
         return;
     }
-    char text[kNumberTextSize] = "";
+    char text[NumberTextSize] = "";
     ::GetWindowTextA(control, text, sizeof text);
     UINT number = 0;
     if (!ParseUnsignedText(text, &number)) {
-        AfxMessageBox(AFX_IDP_PARSE_UINT, kValidationBox);
+        AfxMessageBox(AFX_IDP_PARSE_UINT, ValidationBox);
         pDX->Fail();
         return;
     }
@@ -119,7 +119,7 @@ void DDX_Check(CDataExchange* pDX, int nIDC, int& value) {
         value = static_cast<int>(::SendMessageA(control, BM_GETCHECK, 0, 0));
         return;
     }
-    if (value < 0 || value > kMaxCheckState)
+    if (value < 0 || value > MaxCheckState)
         value = 0;
     ::SendMessageA(control, BM_SETCHECK, static_cast<WPARAM>(value), 0);
 }
@@ -129,7 +129,7 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
         return;
     HWND control = pDX->PrepareCtrl(nIDC);
     if (pDX->m_bSaveAndValidate)
-        value = kNoRadio;
+        value = NoRadio;
     // The group: this control and the controls after it, in the dialog's order, up to the next
     // one with WS_GROUP. Disabled and hidden radio buttons count as well.
     const std::vector<HWND> controls = user::dialogControls(pDX->m_pDlgWnd->m_hWnd);
@@ -154,12 +154,12 @@ void DDX_Radio(CDataExchange* pDX, int nIDC, int& value) {
 void DDV_MinMaxUInt(CDataExchange* pDX, UINT value, UINT minVal, UINT maxVal) {
     if (pDX->Failed() || !pDX->m_bSaveAndValidate || (value >= minVal && value <= maxVal))
         return;
-    char low[kNumberTextSize];
-    char high[kNumberTextSize];
+    char low[NumberTextSize];
+    char high[NumberTextSize];
     std::snprintf(low, sizeof low, "%u", minVal);
     std::snprintf(high, sizeof high, "%u", maxVal);
     CString message;
     AfxFormatString2(message, AFX_IDP_PARSE_INT_RANGE, low, high);
-    AfxMessageBox(message, kValidationBox);
+    AfxMessageBox(message, ValidationBox);
     pDX->Fail();
 }

@@ -15,7 +15,7 @@ const CRect CFrameWnd::rectDefault(CW_USEDEFAULT, CW_USEDEFAULT, 0, 0);
 
 namespace {
 
-constexpr int kTitleLength = 256;
+constexpr int TitleLength = 256;
 
 } // namespace
 
@@ -26,8 +26,8 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     m_nIDHelp = nIDResource;
     const HINSTANCE hInst = AfxGetInstanceHandle();
 
-    char szTitle[kTitleLength] = "";
-    if (::LoadStringA(hInst, nIDResource, szTitle, kTitleLength) > 0)
+    char szTitle[TitleLength] = "";
+    if (::LoadStringA(hInst, nIDResource, szTitle, TitleLength) > 0)
         m_strTitle = szTitle;
 
     // The class carries the resource's icon; the same icon gives the same class.
@@ -77,6 +77,14 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
 void CFrameWnd::OnClose() {
     CWinApp* pApp = AfxGetApp();
     if (pApp && pApp->m_pMainWnd == this) {
+        // A modal dialog runs inside one of the application's handlers, which goes on with its
+        // objects once the dialog returns: end the dialog as Cancel, and close once its loop has
+        // returned. Nested dialogs end one at a time, the innermost first.
+        if (HWND hModal = ::GetRunningModalDialog(m_hWnd)) {
+            ::EndDialog(hModal, IDCANCEL);
+            PostMessage(WM_CLOSE);
+            return;
+        }
         // The application ends: nothing of it stays on screen while it does.
         ShowWindow(SW_HIDE);
         ::ShowOwnedPopups(m_hWnd, FALSE);

@@ -48,8 +48,8 @@ protected:
     BOOL m_bAutoDelete = TRUE;
 
     int OnCreate(LPCREATESTRUCT cs) override;
-    // The main window's close: hide the application's windows, then DestroyWindow. Any other
-    // frame is simply destroyed.
+    // The main window's close: end a modal dialog running over it as Cancel first, then hide
+    // the application's windows and DestroyWindow. Any other frame is simply destroyed.
     void OnClose() override;
     void PostNcDestroy() override;
 

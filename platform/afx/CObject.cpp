@@ -2,11 +2,11 @@
 
 namespace {
 // The schema number of a class that is not serialised.
-constexpr UINT kNoSchema = 0xFFFF;
+constexpr UINT NoSchema = 0xFFFF;
 } // namespace
 
-const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)),
-                                             kNoSchema, nullptr, nullptr};
+const CRuntimeClass CObject::classCObject = {"CObject", static_cast<int>(sizeof(CObject)), NoSchema,
+                                             nullptr, nullptr};
 
 const CRuntimeClass* CObject::GetRuntimeClass() const {
     return &classCObject;

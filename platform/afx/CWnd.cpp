@@ -49,7 +49,7 @@ UINT high(LPARAM v) {
     return HIWORD(static_cast<DWORD_PTR>(v));
 }
 
-constexpr std::array<Invoker, AfxSig_count> invokers = [] {
+constexpr std::array<Invoker, AfxSig_count> Invokers = [] {
     std::array<Invoker, AfxSig_count> t{};
     t[AfxSig_vv] = [](CWnd& w, AFX_PMSG f, WPARAM, LPARAM) -> LRESULT {
         (w.*as<void (CWnd::*)()>(f))();
@@ -335,9 +335,9 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result)
         r = reinterpret_cast<LRESULT>(brush);
     } else {
         const AFX_MSGMAP_ENTRY* e = AfxFindMessageEntry(GetMessageMap(), message, 0, 0);
-        if (!e || e->nSig >= AfxSig_count || !invokers[e->nSig])
+        if (!e || e->nSig >= AfxSig_count || !Invokers[e->nSig])
             return FALSE;
-        r = invokers[e->nSig](*this, e->pfn, wParam, lParam);
+        r = Invokers[e->nSig](*this, e->pfn, wParam, lParam);
     }
     if (result)
         *result = r;

@@ -2,7 +2,7 @@
 #include "platform/comdlg/internal/DialogLayout.h"
 
 #include "platform/user/WindowStyles.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
 
 namespace comdlg {
 

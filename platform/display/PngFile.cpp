@@ -2,6 +2,7 @@
 
 #include <png.h>
 
+#include <bit>
 #include <cstdio>
 #include <memory>
 #include <vector>
@@ -45,6 +46,29 @@ bool writePng(const std::string& path, const PixelView& pixels, std::string* why
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
+}
+
+std::optional<IconImage> readPng(std::span<const unsigned char> bytes) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+        return std::nullopt;
+    // The byte order that makes each pixel one 0xAARRGGBB word on this machine.
+    image.format = std::endian::native == std::endian::little ? PNG_FORMAT_BGRA : PNG_FORMAT_ARGB;
+    constexpr png_uint_32 MaxSide = 1024;
+    if (image.width == 0 || image.height == 0 || image.width > MaxSide || image.height > MaxSide) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    IconImage out;
+    out.width = static_cast<int>(image.width);
+    out.height = static_cast<int>(image.height);
+    out.argb.resize(static_cast<std::size_t>(image.width) * image.height);
+    if (!png_image_finish_read(&image, nullptr, out.argb.data(), 0, nullptr)) {
+        png_image_free(&image);
+        return std::nullopt;
+    }
+    return out;
 }
 
 } // namespace display

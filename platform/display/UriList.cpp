@@ -9,8 +9,8 @@ namespace display {
 
 namespace {
 
-constexpr std::string_view fileScheme = "file:";
-constexpr std::string_view localHost = "localhost";
+constexpr std::string_view FileScheme = "file:";
+constexpr std::string_view LocalHost = "localhost";
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -59,10 +59,10 @@ std::string localPathOfUri(std::string_view uri, std::string_view hostName) {
             return byte < 0x20 || byte == 0x7F;
         }))
         return {};
-    if (uri.size() < fileScheme.size() ||
-        !equalsIgnoringCase(uri.substr(0, fileScheme.size()), fileScheme))
+    if (uri.size() < FileScheme.size() ||
+        !equalsIgnoringCase(uri.substr(0, FileScheme.size()), FileScheme))
         return {};
-    std::string_view rest = uri.substr(fileScheme.size());
+    std::string_view rest = uri.substr(FileScheme.size());
     rest = rest.substr(0, std::min(rest.find('?'), rest.find('#')));
     if (rest.starts_with("//")) {
         rest.remove_prefix(2);
@@ -70,7 +70,7 @@ std::string localPathOfUri(std::string_view uri, std::string_view hostName) {
         if (slash == std::string_view::npos)
             return {};
         const std::string_view host = rest.substr(0, slash);
-        if (!host.empty() && !equalsIgnoringCase(host, localHost) &&
+        if (!host.empty() && !equalsIgnoringCase(host, LocalHost) &&
             (hostName.empty() || !equalsIgnoringCase(host, hostName)))
             return {};
         rest.remove_prefix(slash);

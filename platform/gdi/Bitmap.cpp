@@ -7,12 +7,8 @@
 
 namespace gdi {
 
-namespace {
-constexpr int MaxSide = 32768;
-}
-
 std::unique_ptr<Bitmap> Bitmap::makeDevice(int width, int height, int bitCount) {
-    if (width <= 0 || height <= 0 || width > MaxSide || height > MaxSide)
+    if (width <= 0 || height <= 0 || width > MAX_BITMAP_SIDE || height > MAX_BITMAP_SIDE)
         return nullptr;
     auto bitmap = std::make_unique<Bitmap>();
     bitmap->width = width;

@@ -14,5 +14,9 @@ struct BITMAP {
     LPVOID bmBits;
 };
 
+// The largest width and height of any bitmap this system makes (compatible bitmaps, DIB sections,
+// the backings of windows); a bitmap asked for larger is refused.
+inline constexpr LONG MAX_BITMAP_SIDE = 32768;
+
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitCount, const void* bits);

@@ -17,12 +17,12 @@ namespace gdi {
 
 namespace {
 
-constexpr std::uint32_t kBiJpeg = 4;
-constexpr std::uint32_t kBiPng = 5;
-constexpr std::uint32_t kBiAlphaBitfields = 6;
-constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::uint32_t BiJpeg = 4;
+constexpr std::uint32_t BiPng = 5;
+constexpr std::uint32_t BiAlphaBitfields = 6;
+constexpr std::size_t FileHeaderSize = 14;
 // About 25000 dots per inch; larger densities only come from broken writers.
-constexpr std::int32_t kMaxPelsPerMeter = 1'000'000;
+constexpr std::int32_t MaxPelsPerMeter = 1'000'000;
 
 // Little-endian fields of the file; callers check the bounds first.
 struct Bytes {
@@ -40,22 +40,22 @@ struct Header {
     std::uint32_t size = 0;
     std::int64_t width = 0, height = 0;
     std::uint16_t planes = 0, bitCount = 0;
-    std::uint32_t compression = kBiRgb;
+    std::uint32_t compression = BiRgb;
     std::uint32_t sizeImage = 0;
     std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;
     std::uint32_t clrUsed = 0;
-    bool core = false;             // BITMAPCOREHEADER: 16-bit sizes, 3-byte colour entries
+    bool core = false;             // BITMAPCOREHEADER: 16-bit Sizes, 3-byte colour entries
     bool os2 = false;              // OS/2 2.x: compressions 3 and 4 mean Huffman and RLE24
     std::size_t masksInHeader = 0; // channel masks that are part of the header itself
 };
 
 bool knownHeaderSize(std::uint32_t size) {
-    static constexpr std::uint32_t sizes[] = {12, 16, 40, 52, 56, 64, 108, 124};
-    return std::find(std::begin(sizes), std::end(sizes), size) != std::end(sizes);
+    static constexpr std::uint32_t Sizes[] = {12, 16, 40, 52, 56, 64, 108, 124};
+    return std::find(std::begin(Sizes), std::end(Sizes), size) != std::end(Sizes);
 }
 
 Header readHeader(const Bytes& f, std::uint32_t size) {
-    constexpr std::size_t at = kFileHeaderSize;
+    constexpr std::size_t at = FileHeaderSize;
     Header h;
     h.size = size;
     if (size == 12) {
@@ -93,18 +93,18 @@ const char* compressionProblem(const Header& h) {
                                   : "OS/2 24-bit RLE compression is not supported";
     }
     switch (h.compression) {
-    case kBiRgb:
+    case BiRgb:
         return nullptr;
-    case kBiRle8:
+    case BiRle8:
         return h.bitCount == 8 ? nullptr : "BI_RLE8 needs 8 bits per pixel";
-    case kBiRle4:
+    case BiRle4:
         return h.bitCount == 4 ? nullptr : "BI_RLE4 needs 4 bits per pixel";
-    case kBiBitfields:
-    case kBiAlphaBitfields:
+    case BiBitfields:
+    case BiAlphaBitfields:
         return h.bitCount == 16 || h.bitCount == 32 ? nullptr : "bit fields need 16 or 32 bits";
-    case kBiJpeg:
+    case BiJpeg:
         return "embedded JPEG images are not supported";
-    case kBiPng:
+    case BiPng:
         return "embedded PNG images are not supported";
     default:
         return "unknown compression";
@@ -184,7 +184,7 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
     const std::uint64_t fileSize = file.size();
 
     // File header and bitmap header.
-    if (fileSize < kFileHeaderSize + 4) {
+    if (fileSize < FileHeaderSize + 4) {
         return refuse("file is too short for a BMP header");
     }
     if (file[0] != 'B' || file[1] != 'M') {
@@ -199,7 +199,7 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
     if (!knownHeaderSize(headerSize)) {
         return refuse("unknown bitmap header size");
     }
-    if (kFileHeaderSize + headerSize > fileSize) {
+    if (FileHeaderSize + headerSize > fileSize) {
         return refuse("file ends inside the bitmap header");
     }
     const Header h = readHeader(f, headerSize);
@@ -211,8 +211,8 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
     if (const char* problem = compressionProblem(h)) {
         return refuse(problem);
     }
-    static constexpr std::uint16_t depths[] = {1, 2, 4, 8, 16, 24, 32};
-    if (std::find(std::begin(depths), std::end(depths), h.bitCount) == std::end(depths)) {
+    static constexpr std::uint16_t Depths[] = {1, 2, 4, 8, 16, 24, 32};
+    if (std::find(std::begin(Depths), std::end(Depths), h.bitCount) == std::end(Depths)) {
         return refuse("unsupported bit count");
     }
     const bool topDown = h.height < 0;
@@ -223,12 +223,12 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
     if (h.width > limits.maxSide || height > limits.maxSide) {
         return refuse("image is too large");
     }
-    const bool rle = h.compression == kBiRle8 || h.compression == kBiRle4;
+    const bool rle = h.compression == BiRle8 || h.compression == BiRle4;
     if (rle && topDown) {
         return refuse("compressed images cannot be top-down");
     }
-    if (h.xPelsPerMeter < 0 || h.xPelsPerMeter > kMaxPelsPerMeter || h.yPelsPerMeter < 0 ||
-        h.yPelsPerMeter > kMaxPelsPerMeter) {
+    if (h.xPelsPerMeter < 0 || h.xPelsPerMeter > MaxPelsPerMeter || h.yPelsPerMeter < 0 ||
+        h.yPelsPerMeter > MaxPelsPerMeter) {
         return refuse("pixel density is absurd");
     }
     const unsigned outBits = h.bitCount == 2 ? 4 : h.bitCount;
@@ -239,9 +239,9 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
 
     // Channel masks: in the header for the longer headers, else right after it.
     std::array<std::uint32_t, 4> masks{};
-    std::uint64_t tableStart = kFileHeaderSize + headerSize;
-    if (h.compression == kBiBitfields || h.compression == kBiAlphaBitfields) {
-        const std::size_t wanted = h.compression == kBiBitfields ? 3 : 4;
+    std::uint64_t tableStart = FileHeaderSize + headerSize;
+    if (h.compression == BiBitfields || h.compression == BiAlphaBitfields) {
+        const std::size_t wanted = h.compression == BiBitfields ? 3 : 4;
         const std::size_t fromHeader = std::min(h.masksInHeader, wanted);
         const std::size_t extra = wanted - fromHeader;
         if (tableStart + 4 * extra > fileSize) {
@@ -249,7 +249,7 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
         }
         const std::size_t inHeader = h.masksInHeader; // v4/v5 and 56 bytes carry alpha too
         for (std::size_t i = 0; i < inHeader; ++i) {
-            masks[i] = f.u32(kFileHeaderSize + 40 + 4 * i);
+            masks[i] = f.u32(FileHeaderSize + 40 + 4 * i);
         }
         for (std::size_t i = 0; i < extra; ++i) {
             masks[fromHeader + i] = f.u32(std::size_t(tableStart) + 4 * i);
@@ -326,8 +326,8 @@ std::optional<DibImage> decodeBmp(std::span<const std::uint8_t> file, const BmpL
         return refuse("pixels index colours beyond the colour table");
     }
 
-    if (h.compression == kBiBitfields || h.compression == kBiAlphaBitfields) {
-        image.compression = kBiBitfields;
+    if (h.compression == BiBitfields || h.compression == BiAlphaBitfields) {
+        image.compression = BiBitfields;
         image.format.redMask = masks[0];
         image.format.greenMask = masks[1];
         image.format.blueMask = masks[2];

@@ -13,15 +13,15 @@ namespace {
 
 // More segments than this would not be visible at any sensible size; the cap also bounds the
 // work for absurd coordinates (and NaN, for which the count is meaningless).
-constexpr int kMaxSegments = 256;
+constexpr int MaxSegments = 256;
 
 int segmentCount(double secondDerivative, double tolerance) {
     if (!(tolerance > 0))
-        tolerance = kDefaultFlatness;
+        tolerance = DefaultFlatness;
     const double n = std::ceil(std::sqrt(secondDerivative / (8 * tolerance)));
     if (!(n >= 1))
         return 1;
-    return n > kMaxSegments ? kMaxSegments : static_cast<int>(n);
+    return n > MaxSegments ? MaxSegments : static_cast<int>(n);
 }
 
 double length(double x, double y) {

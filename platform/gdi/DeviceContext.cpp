@@ -86,9 +86,18 @@ std::optional<RegionBox> DeviceContext::takeDrawn() {
     return drawn;
 }
 
-void DeviceContext::noteDrawn(const RegionBox& box) {
+void DeviceContext::noteDrawn(const RegionBox& box, Drawn what) {
     if (box.x1 >= box.x2 || box.y1 >= box.y2)
         return;
+    if (m_memory && what != Drawn::Text) {
+        if (Bitmap* bitmap = target()) {
+            if (what == Drawn::Fill && box.x1 <= 0 && box.y1 <= 0 && box.x2 >= bitmap->width &&
+                box.y2 >= bitmap->height)
+                bitmap->drawnText.restart();
+            else
+                bitmap->drawnText.lose();
+        }
+    }
     if (!m_drawn) {
         m_drawn = box;
         return;

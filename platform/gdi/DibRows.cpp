@@ -14,17 +14,15 @@ DWORD GetDibRowPixel(int bitCount, const BYTE* row, int x) {
     return gdi::readPixel(bitCount, row, x);
 }
 
-namespace gdi {
-
-RowRuns& rowRunsFor(int bitCount, int count) {
+const BYTE* MarkDibRow(int bitCount, const BYTE* row, int count, DWORD key) {
+    if (!IsDibDepth(bitCount) || !row)
+        return nullptr;
     // A scan asks once per row with the same depth and width.
-    thread_local std::optional<RowRuns> runs;
-    if (!runs || runs->bitCount() != bitCount || runs->count() != count)
+    thread_local std::optional<gdi::RowRuns> runs;
+    if (!runs || runs->bitCount() != bitCount || runs->count() != (count > 0 ? count : 0))
         runs.emplace(bitCount, count);
-    return *runs;
+    return runs->mark(row, key);
 }
-
-} // namespace gdi
 
 BOOL EnumDibRowRuns(int bitCount, const BYTE* row, int count, DWORD key, DIBRUNPROC proc,
                     LPARAM lParam) {

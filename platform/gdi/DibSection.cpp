@@ -7,7 +7,6 @@
 
 namespace {
 
-constexpr LONG MaxSide = 32768;
 constexpr std::uint64_t MaxBytes = std::uint64_t(512) << 20;
 
 } // namespace
@@ -21,8 +20,8 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, UINT usage, void** bits, H
     const BITMAPINFOHEADER& h = info->bmiHeader;
     if (h.biSize < sizeof(BITMAPINFOHEADER) || h.biPlanes != 1 || !gdi::knownDepth(h.biBitCount))
         return nullptr;
-    if (h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > MaxSide || h.biHeight > MaxSide ||
-        h.biHeight < -MaxSide)
+    if (h.biWidth <= 0 || h.biHeight == 0 || h.biWidth > MAX_BITMAP_SIDE ||
+        h.biHeight > MAX_BITMAP_SIDE || h.biHeight < -MAX_BITMAP_SIDE)
         return nullptr;
     const bool bitfields = h.biCompression == BI_BITFIELDS;
     if (h.biCompression != BI_RGB && !(bitfields && (h.biBitCount == 16 || h.biBitCount == 32)))

@@ -15,7 +15,7 @@ bool fillDevice(gdi::DeviceContext& context, gdi::RegionBox box, COLORREF colour
     const POINT o = context.origin();
     box = {box.x1 + o.x, box.y1 + o.y, box.x2 + o.x, box.y2 + o.y};
     gdi::Painter painter(*target, context.clip());
-    context.noteDrawn(painter.fill(box, colour));
+    context.noteDrawn(painter.fill(box, colour), gdi::DeviceContext::Drawn::Fill);
     return true;
 }
 

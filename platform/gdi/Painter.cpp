@@ -23,7 +23,7 @@ bool standard32(const Bitmap& b) {
     const PixelFormat& f = b.format;
     return f.bitCount == 32 &&
            (!f.redMask ||
-            (f.redMask == kRedMask32 && f.greenMask == kGreenMask32 && f.blueMask == kBlueMask32));
+            (f.redMask == RedMask32 && f.greenMask == GreenMask32 && f.blueMask == BlueMask32));
 }
 
 // The end of the band that starts at `band` (all of whose boxes have y1 == top): a galloping

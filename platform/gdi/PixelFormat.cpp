@@ -8,7 +8,7 @@ namespace gdi {
 
 namespace {
 
-constexpr std::uint32_t kRed555 = 0x7C00, kGreen555 = 0x03E0, kBlue555 = 0x001F;
+constexpr std::uint32_t Red555 = 0x7C00, kGreen555 = 0x03E0, kBlue555 = 0x001F;
 
 // One channel of a 16 or 32-bit format: where its bits are and how many values it holds.
 struct Channel {
@@ -40,15 +40,15 @@ Channels channelsOf(const PixelFormat& f) {
         return {Channel(f.blueMask), Channel(f.greenMask), Channel(f.redMask),
                 Channel(f.alphaMask)};
     if (f.bitCount == 16)
-        return {Channel(kBlue555), Channel(kGreen555), Channel(kRed555), Channel(f.alphaMask)};
-    return {Channel(kBlueMask32), Channel(kGreenMask32), Channel(kRedMask32), Channel(f.alphaMask)};
+        return {Channel(kBlue555), Channel(kGreen555), Channel(Red555), Channel(f.alphaMask)};
+    return {Channel(BlueMask32), Channel(GreenMask32), Channel(RedMask32), Channel(f.alphaMask)};
 }
 
 // 8-8-8 at 32 bits: a value is its colour's bytes, no arithmetic needed.
 bool plain32(const PixelFormat& f) {
     return f.bitCount == 32 &&
            (!f.redMask || !f.greenMask || !f.blueMask ||
-            (f.redMask == kRedMask32 && f.greenMask == kGreenMask32 && f.blueMask == kBlueMask32));
+            (f.redMask == RedMask32 && f.greenMask == GreenMask32 && f.blueMask == BlueMask32));
 }
 
 Quad fromTable(const PixelFormat& f, std::uint32_t index) {
@@ -105,13 +105,13 @@ PixelFormat PixelFormat::standard(int bitCount) {
     PixelFormat f;
     f.bitCount = bitCount;
     if (bitCount == 16) {
-        f.redMask = kRed555;
+        f.redMask = Red555;
         f.greenMask = kGreen555;
         f.blueMask = kBlue555;
     } else if (bitCount == 32) {
-        f.redMask = kRedMask32;
-        f.greenMask = kGreenMask32;
-        f.blueMask = kBlueMask32;
+        f.redMask = RedMask32;
+        f.greenMask = GreenMask32;
+        f.blueMask = BlueMask32;
     }
     return f;
 }

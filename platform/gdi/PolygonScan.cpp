@@ -17,7 +17,7 @@ namespace {
 
 // Vertices are clamped to this magnitude before any arithmetic, so differences and products of
 // coordinates stay finite. It lies far outside any clip box, so it changes nothing visible.
-constexpr double kVertexLimit = 1125899906842624.0; // 2^50
+constexpr double VertexLimit = 1125899906842624.0; // 2^50
 
 struct Edge {
     double x0, y0, x1, y1; // y0 < y1
@@ -28,7 +28,7 @@ struct Edge {
 };
 
 double clampCoordinate(double v) {
-    return std::clamp(v, -kVertexLimit, kVertexLimit);
+    return std::clamp(v, -VertexLimit, VertexLimit);
 }
 
 // The row or column whose centre is the first at or after v, limited to [low, high].
@@ -79,8 +79,7 @@ std::vector<Edge> buildEdges(const std::vector<Contour>& contours, const RECT& c
 
 void scanPolygons(const std::vector<Contour>& contours, FillRule rule, const SpanSink& sink,
                   const RECT* clipRect) {
-    RECT clip{-kScanCoordinateLimit, -kScanCoordinateLimit, kScanCoordinateLimit,
-              kScanCoordinateLimit};
+    RECT clip{-ScanCoordinateLimit, -ScanCoordinateLimit, ScanCoordinateLimit, ScanCoordinateLimit};
     if (clipRect) {
         clip.left = std::max(clip.left, clipRect->left);
         clip.top = std::max(clip.top, clipRect->top);

@@ -52,7 +52,9 @@ struct RealizedFont::Glyph {
     bool loaded = false; // advance known
     bool haveMask = false;
     bool haveOutline = false;
+    bool haveSmoothMask = false;
     ScaledGlyph data;
+    ScaledGlyph smooth; // the grey mask of a 1-bit font's glyph, once asked for
 };
 
 RealizedFont::RealizedFont(const FontRequest& request) : m_request(request) {
@@ -254,27 +256,32 @@ void RealizedFont::decorations(int x, int y, long long width, std::vector<RECT>&
         add(baseline + m_strikeTop, m_strikeHeight);
 }
 
-void RealizedFont::draw(std::string_view utf8, int x, int y, GlyphSink& sink) const {
+void RealizedFont::draw(std::string_view utf8, int x, int y, GlyphSink& sink,
+                        Rendering rendering) const {
     std::lock_guard lock(fontEngineLock());
     if (!m_primary)
         return;
+    // A font that renders with grey levels already draws the same either way.
+    const bool greys = rendering == Rendering::Smooth && m_primary->style().mono;
     const long long baseline = static_cast<long long>(y) + m_metrics.ascent;
     long long pen = x;
     ScaledGlyph scratch;
     for (std::size_t pos = 0; pos < utf8.size();) {
         Glyph& g = glyph(nextCodePoint(utf8, pos));
-        const ScaledGlyph* data = &g.data;
-        if (!g.haveMask && g.loaded) {
-            g.face->load(g.index, true, false, g.data);
-            if (g.data.coverage.size() <= kMaxCachedMaskBytes) {
-                g.haveMask = true;
+        ScaledGlyph& cached = greys ? g.smooth : g.data;
+        bool& have = greys ? g.haveSmoothMask : g.haveMask;
+        const ScaledGlyph* data = &cached;
+        if (!have && g.loaded) {
+            g.face->load(g.index, true, false, cached, greys);
+            if (cached.coverage.size() <= kMaxCachedMaskBytes) {
+                have = true;
             } else {
-                scratch.coverage.swap(g.data.coverage);
-                scratch.left = g.data.left;
-                scratch.top = g.data.top;
-                scratch.width = g.data.width;
-                scratch.height = g.data.height;
-                scratch.binary = g.data.binary;
+                scratch.coverage.swap(cached.coverage);
+                scratch.left = cached.left;
+                scratch.top = cached.top;
+                scratch.width = cached.width;
+                scratch.height = cached.height;
+                scratch.binary = cached.binary;
                 data = &scratch;
             }
         }

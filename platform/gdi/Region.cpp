@@ -18,7 +18,7 @@ namespace {
 using Box = RegionBox;
 
 // The largest box count a buffer may have; beyond it an allocation counts as failed.
-constexpr std::size_t kMaxBoxes =
+constexpr std::size_t MaxBoxes =
     std::size_t(std::numeric_limits<std::ptrdiff_t>::max()) / sizeof(Box) / 4;
 
 thread_local long t_allocationsAllowed = -1;
@@ -37,7 +37,7 @@ Region::Buffer* Region::reallocateBuffer(Buffer* old, std::size_t capacity) {
     if (t_allocationsAllowed > 0) {
         --t_allocationsAllowed;
     }
-    if (capacity > kMaxBoxes) {
+    if (capacity > MaxBoxes) {
         return nullptr;
     }
     void* block = std::realloc(old, sizeof(Buffer) + capacity * sizeof(Box));

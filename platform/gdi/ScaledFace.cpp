@@ -199,7 +199,8 @@ unsigned ScaledFace::glyphIndex(char32_t cp) const {
     return FT_Get_Char_Index(m_face->face, cp);
 }
 
-bool ScaledFace::load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGlyph& out) const {
+bool ScaledFace::load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGlyph& out,
+                      bool greys) const {
     std::lock_guard lock(fontEngineLock());
     FT_Face face = m_face->face;
     const FT_Int32 flags =
@@ -236,14 +237,15 @@ bool ScaledFace::load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGly
     if (wantMask) {
         out.coverage.clear();
         out.width = out.height = out.left = out.top = 0;
-        out.binary = m_style.mono;
+        const bool mono = m_style.mono && !greys;
+        out.binary = mono;
         // Bound the work before FreeType allocates: the outline's box is the bitmap's size.
         FT_BBox box;
         FT_Outline_Get_CBox(&slot->outline, &box);
         const long w = (box.xMax - box.xMin) / 64 + 2, h = (box.yMax - box.yMin) / 64 + 2;
         if (w * h > kMaxMaskBytes)
             return true;
-        if (FT_Render_Glyph(slot, m_style.mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
+        if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
             return true;
         const FT_Bitmap& bitmap = slot->bitmap;
         out.left = slot->bitmap_left;

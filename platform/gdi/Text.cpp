@@ -26,14 +26,17 @@ public:
         // drawing follow the glyphs exactly; anti-aliased coverage is blended into the pixels.
         if (m.binary)
             m_context.noteDrawn(
-                m_painter.mask(m.left, m.top, m.width, m.height, m.coverage, m.pitch, m_colour));
+                m_painter.mask(m.left, m.top, m.width, m.height, m.coverage, m.pitch, m_colour),
+                DeviceContext::Drawn::Text);
         else
             m_context.noteDrawn(
-                m_painter.blend(m.left, m.top, m.width, m.height, m.coverage, m.pitch, m_colour));
+                m_painter.blend(m.left, m.top, m.width, m.height, m.coverage, m.pitch, m_colour),
+                DeviceContext::Drawn::Text);
     }
 
     void rectangle(const RECT& r) override {
-        m_context.noteDrawn(m_painter.fill({r.left, r.top, r.right, r.bottom}, m_colour));
+        m_context.noteDrawn(m_painter.fill({r.left, r.top, r.right, r.bottom}, m_colour),
+                            DeviceContext::Drawn::Text);
     }
 
 private:
@@ -81,7 +84,8 @@ void fillOpaque(DeviceContext& context, gdi::Painter& painter, const RECT& opaqu
     const POINT o = context.origin();
     context.noteDrawn(
         painter.fill({opaque.left + o.x, opaque.top + o.y, opaque.right + o.x, opaque.bottom + o.y},
-                     context.bkColour));
+                     context.bkColour),
+        DeviceContext::Drawn::Fill);
 }
 
 bool drawText(DeviceContext& context, int x, int y, std::string_view text, const RECT* opaque,
@@ -114,6 +118,10 @@ bool drawText(DeviceContext& context, int x, int y, std::string_view text, const
                                        context.bkColour));
     PainterSink sink(context, painter, context.textColour);
     realized.draw(text, cell.x, cell.y, sink);
+    // A memory bitmap remembers its texts, to render them again smooth (TextImage.h).
+    if (context.isMemory() && target->drawnText.known())
+        target->drawnText.add(
+            {font->realizedShared(), std::string(text), cell.x, cell.y, clip.extents()});
     return true;
 }
 

@@ -32,15 +32,15 @@ char32_t nextCodePoint(std::string_view text, std::size_t& pos) {
         else if (lead == 0xF4)
             high = 0x8F;
     } else {
-        return kReplacementCharacter;
+        return ReplacementCharacter;
     }
 
     for (int i = 1; i < length; ++i) {
         if (pos >= text.size())
-            return kReplacementCharacter;
+            return ReplacementCharacter;
         const unsigned char next = byteAt(pos);
         if (next < low || next > high)
-            return kReplacementCharacter; // the offending byte starts the next character
+            return ReplacementCharacter; // the offending byte starts the next character
         low = 0x80;
         high = 0xBF;
         cp = (cp << 6) | (next & 0x3F);
@@ -65,7 +65,7 @@ std::string validUtf8(std::string_view text) {
         const char32_t cp = nextCodePoint(text, pos);
         // A decoded character keeps its bytes; only a malformed sequence (which decodes to
         // U+FFFD without spelling it) is replaced.
-        const bool spelled = cp != kReplacementCharacter || text.substr(start, 3) == "\uFFFD";
+        const bool spelled = cp != ReplacementCharacter || text.substr(start, 3) == "\uFFFD";
         if (spelled) {
             out.append(text.substr(start, pos - start));
             continue;

@@ -19,10 +19,10 @@ struct Block {
 };
 
 // Handles of movable blocks count up from here in odd steps, far from any heap address.
-constexpr std::uintptr_t firstMovableHandle = 0x4000'0001;
-constexpr std::uintptr_t movableHandleStep = 0x10;
-constexpr UINT knownFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
-constexpr UINT maxLockCount = GMEM_LOCKCOUNT;
+constexpr std::uintptr_t FirstMovableHandle = 0x4000'0001;
+constexpr std::uintptr_t MovableHandleStep = 0x10;
+constexpr UINT KnownFlags = GMEM_MOVEABLE | GMEM_ZEROINIT;
+constexpr UINT MaxLockCount = GMEM_LOCKCOUNT;
 
 class BlockTable {
 public:
@@ -32,7 +32,7 @@ public:
     }
 
     HGLOBAL allocate(UINT flags, SIZE_T size) {
-        if ((flags & ~knownFlags) != 0)
+        if ((flags & ~KnownFlags) != 0)
             return nullptr;
         Block block;
         block.bytes.reset(new (std::nothrow) std::byte[size == 0 ? 1 : size]);
@@ -67,12 +67,12 @@ public:
 private:
     std::uintptr_t nextMovable() {
         const std::uintptr_t handle = m_nextMovable;
-        m_nextMovable += movableHandleStep;
+        m_nextMovable += MovableHandleStep;
         return handle;
     }
 
     std::unordered_map<HGLOBAL, Block> m_blocks;
-    std::uintptr_t m_nextMovable = firstMovableHandle;
+    std::uintptr_t m_nextMovable = FirstMovableHandle;
 };
 
 } // namespace
@@ -89,7 +89,7 @@ LPVOID GlobalLock(HGLOBAL handle) {
     Block* block = BlockTable::instance().find(handle);
     if (!block)
         return nullptr;
-    if (block->movable && block->locks < maxLockCount)
+    if (block->movable && block->locks < MaxLockCount)
         ++block->locks;
     return block->bytes.get();
 }

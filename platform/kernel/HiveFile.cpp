@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -21,8 +23,6 @@ namespace kernel {
 
 namespace {
 
-// A hive is a few kilobytes; anything this large is not one of ours.
-constexpr off_t MaxHiveSize = 16 * 1024 * 1024;
 // How long a writer waits for another one to finish before giving up.
 constexpr auto LockPatience = std::chrono::seconds(5);
 
@@ -85,6 +85,35 @@ void syncDirectory(const std::string& directory) {
     }
 }
 
+// The file a write replaces: `path` itself, or, when it is a symbolic link, the file the chain
+// of links leads to (which need not exist yet), so that the links stay.
+LONG writeTarget(const std::string& path, std::string& target) {
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st;
+        if (::lstat(target.c_str(), &st) != 0)
+            return errno == ENOENT ? ERROR_SUCCESS : errorFromErrno(errno);
+        if (!S_ISLNK(st.st_mode))
+            return ERROR_SUCCESS;
+        char link[PATH_MAX];
+        ssize_t n = ::readlink(target.c_str(), link, sizeof link);
+        if (n <= 0 || static_cast<std::size_t>(n) == sizeof link)
+            return n < 0 ? errorFromErrno(errno) : ERROR_PATH_NOT_FOUND;
+        std::string next(link, static_cast<std::size_t>(n));
+        if (next.front() != '/')
+            next = target.substr(0, target.rfind('/') + 1) + next; // relative to the link's place
+        target = std::move(next);
+    }
+    return errorFromErrno(ELOOP);
+}
+
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 bool isDirectory(const std::string& path) {
     struct stat st;
     return ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
@@ -141,6 +170,11 @@ template <typename Stamp> Stamp stampOf(const struct stat& st) {
 
 HiveFile::HiveFile(std::string directory) : m_directory(std::move(directory)) {}
 
+HiveFile::~HiveFile() {
+    if (m_held >= 0)
+        ::close(m_held);
+}
+
 std::string HiveFile::defaultDirectory() {
     const char* xdg = std::getenv("XDG_CONFIG_HOME");
     if (xdg && xdg[0] == '/')
@@ -165,30 +199,41 @@ std::string HiveFile::path() const {
     return m_directory + "/" + FileName;
 }
 
-HiveFile::Load HiveFile::read(Hive& hive, Stamp& stamp, HiveParseError& error, int& err) const {
-    int fd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC);
+HiveFile::Load HiveFile::read(Hive& hive, Stamp& stamp, int& held, HiveParseError& error,
+                              int& err) const {
+    // Looked at before it is opened: opening a FIFO waits for a writer, opening a device can act.
+    struct stat st;
+    if (::stat(path().c_str(), &st) != 0) {
+        err = errno;
+        return err == ENOENT ? Load::Missing : Load::Unreadable;
+    }
+    if (!S_ISREG(st.st_mode))
+        return Load::NotAFile;
+    // Non-blocking still, and looked at again once open, for a file replaced in between.
+    int fd = ::open(path().c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         err = errno;
         return err == ENOENT ? Load::Missing : Load::Unreadable;
     }
-    struct stat st;
     if (::fstat(fd, &st) != 0) {
         err = errno;
         ::close(fd);
         return Load::Unreadable;
     }
     if (!S_ISREG(st.st_mode)) {
-        err = EISDIR; // a directory or device where the hive should be: never replace it
         ::close(fd);
-        return Load::Unreadable;
+        return Load::NotAFile;
     }
     stamp = stampOf<Stamp>(st);
-    if (st.st_size > MaxHiveSize) {
+    const HiveParseError tooLarge{
+        1, 1, "the file is larger than the " + std::to_string(MaxSize) + " bytes a hive may have"};
+    if (static_cast<std::uintmax_t>(st.st_size) > MaxSize) {
         ::close(fd);
-        error = {1, 1, "the file is too large to be a hive"};
+        error = tooLarge;
         return Load::Unparsable;
     }
     std::string text;
+    text.reserve(static_cast<std::size_t>(st.st_size));
     char buf[65536];
     while (true) {
         ssize_t n = ::read(fd, buf, sizeof buf);
@@ -202,18 +247,38 @@ HiveFile::Load HiveFile::read(Hive& hive, Stamp& stamp, HiveParseError& error, i
         if (n == 0)
             break;
         text.append(buf, static_cast<std::size_t>(n));
-        if (text.size() > static_cast<std::size_t>(MaxHiveSize)) {
+        if (text.size() > MaxSize) {
             ::close(fd);
-            error = {1, 1, "the file is too large to be a hive"};
+            error = tooLarge;
             return Load::Unparsable;
         }
     }
-    ::close(fd);
     std::optional<Hive> parsed = Hive::parse(text, &error);
-    if (!parsed)
+    if (!parsed) {
+        ::close(fd);
         return Load::Unparsable;
+    }
     hive = std::move(*parsed);
+    held = fd;
     return Load::Parsed;
+}
+
+void HiveFile::adopt(Hive hive, const Stamp& stamp, int held) {
+    if (m_held >= 0)
+        ::close(m_held);
+    m_hive = std::move(hive);
+    m_stamp = stamp;
+    m_known = true;
+    m_held = held;
+}
+
+void HiveFile::forget() {
+    if (m_held >= 0)
+        ::close(m_held);
+    m_held = -1;
+    m_hive = Hive();
+    m_stamp = Stamp();
+    m_known = false;
 }
 
 const Hive& HiveFile::current() {
@@ -221,10 +286,8 @@ const Hive& HiveFile::current() {
         return m_hive;
     struct stat st;
     if (::stat(path().c_str(), &st) != 0) {
-        if (errno == ENOENT && m_stamp.exists) {
-            m_hive = Hive();
-            m_stamp = Stamp();
-        }
+        if (errno == ENOENT && (m_stamp.exists || !m_known))
+            adopt(Hive(), Stamp(), -1);
         return m_hive;
     }
     Stamp seen = stampOf<Stamp>(st);
@@ -233,58 +296,75 @@ const Hive& HiveFile::current() {
 
     Hive hive;
     Stamp stamp;
+    int held = -1;
     HiveParseError error;
     int err = 0;
-    switch (read(hive, stamp, error, err)) {
+    auto useDefaults = [&] {
+        // Seen but not usable: defaults, and no new attempt until the file changes.
+        forget();
+        m_stamp = seen;
+    };
+    switch (read(hive, stamp, held, error, err)) {
     case Load::Parsed:
-        m_hive = std::move(hive);
-        m_stamp = stamp;
+        adopt(std::move(hive), stamp, held);
         break;
     case Load::Missing:
-        m_hive = Hive();
-        m_stamp = Stamp();
+        adopt(Hive(), Stamp(), -1);
         break;
     case Load::Unreadable:
-        // Seen but not readable: defaults, and no new attempt until the file changes.
-        m_hive = Hive();
-        m_stamp = seen;
+        useDefaults();
+        break;
+    case Load::NotAFile:
+        useDefaults();
+        std::fprintf(stderr,
+                     "hlvry: %s: not a regular file; using the default settings and leaving it "
+                     "as it is\n",
+                     path().c_str());
         break;
     case Load::Unparsable: {
         // Moving the file aside needs the lock: another program may be replacing it right now.
         FileLock lock;
-        if (lock.acquire(path() + ".lock") == ERROR_SUCCESS &&
-            loadLocked(hive, stamp) == ERROR_SUCCESS) {
-            m_hive = std::move(hive);
-            m_stamp = stamp;
-        } else {
-            m_hive = Hive();
-            m_stamp = seen;
-        }
+        if (lock.acquire(path() + ".lock") != ERROR_SUCCESS || loadLocked() != ERROR_SUCCESS)
+            useDefaults();
         break;
     }
     }
     return m_hive;
 }
 
-LONG HiveFile::loadLocked(Hive& hive, Stamp& stamp) {
+LONG HiveFile::loadLocked() {
+    struct stat st;
+    if (m_known) {
+        if (::stat(path().c_str(), &st) == 0 ? stampOf<Stamp>(st) == m_stamp
+                                             : errno == ENOENT && !m_stamp.exists)
+            return ERROR_SUCCESS; // the hive in memory is the file: no need to parse it again
+    }
+    Hive hive;
+    Stamp stamp;
+    int held = -1;
     HiveParseError error;
     int err = 0;
-    switch (read(hive, stamp, error, err)) {
+    switch (read(hive, stamp, held, error, err)) {
     case Load::Parsed:
+        adopt(std::move(hive), stamp, held);
         return ERROR_SUCCESS;
     case Load::Missing:
-        hive = Hive();
-        stamp = Stamp();
+        adopt(Hive(), Stamp(), -1);
         return ERROR_SUCCESS;
     case Load::Unreadable:
+        m_known = false;
         return errorFromErrno(err);
+    case Load::NotAFile:
+        m_known = false;
+        return ERROR_ACCESS_DENIED; // never replaced
     case Load::Unparsable:
         break;
     }
-    if (LONG result = setAside(error); result != ERROR_SUCCESS)
+    if (LONG result = setAside(error); result != ERROR_SUCCESS) {
+        m_known = false;
         return result;
-    hive = Hive();
-    stamp = Stamp();
+    }
+    adopt(Hive(), Stamp(), -1);
     return ERROR_SUCCESS;
 }
 
@@ -314,28 +394,42 @@ LONG HiveFile::setAside(const HiveParseError& error) {
     return ERROR_WRITE_FAULT;
 }
 
-LONG HiveFile::write(const Hive& hive, Stamp& stamp) {
-    const std::string text = hive.serialize();
-    const std::string temporary = path() + ".tmp";
+LONG HiveFile::write() {
+    const std::string text = m_hive.serialize();
+    if (text.size() > MaxSize) {
+        if (!m_saidTooLarge)
+            std::fprintf(stderr,
+                         "hlvry: %s: not saved: the settings would take %zu bytes, more than the "
+                         "%zu a hive may have; the file is kept as it was\n",
+                         path().c_str(), text.size(), MaxSize);
+        m_saidTooLarge = true; // once, not for every value of a save
+        return ERROR_FILE_TOO_LARGE;
+    }
+    std::string target;
+    if (LONG result = writeTarget(path(), target); result != ERROR_SUCCESS)
+        return result;
+    const std::string temporary = target + ".tmp";
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0)
         return errorFromErrno(errno);
     auto fail = [&](int err) {
+        ::close(fd);
         ::unlink(temporary.c_str());
         return errorFromErrno(err);
     };
-    if (!writeAll(fd, text) || ::fsync(fd) != 0) {
-        int err = errno;
-        ::close(fd);
-        return fail(err);
-    }
-    if (::close(fd) != 0)
+    if (!writeAll(fd, text) || ::fsync(fd) != 0)
         return fail(errno);
-    if (::rename(temporary.c_str(), path().c_str()) != 0)
+    if (::rename(temporary.c_str(), target.c_str()) != 0)
         return fail(errno);
-    syncDirectory(m_directory);
+    syncDirectory(directoryOf(target));
+    // The new file stays open as the one the hive in memory now is.
     struct stat st;
-    stamp = ::stat(path().c_str(), &st) == 0 ? stampOf<Stamp>(st) : Stamp();
+    m_known = ::fstat(fd, &st) == 0;
+    m_stamp = m_known ? stampOf<Stamp>(st) : Stamp();
+    if (m_held >= 0)
+        ::close(m_held);
+    m_held = fd;
+    m_saidTooLarge = false;
     return ERROR_SUCCESS;
 }
 
@@ -361,20 +455,16 @@ LONG HiveFile::modify(const Change& change) {
     FileLock lock;
     if (LONG result = lock.acquire(path() + ".lock"); result != ERROR_SUCCESS)
         return result;
-    Hive hive;
-    Stamp stamp;
-    if (LONG result = loadLocked(hive, stamp); result != ERROR_SUCCESS)
+    if (LONG result = loadLocked(); result != ERROR_SUCCESS)
         return result;
+    // The change is made to the hive in memory, which is the file as it is now.
     bool changed = false;
-    if (LONG result = change(hive, changed); result != ERROR_SUCCESS)
-        return result; // the cache is left alone: the next look compares stamps again
-    if (changed) {
-        if (LONG result = write(hive, stamp); result != ERROR_SUCCESS)
-            return result;
-    }
-    m_hive = std::move(hive);
-    m_stamp = stamp;
-    return ERROR_SUCCESS;
+    LONG result = change(m_hive, changed);
+    if (result == ERROR_SUCCESS && changed)
+        result = write();
+    if (result != ERROR_SUCCESS)
+        forget(); // the hive may hold what the file does not: read the file again next time
+    return result;
 }
 
 } // namespace kernel

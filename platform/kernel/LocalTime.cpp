@@ -12,7 +12,7 @@ void fill(LPSYSTEMTIME out) {
     using namespace std::chrono;
     const auto now = kernel::Clock::instance().now();
     const auto secs = floor<seconds>(now);
-    const std::time_t t = system_clock::to_time_t(secs);
+    const std::time_t t = secs.time_since_epoch().count();
     std::tm tm{};
     localtime_r(&t, &tm);
     out->wYear = static_cast<WORD>(tm.tm_year + 1900);

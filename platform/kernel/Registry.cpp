@@ -1,5 +1,5 @@
 // The registry calls: each checks its handle and arguments, then reads HiveFile::current() or
-// changes the hive through HiveFile::modify(), which re-reads the file under the lock first.
+// changes the hive through HiveFile::modify(), which brings it up to the file under the lock.
 #include "platform/kernel/internal/Registry.h"
 
 #include <algorithm>

@@ -402,11 +402,72 @@ bool isValidValueName(std::string_view name) {
                         [](char c) { return isControl(static_cast<unsigned char>(c)); });
 }
 
+std::size_t NameHash::operator()(std::string_view name) const {
+    // FNV-1a over the folded bytes, so that names that compare equal hash alike.
+    std::size_t hash = 14695981039346656037ull;
+    for (char c : name) {
+        hash ^= static_cast<unsigned char>(lowerAscii(c));
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
+namespace {
+
+constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+
+// The place of `name` in `list`: searched when short, looked up in `index` when long.
+template <typename List, typename NameOf>
+std::size_t placeOf(const List& list, const NameIndex& index, std::string_view name,
+                    NameOf nameOf) {
+    if (list.size() < HiveKey::IndexedFrom) {
+        for (std::size_t i = 0; i < list.size(); ++i)
+            if (sameName(nameOf(list[i]), name))
+                return i;
+        return NotFound;
+    }
+    auto it = index.find(name);
+    return it == index.end() ? NotFound : it->second;
+}
+
+template <typename List, typename NameOf>
+void rebuild(const List& list, NameIndex& index, NameOf nameOf) {
+    index.clear();
+    if (list.size() < HiveKey::IndexedFrom)
+        return;
+    index.reserve(list.size());
+    for (std::size_t i = 0; i < list.size(); ++i)
+        index.emplace(nameOf(list[i]), i);
+}
+
+const std::string& nameOfChild(const std::unique_ptr<HiveKey>& key) {
+    return key->name();
+}
+const std::string& nameOfValue(const HiveValue& value) {
+    return value.name;
+}
+
+} // namespace
+
+std::size_t HiveKey::childAt(std::string_view name) const {
+    return placeOf(m_children, m_childIndex, name, nameOfChild);
+}
+
+std::size_t HiveKey::valueAt(std::string_view name) const {
+    return placeOf(m_values, m_valueIndex, name, nameOfValue);
+}
+
+void HiveKey::indexChildren() {
+    rebuild(m_children, m_childIndex, nameOfChild);
+}
+
+void HiveKey::indexValues() {
+    rebuild(m_values, m_valueIndex, nameOfValue);
+}
+
 HiveKey* HiveKey::child(std::string_view name) {
-    for (auto& c : m_children)
-        if (sameName(c->name(), name))
-            return c.get();
-    return nullptr;
+    std::size_t at = childAt(name);
+    return at == NotFound ? nullptr : m_children[at].get();
 }
 
 const HiveKey* HiveKey::child(std::string_view name) const {
@@ -420,44 +481,48 @@ HiveKey& HiveKey::obtainChild(std::string_view name, bool* created) {
         return *existing;
     }
     m_children.push_back(std::make_unique<HiveKey>(std::string(name)));
+    if (m_children.size() == IndexedFrom)
+        indexChildren();
+    else if (m_children.size() > IndexedFrom)
+        m_childIndex.emplace(name, m_children.size() - 1);
     if (created)
         *created = true;
     return *m_children.back();
 }
 
 bool HiveKey::removeChild(std::string_view name) {
-    auto it = std::find_if(m_children.begin(), m_children.end(),
-                           [&](const auto& c) { return sameName(c->name(), name); });
-    if (it == m_children.end())
+    std::size_t at = childAt(name);
+    if (at == NotFound)
         return false;
-    m_children.erase(it);
+    m_children.erase(m_children.begin() + static_cast<std::ptrdiff_t>(at));
+    indexChildren(); // the places after it moved; removals are rare
     return true;
 }
 
 const HiveValue* HiveKey::value(std::string_view name) const {
-    for (const HiveValue& v : m_values)
-        if (sameName(v.name, name))
-            return &v;
-    return nullptr;
+    std::size_t at = valueAt(name);
+    return at == NotFound ? nullptr : &m_values[at];
 }
 
 void HiveKey::setValue(std::string_view name, DWORD type, std::vector<BYTE> data) {
-    for (HiveValue& v : m_values) {
-        if (sameName(v.name, name)) {
-            v.type = type;
-            v.data = std::move(data);
-            return;
-        }
+    if (std::size_t at = valueAt(name); at != NotFound) {
+        m_values[at].type = type;
+        m_values[at].data = std::move(data);
+        return;
     }
     m_values.push_back(HiveValue{std::string(name), type, std::move(data)});
+    if (m_values.size() == IndexedFrom)
+        indexValues();
+    else if (m_values.size() > IndexedFrom)
+        m_valueIndex.emplace(name, m_values.size() - 1);
 }
 
 bool HiveKey::removeValue(std::string_view name) {
-    auto it = std::find_if(m_values.begin(), m_values.end(),
-                           [&](const HiveValue& v) { return sameName(v.name, name); });
-    if (it == m_values.end())
+    std::size_t at = valueAt(name);
+    if (at == NotFound)
         return false;
-    m_values.erase(it);
+    m_values.erase(m_values.begin() + static_cast<std::ptrdiff_t>(at));
+    indexValues();
     return true;
 }
 

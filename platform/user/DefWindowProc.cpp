@@ -50,10 +50,10 @@ LRESULT onNcLButtonDown(WindowObject& w, WPARAM hit, LPARAM lp) {
 
 // The SC_ command of WM_SYSCOMMAND is in the high twelve bits of wParam; the low four are the
 // system's own.
-constexpr WPARAM kSysCommandMask = 0xFFF0;
+constexpr WPARAM SysCommandMask = 0xFFF0;
 
 LRESULT onSysCommand(WindowObject& w, WPARAM wp, LPARAM lp) {
-    switch (wp & kSysCommandMask) {
+    switch (wp & SysCommandMask) {
     case SC_MOVE:
         Desktop::instance().moveLoop().begin(w.handle, {GET_X_LPARAM(lp), GET_Y_LPARAM(lp)});
         break;

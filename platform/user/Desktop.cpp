@@ -4,8 +4,11 @@
 #include "platform/gdi/internal/FontMatcher.h"
 #include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
+#include "platform/user/Painting.h"
 #include "platform/user/Window.h"
-#include "platform/user/internal/InputRouter.h"
+#include "platform/user/input/internal/InputRouter.h"
+#include "platform/user/internal/SmoothEdge.h"
+#include "platform/user/internal/SurfaceIcon.h"
 
 #include <malloc.h>
 
@@ -28,6 +31,7 @@ void Desktop::attach(std::unique_ptr<display::Backend> backend) {
     detach();
     m_backend = std::move(backend);
     m_startUpOver = false;
+    m_monitors.forget();
 }
 
 void Desktop::detach() {
@@ -147,7 +151,7 @@ void Desktop::handleEvent(const display::Event& e) {
         break;
     case EventKind::Expose:
         if (WindowObject* w = bySurface(e.surface))
-            present(*w, {e.area.left, e.area.top, e.area.right, e.area.bottom});
+            expose(*w, e.area);
         break;
     case EventKind::Moved:
         if (WindowObject* w = bySurface(e.surface)) {
@@ -156,6 +160,11 @@ void Desktop::handleEvent(const display::Event& e) {
             if (w->rect.left != before.left || w->rect.top != before.top)
                 SendMessageA(w->handle, WM_MOVE, 0, MAKELPARAM(w->rect.left, w->rect.top));
         }
+        break;
+    case EventKind::CompositingChanged:
+        for (HWND h : std::vector<HWND>(m_topLevels))
+            if (WindowObject* w = window(h))
+                syncSmoothEdge(*w);
         break;
     case EventKind::FrameChanged:
         if (WindowObject* w = bySurface(e.surface))
@@ -189,6 +198,9 @@ void Desktop::handleEvent(const display::Event& e) {
     case EventKind::Drop:
         m_drops.deliver(e);
         break;
+    case EventKind::ScreenChanged:
+        m_monitors.changed();
+        break;
     }
 }
 
@@ -216,6 +228,48 @@ void Desktop::tellSessionEnds(bool ending) {
             SendMessageA(h, WM_ENDSESSION, ending ? TRUE : FALSE, 0);
 }
 
+namespace {
+
+// Invalidates, with erase, the part of `area` (surface coordinates) that `w`'s client area and
+// those of its visible children cover.
+void invalidateExposed(Desktop& desktop, WindowObject& w, const display::Box& area) {
+    const POINT o = clientOriginInSurface(w);
+    const RECT r{area.left - o.x, area.top - o.y, area.right - o.x, area.bottom - o.y};
+    InvalidateRect(w.handle, &r, TRUE);
+    for (HWND c : w.children)
+        if (WindowObject* child = desktop.window(c); child && child->visible)
+            invalidateExposed(desktop, *child, area);
+}
+
+} // namespace
+
+void Desktop::expose(WindowObject& top, const display::Box& area) {
+    if (!top.visible)
+        return;
+    // A frame of our own drawing around the client area is shown again as it was; the client
+    // areas paint afresh, so that what they show is now's (a clock's current seconds).
+    const POINT o = clientOriginInSurface(top);
+    RECT client{0, 0, 0, 0};
+    GetClientRect(top.handle, &client);
+    const display::Box surface = surfaceBox(top);
+    if (o.x != 0 || o.y != 0 || client.right != surface.width() ||
+        client.bottom != surface.height())
+        present(top, {area.left, area.top, area.right, area.bottom});
+    invalidateExposed(*this, top, area);
+}
+
+void Desktop::reveal(WindowObject& top) {
+    if (top.onScreen || !top.visible || top.isChild() || !m_backend ||
+        top.surface == display::NoSurface)
+        return;
+    top.onScreen = true;
+    giveSurfaceIcon(top);
+    m_backend->configure(top.surface, surfaceBox(top), true, true);
+    // What was presented before the display showed the surface is shown now, whole.
+    if (top.backing)
+        present(top, {0, 0, top.backing->width, top.backing->height});
+}
+
 void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {
     const display::Box dirty{box.x1, box.y1, box.x2, box.y2};
     present(top, std::span<const display::Box>(&dirty, 1));
@@ -224,7 +278,15 @@ void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {
 void Desktop::present(WindowObject& top, std::span<const display::Box> boxes) {
     if (!m_backend || !top.backing || top.surface == display::NoSurface)
         return;
+    if (top.smooth)
+        syncSmoothEdge(top);
     gdi::Bitmap& b = *top.backing;
+    display::PixelView pixels{b.pixels32(), b.width, b.height, b.width};
+    if (const SmoothEdge* edge = blendedEdge(top); edge && edge->width == b.width) {
+        pixels.alpha = edge->alpha.data();
+        pixels.alphaStride = edge->width;
+        pixels.height = std::min(pixels.height, edge->height);
+    }
     std::vector<display::Box> dirty;
     dirty.reserve(boxes.size());
     for (const display::Box& box : boxes) {
@@ -234,7 +296,7 @@ void Desktop::present(WindowObject& top, std::span<const display::Box> boxes) {
             dirty.push_back(d);
     }
     if (!dirty.empty())
-        m_backend->present(top.surface, {b.pixels32(), b.width, b.height, b.width}, dirty);
+        m_backend->present(top.surface, pixels, dirty);
 }
 
 } // namespace user

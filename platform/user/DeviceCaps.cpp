@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int kBitsPerPixel = 32;
+constexpr int BitsPerPixel = 32;
 
 } // namespace
 
@@ -21,7 +21,7 @@ int GetDeviceCaps(HDC dc, int index) {
     case VERTRES:
         return screen.height;
     case BITSPIXEL:
-        return kBitsPerPixel;
+        return BitsPerPixel;
     case PLANES:
         return 1;
     case LOGPIXELSX:

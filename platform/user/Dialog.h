@@ -104,6 +104,10 @@ INT_PTR DialogBoxIndirectParamA(HINSTANCE instance, LPCDLGTEMPLATEA dialogTempla
 INT_PTR DialogBoxParamA(HINSTANCE instance, LPCSTR templateName, HWND owner, DLGPROC proc,
                         LPARAM initParam);
 BOOL EndDialog(HWND dialog, INT_PTR result);
+// Not of the Windows interface: the modal dialog whose loop runs over `owner` (owned by it
+// directly or through other windows), the innermost when loops nest; null when none does. The
+// framework ends it before the application it runs in closes.
+HWND GetRunningModalDialog(HWND owner);
 LRESULT DefDlgProcA(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL IsDialogMessageA(HWND dialog, MSG* message);
 BOOL MapDialogRect(HWND dialog, LPRECT rect);

@@ -8,7 +8,7 @@
 
 #include "platform/gdi/DeviceContext.h"
 #include "platform/gdi/Text.h"
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,6 +7,7 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/SmoothEdge.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -42,7 +43,9 @@ Region visibleInSurface(WindowObject& w) {
             Region::intersect(visible, visibleInSurface(*parent), visible);
         return visible;
     }
-    if (auto* shape = gdi::RegionObject::from(w.region)) {
+    if (const Region* smooth = user::smoothVisible(w)) {
+        Region::intersect(visible, *smooth, visible); // the region and its smooth fringe
+    } else if (auto* shape = gdi::RegionObject::from(w.region)) {
         // The region is in window coordinates, which lie off the surface's by the frame.
         const POINT window = user::windowOriginInSurface(w);
         Region inSurface = shape->region;
@@ -283,6 +286,9 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
         presentDrawn(window, paint->hdc, w ? &area : nullptr);
         gdi::ObjectTable::instance().remove(paint->hdc);
     }
+    // A window shown since goes on the display with its first paint.
+    if (w && !w->isChild())
+        Desktop::instance().reveal(*w);
     return TRUE;
 }
 
@@ -310,6 +316,7 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
     if (w->region && w->region != region)
         DeleteObject(w->region);
     w->region = region;
+    user::regionReplaced(*w);
     shapeSurface(*w);
     if (redraw)
         InvalidateRect(window, nullptr, TRUE);

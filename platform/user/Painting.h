@@ -28,3 +28,10 @@ int ReleaseDC(HWND window, HDC dc);
 // replaced or the window is destroyed. A null region makes the window rectangular again.
 int SetWindowRgn(HWND window, HRGN region, BOOL redraw);
 int GetWindowRgn(HWND window, HRGN region);
+// A call of this platform's own, made beside SetWindowRgn: the window's region was cut from the
+// bitmap `source`, and where the display blends windows with what lies behind them, the region's
+// edges are smoothed by the text last drawn into that bitmap, rendered again anti-aliased at the
+// same place. What takes input stays the region; on a display that does not blend nothing
+// changes. A source holding anything but text over one fill, or none, leaves the edges hard; a
+// new region ends the smoothing until this is called again. FALSE when there is no such window.
+BOOL SmoothWindowRgn(HWND window, HBITMAP source);

@@ -1,7 +1,7 @@
 // Anti-aliased shapes by supersampling over a known background colour.
 #include "platform/user/internal/SmoothShapes.h"
 
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,19 @@
-// A top-level window's icon for the display. Start at giveSurfaceIcon:
-// the icon is found through the window's class and its owners, and turned into ARGB images.
+// A top-level window's icon for the display. Start at giveSurfaceIcon: the program's own icon as
+// its package ships it, else the icon found through the window's class and its owners, turned
+// into ARGB images.
 #include "platform/user/internal/SurfaceIcon.h"
 
+#include "platform/display/PngFile.h"
 #include "platform/gdi/internal/ObjectTable.h"
+#include "platform/kernel/internal/ProgramInfo.h"
+#include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/Icon.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 
 #include <algorithm>
 #include <cstdint>
+#include <strings.h>
 
 namespace user {
 
@@ -73,11 +79,27 @@ std::vector<display::IconImage> surfaceIconImages(HICON handle) {
     return {scaled(*icon, LargeSurfaceIcon), scaled(*icon, SmallSurfaceIcon)};
 }
 
+std::vector<display::IconImage> programIconImages() {
+    std::vector<display::IconImage> images;
+    if (const kernel::ProgramInfo* info = kernel::programInfo())
+        for (std::span<const unsigned char> png : info->iconPngs)
+            if (std::optional<display::IconImage> image = display::readPng(png))
+                images.push_back(std::move(*image));
+    return images;
+}
+
 void giveSurfaceIcon(WindowObject& w) {
     display::Backend* backend = Desktop::instance().backend();
-    if (!backend || w.surface == display::NoSurface)
+    if (!backend || w.surface == display::NoSurface || w.iconGiven)
         return;
-    const std::vector<display::IconImage> images = surfaceIconImages(surfaceIconOf(w));
+    w.iconGiven = true;
+    // Menus and tooltips come and go with the pointer, and no window list shows them.
+    const char* cls = w.windowClass ? w.windowClass->name.c_str() : "";
+    if (strcasecmp(cls, MenuWindowClass) == 0 || strcasecmp(cls, TOOLTIPS_CLASSA) == 0)
+        return;
+    std::vector<display::IconImage> images = programIconImages();
+    if (images.empty())
+        images = surfaceIconImages(surfaceIconOf(w));
     if (!images.empty())
         backend->setIcon(w.surface, images);
 }

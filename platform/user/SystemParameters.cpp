@@ -13,7 +13,7 @@ display::ScreenFacts facts() {
 }
 
 // The classic system colours, by index.
-constexpr std::array<COLORREF, 31> sysColours = {
+constexpr std::array<COLORREF, 31> SysColours = {
     RGB(200, 200, 200), RGB(0, 0, 0),       RGB(153, 180, 209), RGB(191, 205, 219),
     RGB(240, 240, 240), RGB(255, 255, 255), RGB(100, 100, 100), RGB(0, 0, 0),
     RGB(0, 0, 0),       RGB(0, 0, 0),       RGB(180, 180, 180), RGB(244, 247, 252),
@@ -61,17 +61,17 @@ UINT GetDoubleClickTime() {
 }
 
 DWORD GetSysColor(int index) {
-    if (index < 0 || index >= static_cast<int>(sysColours.size()))
+    if (index < 0 || index >= static_cast<int>(SysColours.size()))
         return 0;
-    return sysColours[static_cast<std::size_t>(index)];
+    return SysColours[static_cast<std::size_t>(index)];
 }
 
 HBRUSH GetSysColorBrush(int index) {
-    static std::array<HBRUSH, sysColours.size()> brushes = [] {
-        std::array<HBRUSH, sysColours.size()> b{};
+    static std::array<HBRUSH, SysColours.size()> brushes = [] {
+        std::array<HBRUSH, SysColours.size()> b{};
         for (std::size_t i = 0; i < b.size(); ++i) {
             auto brush = std::make_unique<gdi::Brush>();
-            brush->colour = sysColours[i];
+            brush->colour = SysColours[i];
             brush->stock = true;
             b[i] = static_cast<HBRUSH>(gdi::ObjectTable::instance().add(std::move(brush)));
         }

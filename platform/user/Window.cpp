@@ -3,15 +3,15 @@
 
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/internal/Program.h"
+#include "platform/kernel/internal/ProgramInfo.h"
 #include "platform/user/Dialog.h"
 #include "platform/user/Menu.h"
 #include "platform/user/Painting.h"
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
-#include "platform/user/internal/OpenMenu.h"
-#include "platform/user/internal/SurfaceIcon.h"
 #include "platform/user/internal/SystemClasses.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 
 #include <algorithm>
 #include <cstring>
@@ -47,6 +47,8 @@ display::SurfaceHints hintsFor(const WindowObject& w) {
     hints.owner = owner ? owner->surface : display::NoSurface;
     hints.title = w.text;
     hints.className = kernel::programName();
+    if (const kernel::ProgramInfo* info = kernel::programInfo())
+        hints.appId = info->appId;
     return hints;
 }
 
@@ -102,15 +104,13 @@ void finish(HWND h) {
 
 } // namespace
 
-// The largest side of a bitmap. A window made larger still (a program sizing it to a text far
-// wider than any screen) keeps a backing of this size, so that it still has a device context to
-// draw and measure with; no display shows more of it anyway.
-constexpr int kMaxBackingSide = 32768;
-
+// A window larger than the largest bitmap (a program sizing it to a text far wider than any
+// screen) keeps a backing of that size, so that it still has a device context to draw and measure
+// with; no display shows more of it anyway.
 void ensureBacking(WindowObject& top) {
     const display::Box box = surfaceBox(top);
-    const int width = std::clamp(box.width(), 1, kMaxBackingSide);
-    const int height = std::clamp(box.height(), 1, kMaxBackingSide);
+    const int width = std::clamp<int>(box.width(), 1, MAX_BITMAP_SIDE);
+    const int height = std::clamp<int>(box.height(), 1, MAX_BITMAP_SIDE);
     if (top.backing && top.backing->width == width && top.backing->height == height)
         return;
     top.backing = gdi::Bitmap::makeDevice(width, height);
@@ -174,8 +174,6 @@ HWND CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD s
         if (desktop.backend()) {
             raw->surface =
                 desktop.backend()->createSurface(user::hintsFor(*raw), user::frameOf(*raw));
-            if (user::framedByDisplay(*raw))
-                user::giveSurfaceIcon(*raw);
         }
     }
 
@@ -280,6 +278,16 @@ BOOL ShowWindow(HWND window, int command) {
         return wasVisible;
     w->visible = show;
     w->style = show ? (w->style | WS_VISIBLE) : (w->style & ~WS_VISIBLE);
+    if (show && !w->isChild()) {
+        // A top-level window placed wholly off the monitors while hidden shows on the nearest.
+        const RECT to = desktop.monitors().reachable(w->rect);
+        if (to.left != w->rect.left || to.top != w->rect.top) {
+            SetWindowPos(window, nullptr, to.left, to.top, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            if (!(w = user::find(window)))
+                return wasVisible;
+        }
+    }
     if (show)
         user::invalidateAll(*w);
     if (w->isChild()) {
@@ -287,8 +295,12 @@ BOOL ShowWindow(HWND window, int command) {
             RECT r = w->rect;
             InvalidateRect(parent->handle, &r, TRUE);
         }
-    } else if (desktop.backend()) {
-        desktop.backend()->configure(w->surface, user::frameOf(*w), show, show);
+    } else if (!show) {
+        w->onScreen = false;
+        if (desktop.backend())
+            desktop.backend()->configure(w->surface, user::frameOf(*w), false, false);
+    } else if (w->paint.update().empty()) {
+        desktop.reveal(*w); // nothing to paint: nothing to wait for
     }
     const bool activate = show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
                           command != SW_SHOWMINNOACTIVE && !w->isChild() &&
@@ -312,6 +324,9 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
         r.right = r.left + std::max(0, width);
         r.bottom = r.top + std::max(0, height);
     }
+    // A shown top-level window never goes wholly off the monitors.
+    if (!w->isChild() && (w->visible || (flags & SWP_SHOWWINDOW)))
+        r = desktop.monitors().reachable(r);
     const bool moved = r.left != w->rect.left || r.top != w->rect.top;
     const bool sized = (r.right - r.left) != (w->rect.right - w->rect.left) ||
                        (r.bottom - r.top) != (w->rect.bottom - w->rect.top);
@@ -339,8 +354,8 @@ BOOL SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int he
             user::invalidateAll(*w);
         }
         if (desktop.backend() && (moved || sized || raise))
-            desktop.backend()->configure(w->surface, user::frameOf(*w), w->visible,
-                                         raise && w->visible);
+            desktop.backend()->configure(w->surface, user::frameOf(*w), w->onScreen,
+                                         raise && w->onScreen);
     } else if ((moved || sized) && !(flags & SWP_NOREDRAW)) {
         user::invalidateAll(*w);
     }

@@ -15,8 +15,8 @@ std::vector<std::shared_ptr<WindowClass>>& classes() {
 }
 
 // Atoms of registered classes count up from here, the first atom of a registered name.
-constexpr ATOM kFirstClassAtom = 0xC000;
-ATOM nextAtom = kFirstClassAtom;
+constexpr ATOM FirstClassAtom = 0xC000;
+ATOM nextAtom = FirstClassAtom;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // reaching its owner's message map as a command.
 #include "platform/afx/Afx.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/MenuTable.h"
+#include "platform/user/menu/internal/MenuTable.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

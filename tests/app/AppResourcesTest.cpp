@@ -12,7 +12,7 @@
 #include "platform/user/Icon.h"
 #include "platform/user/MenuResource.h"
 #include "platform/user/StringResource.h"
-#include "platform/user/internal/DialogTemplate.h"
+#include "platform/user/dialog/internal/DialogTemplate.h"
 
 #include <gtest/gtest.h>
 

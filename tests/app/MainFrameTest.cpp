@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,8 +141,84 @@ TEST_F(MainFrameTest, TheStartPutsTheClockWhereItWasSaved) {
                "\n\"x\"=dword:0000028a\n\"y\"=dword:fffffff6\n");
     ASSERT_TRUE(start());
     EXPECT_EQ(clockRect().TopLeft(), CPoint(650, -10));
-    EXPECT_EQ(surfaceOf(clock())->frame.left, 650);
-    EXPECT_TRUE(surfaceOf(clock())->shown);
+    const auto* c = surfaceOf(clock());
+    EXPECT_EQ(c->frame.left, 650);
+    EXPECT_TRUE(c->shown);
+    // Its first frame on the screen is the clock's at that place, never a rectangle at (0, 0).
+    ASSERT_TRUE(c->frameWhenFirstShown.has_value());
+    EXPECT_EQ(c->frameWhenFirstShown->left, 650);
+    EXPECT_EQ(c->frameWhenFirstShown->top, -10);
+    EXPECT_TRUE(c->shapedWhenFirstShown.value_or(false)) << "shown before it was shaped";
+}
+
+// Where a saved position puts the clock on a 1920 x 1080 screen whose work area ends above a
+// 40-pixel panel, and what the end saves: a clock wholly off the screen comes into the work
+// area, as near its saved place as it fits; one with any part on the screen stays as saved.
+struct SavedPlace {
+    const char* name;
+    const char* pos; // "x" and "y" as the hive holds them
+    int x, y;        // where the clock starts; -1: at the work area's far edge
+};
+const SavedPlace kSavedPlaces[] = {
+    {"FarBeyondTheBottomRight", "dword:00001388\n\"y\"=dword:00001388", -1, -1},
+    {"BelowTheScreenAtTheLeftBound", "dword:fffff830\n\"y\"=dword:00002710", 0, -1},
+    {"AboveTheScreen", "dword:00000190\n\"y\"=dword:fffffc18", 400, 0},
+    {"PartlyOnTheScreen", "dword:0000076c\n\"y\"=dword:0000042e", 1900, 1070},
+};
+
+class MainFramePlaceTest : public MainFrameTest,
+                           public ::testing::WithParamInterface<SavedPlace> {};
+
+INSTANTIATE_TEST_SUITE_P(Saved, MainFramePlaceTest, ::testing::ValuesIn(kSavedPlaces),
+                         [](const ::testing::TestParamInfo<SavedPlace>& p) {
+                             return p.param.name;
+                         });
+
+TEST_P(MainFramePlaceTest, TheStartBringsAClockOffEveryMonitorOntoTheNearest) {
+    const SavedPlace& c = GetParam();
+    session.screen().setWorkArea({0, 0, 1920, 1040});
+    hive.write("REGEDIT4\n\n" + sectionKey("Hlvry", "Pos") + "\n\"x\"=" + c.pos + "\n");
+    ASSERT_TRUE(start());
+    const CRect r = clockRect();
+    EXPECT_EQ(r.left, c.x < 0 ? 1920 - r.Width() : c.x);
+    EXPECT_EQ(r.top, c.y < 0 ? 1040 - r.Height() : c.y);
+    EXPECT_EQ(surfaceOf(clock())->frameWhenFirstShown->left, r.left) << "shown there first";
+    frame()->PostMessage(WM_CLOSE, 0, 0);
+    session.pump();
+    char saved[96];
+    std::snprintf(saved, sizeof saved, "\n\"x\"=dword:%08x\n\"y\"=dword:%08x\n",
+                  static_cast<unsigned>(r.left), static_cast<unsigned>(r.top));
+    EXPECT_TRUE(hive.has(sectionKey("Hlvry", "Pos") + saved)) << hive.text();
+}
+
+// Two monitors side by side, the clock on the right one: it stays there until that monitor goes,
+// then comes onto the left one at the same height, and the end saves where it is.
+TEST_F(MainFrameTest, AClockOnAMonitorUnpluggedComesOntoTheOneLeft) {
+    const display::Box left{0, 0, 1920, 1080};
+    const display::Box right{1920, 0, 3840, 1080};
+    display::ScreenFacts two;
+    two.width = 3840;
+    two.monitors = {{left, left}, {right, right}};
+    session.screen().setScreen(two);
+    hive.write("REGEDIT4\n\n" + sectionKey("Hlvry", "Pos") +
+               "\n\"x\"=dword:000009c4\n\"y\"=dword:00000064\n");
+    ASSERT_TRUE(start());
+    EXPECT_EQ(clockRect().TopLeft(), CPoint(2500, 100));
+
+    display::ScreenFacts one;
+    one.monitors = {{left, left}};
+    session.screen().setScreen(one);
+    session.pump();
+    const CRect r = clockRect();
+    EXPECT_EQ(r.TopLeft(), CPoint(1920 - r.Width(), 100));
+    EXPECT_EQ(surfaceOf(clock())->frame.left, r.left);
+
+    frame()->PostMessage(WM_CLOSE, 0, 0);
+    session.pump();
+    char saved[96];
+    std::snprintf(saved, sizeof saved, "\n\"x\"=dword:%08x\n\"y\"=dword:00000064\n",
+                  static_cast<unsigned>(r.left));
+    EXPECT_TRUE(hive.has(sectionKey("Hlvry", "Pos") + saved)) << hive.text();
 }
 
 TEST_F(MainFrameTest, FilesDroppedOnTheClockGoToTheClipboardAsOneLine) {
@@ -254,6 +331,80 @@ TEST_P(MainFrameTipTest, HoveringShowsTheJapaneseDateBelowTheClockAndATickAsksFo
     EXPECT_EQ(tipText(), japaneseDate(2026, 12, 21, 1));
 }
 
+TEST_F(MainFrameTest, TheClocksMenuPutsTheDateTipAwayAndNoTipShowsWhileItIsOpen) {
+    ASSERT_TRUE(start());
+    const POINT at = glyphPoint();
+    struct Case {
+        const char* name;
+        void (*open)(display::HeadlessBackend& screen, HWND clock, POINT at);
+    };
+    const Case cases[] = {
+        {"ARightClickOnTheClock",
+         [](display::HeadlessBackend& screen, HWND, POINT p) {
+             screen.pressButton(3, p.x, p.y);
+             screen.releaseButton(3, p.x, p.y);
+         }},
+        // Nothing the tooltip sees comes first (a sent message passes no filter): the menu alone
+        // puts the tip away.
+        {"TheMenuWithoutAClick",
+         [](display::HeadlessBackend&, HWND clock, POINT p) {
+             SendMessageA(clock, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(p.x, p.y));
+         }},
+    };
+    const kernel::Clock& clockTime = kernel::Clock::instance();
+    user::OpenMenu& menu = user::Desktop::instance().openMenu();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hover({0, 0});
+        hover(at);
+        session.advance(600ms);
+        const HWND tip = AfxGetToolTipWindow();
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(surfaceOf(tip)->shown);
+
+        // The menu opens at the pointer, which rests there for three seconds, far longer than
+        // a tip waits to show, before Escape closes the menu.
+        std::optional<kernel::Clock::Monotonic> openedAt;
+        bool tipOverTheMenu = false;
+        menu.setIdleStep([&] {
+            if (!openedAt)
+                openedAt = clockTime.monotonic();
+            tipOverTheMenu = tipOverTheMenu || surfaceOf(tip)->shown;
+            if (clockTime.monotonic() - *openedAt < 3s)
+                return false;
+            session.screen().pressKey(VK_ESCAPE);
+            session.screen().releaseKey(VK_ESCAPE);
+            return true;
+        });
+        c.open(session.screen(), clock(), at);
+        session.pump();
+        menu.setIdleStep(nullptr);
+        ASSERT_TRUE(openedAt.has_value()) << "the menu never opened";
+        EXPECT_FALSE(tipOverTheMenu);
+        EXPECT_FALSE(menu.isOpen());
+    }
+}
+
+TEST_F(MainFrameTest, AnUncoveredClockIsPaintedWithTheSecondsOfNow) {
+    // A tick a minute: between ticks only an uncovering can repaint the clock.
+    hive.write("REGEDIT4\n\n" + sectionKey("Hlvry", "Sec") + "\n\"interval\"=dword:0000003c\n");
+    ASSERT_TRUE(start());
+    const display::SurfaceId id = session.surfaceOf(clock());
+    const std::vector<std::uint32_t> atSecondZero = surfaceOf(clock())->pixels;
+    session.advance(30s);
+    ASSERT_EQ(surfaceOf(clock())->pixels, atSecondZero) << "repainted without a tick";
+
+    const display::Box whole{0, 0, clockRect().Width(), clockRect().Height()};
+    session.screen().expose(id, whole);
+    session.pump();
+    const std::vector<std::uint32_t> uncovered = surfaceOf(clock())->pixels;
+    EXPECT_NE(uncovered, atSecondZero) << "the face of second 0 shown again";
+    // What a repaint at the same moment paints.
+    clock().InvalidateRect(nullptr, FALSE);
+    session.pump();
+    EXPECT_EQ(uncovered, surfaceOf(clock())->pixels);
+}
+
 // How the program ends, or is told that the session does not end after all.
 struct Ending {
     const char* name;
@@ -265,6 +416,12 @@ const Ending kEndings[] = {
     {"CloseFromTheClocksMenu",
      [](CClockWnd& clock, display::HeadlessBackend&) {
          clock.SendMessage(WM_COMMAND, ID_CLOCK_CLOSE, 0);
+     },
+     false},
+    // The window manager's close of the clock (Alt+F4 on it) ends the program the same way.
+    {"TheWindowManagerClosesTheClock",
+     [](CClockWnd& clock, display::HeadlessBackend& screen) {
+         screen.requestClose(user::Desktop::instance().window(clock)->surface);
      },
      false},
     {"TheSessionEnds", [](CClockWnd&, display::HeadlessBackend& screen) { screen.endSession(); },
@@ -302,6 +459,19 @@ TEST_P(MainFrameEndTest, SavesTheSettingsWithTheClocksRealPosition) {
     }
 }
 
+TEST_F(MainFrameTest, AClockWindowGoneBeforeTheSaveLeavesTheSavedPositionAsItWas) {
+    hive.write("REGEDIT4\n\n" + sectionKey("Hlvry", "Pos") +
+               "\n\"x\"=dword:0000028a\n\"y\"=dword:00000014\n");
+    ASSERT_TRUE(start());
+    clock().DestroyWindow();
+    session.screen().endSession();
+    session.pump();
+    EXPECT_TRUE(hive.has(sectionKey("Hlvry", "Pos") + "\n\"x\"=dword:0000028a\n" +
+                         "\"y\"=dword:00000014\n"))
+        << hive.text();
+    EXPECT_TRUE(hive.has("\"interval\"=dword:00000002")) << "the other settings are saved";
+}
+
 TEST_F(MainFrameTest, CloseLeavesNoWindowAndNoObjectBehind) {
     ASSERT_TRUE(start());
     frame()->PostMessage(WM_CLOSE, 0, 0);
@@ -337,7 +507,7 @@ TEST_F(MainFrameTest, AProgramFileOfAnotherNameHasItsOwnApplicationKey) {
 
 // A clock whose text bitmap cannot be made: the widest glyphs at the greatest height, 127 of
 // them as the date, give a text far wider than any bitmap may be.
-const std::string kImpossibleClock =
+const std::string kOversizedClock =
     "REGEDIT4\n\n" + kKey + "Hlvry\\Font]\n\"height\"=dword:000001f3\n\n" + kKey +
     "Hlvry\\Date]\n\"Show\"=dword:00000001\n\"Format\"=\"" + std::string(127, 'W') + "\"\n";
 
@@ -356,28 +526,43 @@ int textWidth(const std::string& text, int height) {
     return size.cx;
 }
 
-TEST_F(MainFrameTest, AClockThatCannotBeCreatedEndsTheStartWithNothingShown) {
-    constexpr int kWidestBitmap = 32768;
-    ASSERT_GT(textWidth(std::string(127, 'W') + " 12:34", 0x1f3), kWidestBitmap);
+// A clock text wider than the largest bitmap, at the largest height the settings keep: the start
+// succeeds, by InitInstance and by AfxWinMain, with the clock cut to the largest width, and the
+// end leaves nothing behind.
+TEST_F(MainFrameTest, AClockWiderThanAnyBitmapStartsAndEndsLeavingNothing) {
+    ASSERT_GT(textWidth(std::string(127, 'W') + " 12:34", 0x1f3), MAX_BITMAP_SIDE);
     struct Case {
         const char* name;
         bool throughWinMain;
     };
     for (const Case& c : {Case{"InitInstance", false}, Case{"AfxWinMain", true}}) {
         SCOPED_TRACE(c.name);
-        hive.write(kImpossibleClock);
+        hive.write(kOversizedClock);
         if (c.throughWinMain) {
             kernel::setProgramPath("/usr/local/bin/Hlvry");
-            EXPECT_NE(AfxWinMain(nullptr, nullptr, m_commandLine, SW_SHOWNORMAL), 0);
+            // The user closes the clock a few seconds after it came up.
+            SetTimer(nullptr, 0, 3000, [](HWND, UINT, UINT_PTR id, DWORD) {
+                KillTimer(nullptr, id);
+                if (auto* pFrame = static_cast<CMainFrame*>(AfxGetMainWnd())) {
+                    EXPECT_NE(pFrame->m_wndClock.m_bmpText.GetSafeHandle(), nullptr);
+                    pFrame->PostMessage(WM_CLOSE);
+                }
+            });
+            EXPECT_EQ(AfxWinMain(nullptr, nullptr, m_commandLine, SW_SHOWNORMAL), 0);
         } else {
-            EXPECT_FALSE(start());
+            ASSERT_TRUE(start());
+            CRect rcClock;
+            clock().GetWindowRect(&rcClock);
+            EXPECT_EQ(rcClock.Width(), MAX_BITMAP_SIDE);
+            EXPECT_NE(clock().m_bmpText.GetSafeHandle(), nullptr);
+            theApp.m_pMainWnd->SendMessage(WM_CLOSE);
         }
         session.pump();
         EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-        EXPECT_TRUE(session.screen().stacking().empty()) << "nothing shown";
+        EXPECT_TRUE(session.screen().stacking().empty()) << "nothing left shown";
         EXPECT_EQ(user::Desktop::instance().windowCount(), m_windows);
         EXPECT_EQ(gdi::liveObjectCount(), m_objects);
-        EXPECT_FALSE(hive.has("\"x\"")) << "a clock never made saves nothing";
+        EXPECT_TRUE(hive.has("\"x\"")) << "the clock saved its place at the end";
     }
 }
 

@@ -9,7 +9,7 @@
 #include "app/ClockApp.h"
 #include "app/MainFrm.h"
 #include "app/resource.h"
-#include "platform/comdlg/internal/ColourDialogLayout.h"
+#include "platform/comdlg/colour/internal/ColourDialogLayout.h"
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/user/internal/Desktop.h"
@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -41,6 +42,11 @@ constexpr UINT kStepMs = 50;
 constexpr int kGiveUpTicks = 400; // 20 simulated seconds without the script getting through
 
 const std::string kKey = "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\";
+
+// The font dialog's fields, as its layout numbers them.
+constexpr int kFontFaceEdit = 1101;
+constexpr int kFontStyleEdit = 1103;
+constexpr int kFontSizeEdit = 1105;
 
 // The steps of the running test, run from the timer of a window of their own.
 struct Script {
@@ -397,6 +403,58 @@ TEST_F(OptionDialogTest, CancelAfterChangesLeavesTheClockAndWritesNothing) {
     EXPECT_EQ(clock().m_strPicturePath, "");
 }
 
+// The window manager closes the clock (Alt+F4 on it) while the dialog is open, or while a
+// dialog opened from it is: each ends as Cancel, then the program ends as "Close" ends it,
+// saving the clock's real position.
+struct OpenWhenClosed {
+    const char* name;
+    bool fontDialogOver; // the font dialog is open over the options dialog
+};
+const OpenWhenClosed kOpenWhenClosed[] = {{"OptionsDialog", false}, {"FontDialogOverIt", true}};
+
+class OptionDialogCloseTest : public OptionDialogTest,
+                              public ::testing::WithParamInterface<OpenWhenClosed> {};
+
+INSTANTIATE_TEST_SUITE_P(Open, OptionDialogCloseTest, ::testing::ValuesIn(kOpenWhenClosed),
+                         [](const ::testing::TestParamInfo<OpenWhenClosed>& o) {
+                             return o.param.name;
+                         });
+
+TEST_P(OptionDialogCloseTest, AClockClosedWhileTheDialogIsOpenCancelsItAndEndsTheProgram) {
+    ASSERT_TRUE(start());
+    clock().SetWindowPos(nullptr, 345, 222, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    const display::SurfaceId clockSurface = session.surfaceOf(clock());
+    HWND fontDialog = nullptr;
+    std::vector<Step> steps{waitForDialog()};
+    if (GetParam().fontDialogOver) {
+        steps.push_back(click(IDC_FONT_REF));
+        steps.push_back(waitForDialog(fontDialog, "Font"));
+        // Typed but never confirmed: the cancelled dialog takes none of it.
+        steps.push_back(typeInto(fontDialog, kFontSizeEdit, "72"));
+    }
+    steps.push_back([&] {
+        session.screen().requestClose(clockSurface);
+        return true;
+    });
+    steps.push_back([] { return false; }); // the program ends meanwhile
+    Script script{std::move(steps)};
+    g_script = &script;
+    SetTimer(m_scriptWnd, 1, kStepMs, nullptr);
+    PostMessageA(*frame(), WM_COMMAND, ID_CLOCK_OPTION, 0);
+    EXPECT_FALSE(session.pump()) << "the program goes on";
+    KillTimer(m_scriptWnd, 1);
+    g_script = nullptr;
+    EXPECT_FALSE(script.gaveUp) << "stuck at step " << script.stuckAt;
+    EXPECT_EQ(script.next + 1, script.steps.size());
+    EXPECT_EQ(session.exitCode(), std::optional<int>(0));
+    EXPECT_EQ(theApp.m_pMainWnd, nullptr) << "the frame is gone";
+    EXPECT_EQ(findDialog(), nullptr);
+    EXPECT_FALSE(IsWindow(fontDialog));
+    EXPECT_TRUE(hive.has(kKey + "Pos]\n\"x\"=dword:00000159\n\"y\"=dword:000000de\n"))
+        << hive.text();
+    EXPECT_EQ(value("Font", "height"), "dword:00000046") << "nothing of the dialogs taken";
+}
+
 TEST_F(OptionDialogTest, PictureControlsFollowUseBitmapAndThePathIsSavedEvenWhenOff) {
     ASSERT_TRUE(start());
     auto pictureControlsEnabled = [&](BOOL enabled) {
@@ -464,19 +522,33 @@ TEST_P(OptionDialogPictureModeTest, TheRadiosShowAndSaveThePictureMode) {
     EXPECT_EQ(value("PictImage", "UseBitmap"), "dword:00000001");
 }
 
-TEST_F(OptionDialogTest, AClockThatNoLongerFitsFallsBackToSeventyPixelsAndSavesThem) {
-    // A date of the widest glyphs at the greatest height allowed is wider than any bitmap may
-    // be; at 70 pixels it fits. The big clock stands below the dialog.
+// At 800 DPI the font dialog's largest size, 500 points, is 5555 pixels high: with a date of the
+// widest glyphs the text bitmap, though it stops at the largest width, needs more memory than a
+// bitmap may have. At 70 pixels it fits. The big clock stands below the dialog.
+class OptionDialogAt800Dpi : public OptionDialogTest {
+protected:
+    OptionDialogAt800Dpi() : OptionDialogTest(800) {}
+};
+
+TEST_F(OptionDialogAt800Dpi, AClockThatNoLongerFitsFallsBackToSeventyPixelsAndSavesThem) {
     hive.write("REGEDIT4\n\n" + kKey + "Pos]\n\"y\"=dword:000003e8\n\n" + kKey +
-               "Font]\n\"height\"=dword:000001f3\n\n" + kKey +
-               "Date]\n\"Show\"=dword:00000000\n\"Format\"=\"" + std::string(127, 'W') + "\"\n");
+               "Date]\n\"Show\"=dword:00000001\n\"Format\"=\"" + std::string(127, 'W') + "\"\n");
     ASSERT_TRUE(start());
-    ASSERT_EQ(clock().m_nFontHeight, 499);
-    EXPECT_TRUE(runOptions({waitForDialog(), click(IDC_SHOW_DATE), click(IDOK)}));
+    HWND fontDialog = nullptr;
+    EXPECT_TRUE(runOptions({
+        waitForDialog(),
+        click(IDC_FONT_REF),
+        waitForDialog(fontDialog, "Font"),
+        typeInto(fontDialog, kFontFaceEdit, "Liberation Serif"),
+        typeInto(fontDialog, kFontStyleEdit, "Bold"),
+        typeInto(fontDialog, kFontSizeEdit, "500"),
+        key(VK_RETURN),
+        [&] { return !IsWindow(fontDialog); },
+        click(IDOK),
+    }));
     EXPECT_EQ(clock().m_nFontHeight, 70);
     EXPECT_NE(clock().m_bmpText.GetSafeHandle(), nullptr) << "the second try made the bitmap";
     EXPECT_EQ(value("Font", "height"), "dword:00000046");
-    EXPECT_EQ(value("Date", "Show"), "dword:00000001");
     LOGFONTA lf{};
     ASSERT_TRUE(clock().m_font.GetLogFont(&lf));
     EXPECT_EQ(lf.lfHeight, 70);
@@ -560,11 +632,6 @@ const FontChoice kFontChoices[] = {
      "dword:0000029a", "dword:00000000"},
     {"DemiBoldIsNoBold", "URW Gothic", "Demi", "36", "36", "dword:00000030", "dword:00000000"},
 };
-
-// The font dialog's fields, as its layout numbers them.
-constexpr int kFontFaceEdit = 1101;
-constexpr int kFontStyleEdit = 1103;
-constexpr int kFontSizeEdit = 1105;
 
 class OptionDialogFontTest : public OptionDialogTest,
                              public ::testing::WithParamInterface<FontChoice> {};

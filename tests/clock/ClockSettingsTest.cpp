@@ -1,20 +1,25 @@
 // The clock's settings in the per-user registry: defaults, limits, what is written and what is
 // only read, the picture, the program's own key, and the registry's faults seen from the clock.
 #include "clock/ClockWnd.h"
+#include "platform/kernel/internal/HiveFile.h"
 #include "platform/kernel/internal/Program.h"
 #include "platform/kernel/internal/Registry.h"
 #include "platform/kernel/internal/RegistryHive.h"
 #include "tests/support/BmpSuite.h"
 #include "tests/support/HeadlessSession.h"
+#include "tests/support/LargeHive.h"
 #include "tests/support/TemporaryHive.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <random>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,7 +100,7 @@ TEST_F(ClockSettingsTest, FirstStartTakesEveryDefaultAndCreatesTheSectionsEmpty)
     EXPECT_EQ(text.find('='), std::string::npos) << "reading wrote values:\n" << text;
 }
 
-TEST_F(ClockSettingsTest, LimitsApplyToPositionAndHeightOnly) {
+TEST_F(ClockSettingsTest, LimitsApplyToPositionHeightAndIntervalsBelowOne) {
     struct Case {
         const char* section;
         const char* entry;
@@ -106,7 +111,7 @@ TEST_F(ClockSettingsTest, LimitsApplyToPositionAndHeightOnly) {
         {"Pos", "x", -2000, -2000},      {"Pos", "x", 10000, 10000}, {"Pos", "x", -2001, 100},
         {"Pos", "x", 10001, 100},        {"Pos", "y", -2000, -2000}, {"Pos", "y", 10001, 100},
         {"Font", "height", 10, 70},      {"Font", "height", 11, 11}, {"Font", "height", 499, 499},
-        {"Font", "height", 500, 70},     {"Sec", "interval", 0, 0},  {"Sec", "interval", -5, -5},
+        {"Font", "height", 500, 70},     {"Sec", "interval", 0, 1},  {"Sec", "interval", -5, 1},
         {"Sec", "interval", 1000, 1000},
     };
     for (const Case& c : cases) {
@@ -321,6 +326,97 @@ TEST_F(ClockSettingsTest, AReadOnlySettingsDirectoryLeavesTheClockRunning) {
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     clock.DestroyWindow();
+}
+
+TEST_F(ClockSettingsTest, SavingBesideEightyThousandKeysKeepsThemAll) {
+    hive.write(testing_support::largeHiveText(80000));
+    createWindow(30, 40);
+    clock.LoadSettings();
+    clock.m_nFontHeight = 123;
+    clock.m_strFaceName = "Other Face";
+    clock.SaveSettings();
+
+    kernel::HiveParseError error;
+    const auto parsed = kernel::Hive::parse(hive.text(), &error);
+    ASSERT_TRUE(parsed) << error.describe();
+    const kernel::HiveKey* bulk = parsed->find({"Software", "Other Vendor", "Bulk"});
+    ASSERT_NE(bulk, nullptr);
+    ASSERT_EQ(bulk->children().size(), 80000u);
+    for (const char* name : {"k0000000", "k0041234", "k0079999"}) {
+        const kernel::HiveKey* key = bulk->child(name);
+        ASSERT_NE(key, nullptr) << name;
+        ASSERT_NE(key->value("s"), nullptr) << name;
+        const std::vector<BYTE>& s = key->value("s")->data;
+        EXPECT_EQ(std::string(s.begin(), s.end() - 1),
+                  "entry " + std::to_string(std::atoi(name + 1)));
+    }
+    clock.LoadSettings();
+    EXPECT_EQ(clock.m_nFontHeight, 123);
+    EXPECT_EQ(clock.m_strFaceName, "Other Face");
+    EXPECT_EQ(clock.m_nPosX, 30);
+    EXPECT_EQ(clock.m_nPosY, 40);
+    clock.DestroyWindow();
+}
+
+TEST_F(ClockSettingsTest, ASaveThatWouldPassTheSizeLimitKeepsTheOldFile) {
+    createWindow(0, 0);
+    clock.LoadSettings();
+    clock.SaveSettings();
+    // Another program's data fill the file to a few bytes below the limit.
+    auto full = kernel::Hive::parse(hive.text());
+    ASSERT_TRUE(full);
+    kernel::HiveKey& other = full->create({"Software", "Other Vendor"});
+    other.setValue("fill", REG_SZ, {0});
+    const std::size_t fill = kernel::HiveFile::MaxSize - 8 - full->serialize().size();
+    std::vector<BYTE> data(fill, 'f');
+    data.push_back(0);
+    other.setValue("fill", REG_SZ, std::move(data));
+    hive.write(full->serialize());
+    const std::string before = hive.text();
+    ASSERT_EQ(before.size(), kernel::HiveFile::MaxSize - 8);
+
+    clock.LoadSettings();
+    clock.m_strPicturePath = "/home/someone/pictures/clock.bmp";
+    testing::internal::CaptureStderr();
+    clock.SaveSettings();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(hive.text() == before) << "the file was changed";
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NE(said.find("not saved"), std::string::npos) << said;
+
+    // The value that was refused is not what the registry holds.
+    clock.LoadSettings();
+    EXPECT_EQ(clock.m_strPicturePath, "");
+    clock.DestroyWindow();
+}
+
+TEST_F(ClockSettingsTest, AFifoAsTheSettingsFileGivesDefaultsAtOnceAndStays) {
+    std::filesystem::create_directories(hive.file().parent_path());
+    ASSERT_EQ(mkfifo(hive.file().c_str(), 0600), 0);
+    kernel::Registry::instance().reset();
+    const int status = inChild([&] {
+        alarm(20); // a read that waits for a writer ends the child instead of the test run
+        testing::internal::CaptureStderr();
+        clock.LoadSettings();
+        createWindow(300, 200);
+        clock.m_nFontHeight = 123;
+        clock.SaveSettings();
+        clock.LoadSettings();
+        const std::string said = testing::internal::GetCapturedStderr();
+        if (clock.m_nFontHeight != 70 || clock.m_strFaceName != "Times New Roman" ||
+            clock.m_nPosX != 100)
+            _exit(4);
+        if (std::count(said.begin(), said.end(), '\n') != 1 ||
+            said.find("not a regular file") == std::string::npos)
+            _exit(5);
+        _exit(0);
+    });
+    EXPECT_TRUE(WIFEXITED(status))
+        << "ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    struct stat st;
+    ASSERT_EQ(lstat(hive.file().c_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
 }
 
 } // namespace

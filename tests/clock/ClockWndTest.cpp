@@ -3,7 +3,7 @@
 // double-click, menu), a time change, and a week of ticks.
 #include "platform/gdi/RegionObject.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/OpenMenu.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 #include "tests/clock/ClockHost.h"
 #include "tests/support/RegionBoxes.h"
 
@@ -207,6 +207,49 @@ TEST_F(ClockWndTest, ATextThatOutgrowsItsBitmapResizesTheWindowFirst) {
     EXPECT_EQ(windowRect().Width(), wide);
 }
 
+// A text wider than the largest bitmap, at the largest font the settings allow: the window and
+// its bitmap stop at the largest size, the text is cut at the right edge, and every new minute
+// is still rendered.
+TEST_F(ClockWndTest, ATextWiderThanAnyBitmapIsCutAndKeepsRendering) {
+    clock.m_nFontHeight = 499;
+    ASSERT_TRUE(start());
+    clock.m_bShowDate = TRUE;
+    clock.m_strDateFormat = CString('W', 100);
+    for (int minute = 35; minute <= 37; ++minute) {
+        SCOPED_TRACE(minute);
+        const int before = renders();
+        session.setTime(utc(2026, 12, 20, 12, minute, 0));
+        session.pump();
+        CString strTime;
+        strTime.Format("12:%02d", minute);
+        ASSERT_EQ(clock.m_strText.Right(5), strTime);
+        EXPECT_EQ(renders(), before + 1);
+        BITMAP bm;
+        ASSERT_TRUE(clock.m_bmpText.GetBitmap(&bm)) << "the clock has a bitmap";
+        EXPECT_EQ(bm.bmWidth, MAX_BITMAP_SIDE);
+        EXPECT_EQ(windowRect().Width(), MAX_BITMAP_SIDE);
+        EXPECT_GT(clock.m_sizeText.cx, MAX_BITMAP_SIDE);
+        int right = 0;
+        for (const auto& b : region())
+            right = std::max(right, b.x2);
+        EXPECT_GT(right, MAX_BITMAP_SIDE - 1000) << "glyphs reach the right edge";
+        EXPECT_LE(right, MAX_BITMAP_SIDE);
+    }
+}
+
+// A resize that failed leaves the clock without a bitmap; the next tick that renders makes one
+// again rather than showing the old time for good.
+TEST_F(ClockWndTest, ATickAfterAFailedResizeStillRenders) {
+    ASSERT_TRUE(start());
+    clock.m_bmpText.DeleteObject(); // as ResizeToText leaves it when the bitmap cannot be made
+    const std::vector<gdi::RegionBox> before = region();
+    session.setTime(utc(2026, 12, 20, 18, 47, 0));
+    session.pump();
+    ASSERT_EQ(clock.m_strText, "18:47");
+    EXPECT_NE(clock.m_bmpText.GetSafeHandle(), nullptr);
+    EXPECT_NE(region(), before) << "the region shows the new time";
+}
+
 TEST_F(ClockWndTest, AnyIntervalGetsAClampedTimerWithoutOverflow) {
     struct Case {
         int seconds;
@@ -228,6 +271,32 @@ TEST_F(ClockWndTest, AnyIntervalGetsAClampedTimerWithoutOverflow) {
         EXPECT_EQ(clock.m_nTicks, ticks);
         session.advance(std::chrono::milliseconds(1));
         EXPECT_EQ(clock.m_nTicks, ticks + 1);
+        restart();
+    }
+}
+
+// The interval as stored: below one second the clock ticks every second, above the dialog's 60 it
+// ticks as slowly as asked.
+TEST_F(ClockWndTest, AStoredIntervalSetsTheTickPeriod) {
+    struct Case {
+        int stored;
+        std::chrono::seconds period;
+    } cases[] = {{-1, std::chrono::seconds(1)},
+                 {0, std::chrono::seconds(1)},
+                 {1, std::chrono::seconds(1)},
+                 {61, std::chrono::seconds(61)}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        app.WriteProfileInt("Sec", "interval", c.stored);
+        clock.LoadSettings();
+        ASSERT_TRUE(start());
+        for (int period = 0; period < 3; ++period) {
+            const int ticks = clock.m_nTicks;
+            session.advance(c.period - std::chrono::milliseconds(1));
+            EXPECT_EQ(clock.m_nTicks, ticks) << "period " << period;
+            session.advance(std::chrono::milliseconds(1));
+            EXPECT_EQ(clock.m_nTicks, ticks + 1) << "period " << period;
+        }
         restart();
     }
 }

@@ -2,11 +2,11 @@
 // keys, the spectrum and the lightness bar clicked and dragged, what they paint, and that they
 // leave no window or GDI object behind.
 #include "platform/WinApi.h"
-#include "platform/comdlg/internal/ColourSample.h"
-#include "platform/comdlg/internal/ColourSpectrum.h"
-#include "platform/comdlg/internal/HslColour.h"
-#include "platform/comdlg/internal/LightnessBar.h"
-#include "platform/comdlg/internal/SwatchGrid.h"
+#include "platform/comdlg/colour/internal/ColourSample.h"
+#include "platform/comdlg/colour/internal/ColourSpectrum.h"
+#include "platform/comdlg/colour/internal/HslColour.h"
+#include "platform/comdlg/colour/internal/LightnessBar.h"
+#include "platform/comdlg/colour/internal/SwatchGrid.h"
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"

@@ -1,8 +1,8 @@
 // The file dialog's plain parts: the order and filtering of a folder's entries (on a temporary
 // folder tree), filter strings, typed names and paths, and the user folders file.
-#include "platform/comdlg/internal/FolderListing.h"
-#include "platform/comdlg/internal/TypedPath.h"
-#include "platform/comdlg/internal/UserPlaces.h"
+#include "platform/comdlg/file/internal/FolderListing.h"
+#include "platform/comdlg/file/internal/TypedPath.h"
+#include "platform/comdlg/file/internal/UserPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -14,6 +14,12 @@
 
 namespace fs = std::filesystem;
 using namespace comdlg;
+
+// glibc's newlocale keeps the list of folders it makes of LOCPATH (one small block a call), which
+// only the locale test sets: the leak checker is told to let that one be.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:__argz_add_sep\n";
+}
 
 namespace {
 
@@ -67,6 +73,47 @@ TEST(FolderListing, FoldersFirstThenFilesInNaturalOrderWithoutHiddenOnes) {
                                   "img7b.bmp", "page1.bmp", "Page2.BMP", "page10.bmp"}));
     EXPECT_EQ(names(listFolder(tree.root(), {"*.txt", "a.*"})),
               (std::vector<std::string>{"Alpha", "dir9", "dir10", "zeta", "A.bmp", "notes.txt"}));
+}
+
+// The user's locale decides the order of letters: a French one puts the accented names among
+// their letters, the C locale after every ASCII letter. The French locale is built for the test
+// (localedef into a folder of its own, found through LOCPATH), so it needs no installed one.
+TEST(FolderListing, NamesSortAsTheUsersLocaleSortsThem) {
+    TemporaryTree tree;
+    for (const char* f : {"zoo.bmp", "été photo.bmp", "Euro.bmp", "apple.bmp", "Zèbre 10.bmp",
+                          "Zèbre 9.bmp", "eau.bmp"})
+        tree.file(f);
+    const std::string locales = tree.root() + "/.locales";
+    fs::create_directories(locales);
+    ASSERT_EQ(
+        std::system(
+            ("localedef -i fr_FR -f UTF-8 '" + locales + "/fr_FR.UTF-8' >/dev/null 2>&1").c_str()),
+        0)
+        << "localedef could not build fr_FR.UTF-8 (the locales package has its sources)";
+    struct Case {
+        std::string locale;
+        std::vector<std::string> order;
+    } const cases[] = {
+        {"fr_FR.UTF-8",
+         {"apple.bmp", "eau.bmp", "été photo.bmp", "Euro.bmp", "Zèbre 9.bmp", "Zèbre 10.bmp",
+          "zoo.bmp"}},
+        {"C",
+         {"apple.bmp", "eau.bmp", "Euro.bmp", "zoo.bmp", "Zèbre 9.bmp", "Zèbre 10.bmp",
+          "été photo.bmp"}},
+    };
+    const char* saved = std::getenv("LC_ALL");
+    const std::string savedValue = saved ? saved : "";
+    setenv("LOCPATH", locales.c_str(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.locale);
+        setenv("LC_ALL", c.locale.c_str(), 1);
+        EXPECT_EQ(names(listFolder(tree.root(), {})), c.order);
+    }
+    unsetenv("LOCPATH");
+    if (saved)
+        setenv("LC_ALL", savedValue.c_str(), 1);
+    else
+        unsetenv("LC_ALL");
 }
 
 TEST(FolderListing, UnreadableFolderAndBrokenLinkAreListedAsSuch) {
@@ -171,4 +218,41 @@ TEST(UserPlaces, UserDirsFileIsReadWithCare) {
     EXPECT_EQ(places[0].label, "Home");
     EXPECT_EQ(places[1].label, "Bilder");
     EXPECT_EQ(places[1].path, tree.root() + "/home/Bilder");
+}
+
+TEST(UserPlaces, BookmarksAreLocalFoldersWithTheirLabels) {
+    const std::string content = "file:///srv/shots Shots\n"
+                                "file:///home/u/My%20Pictures\n"  // no label: the folder's name
+                                "file://here/srv/local\r\n"       // this machine, CRLF
+                                "sftp://host/srv/remote Remote\n" // not a local folder
+                                "file://elsewhere/srv/far Far\n"
+                                "file:///srv/bad%zzescape Bad\n"
+                                "file:///srv/tab Tab\tlabel\n"; // a control character: no label
+    const std::vector<UserPlace> places = parseBookmarks(content, "here");
+    std::vector<std::pair<std::string, std::string>> got;
+    for (const UserPlace& p : places)
+        got.emplace_back(p.label, p.path);
+    EXPECT_EQ(got, (std::vector<std::pair<std::string, std::string>>{
+                       {"Shots", "/srv/shots"},
+                       {"My Pictures", "/home/u/My Pictures"},
+                       {"local", "/srv/local"},
+                       {"tab", "/srv/tab"}}));
+}
+
+TEST(UserPlaces, RecentPicturesAreLocalBmpFilesMostRecentFirst) {
+    const std::string content =
+        "<?xml version=\"1.0\"?>\n<xbel version=\"1.0\" xmlns:mime=\"x\">\n"
+        "<bookmark href=\"file:///p/old.bmp\" modified=\"2023-01-01T00:00:00Z\"/>\n"
+        "<bookmark href=\"file:///p/typed\" visited=\"2024-05-01T00:00:00Z\">"
+        "<info><metadata><mime:mime-type type=\"image/bmp\"/></metadata></info></bookmark>\n"
+        "<bookmark href=\"file:///p/notes.txt\" modified=\"2025-01-01T00:00:00Z\">"
+        "<info><metadata><mime:mime-type type=\"text/plain\"/></metadata></info></bookmark>\n"
+        "<bookmark href=\"https://example.org/web.bmp\" modified=\"2025-01-01T00:00:00Z\"/>\n"
+        "<bookmark href=\"file:///p/A&amp;B%20new.BMP\" modified=\"2024-09-01T00:00:00Z\"/>\n"
+        "<bookmark href=\"file:///p/broken&bogus;.bmp\" modified=\"2025-01-01T00:00:00Z\"/>\n"
+        "<bookmark href=\"file:///p/cut.bmp\" modified=\"2026-01-01T00:00:00Z\"><info>";
+    EXPECT_EQ(parseRecentPictures(content, "here", 10),
+              (std::vector<std::string>{"/p/A&B new.BMP", "/p/typed", "/p/old.bmp"}));
+    EXPECT_EQ(parseRecentPictures(content, "here", 1),
+              (std::vector<std::string>{"/p/A&B new.BMP"}));
 }

@@ -1,6 +1,6 @@
 // The font dialog's catalogue from the installed fonts, and its size conversions.
-#include "platform/comdlg/internal/FontCatalogue.h"
-#include "platform/comdlg/internal/FontSize.h"
+#include "platform/comdlg/font/internal/FontCatalogue.h"
+#include "platform/comdlg/font/internal/FontSize.h"
 
 #include <gtest/gtest.h>
 

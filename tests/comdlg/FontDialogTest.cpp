@@ -3,7 +3,7 @@
 // that does not exist, Cancel; and snapshots of the dialog.
 #include "platform/WinApi.h"
 #include "platform/comdlg/CommonDialogs.h"
-#include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/controls/internal/ListControl.h"
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/internal/Desktop.h"

@@ -1,6 +1,6 @@
 // The colour dialog's HSL scale: known colours both ways, and every colour of a coarse cube
 // there and back within a step.
-#include "platform/comdlg/internal/HslColour.h"
+#include "platform/comdlg/colour/internal/HslColour.h"
 
 #include <gtest/gtest.h>
 

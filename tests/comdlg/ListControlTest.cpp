@@ -1,9 +1,9 @@
 // The common dialogs' list as a child of a plain window on the headless display: selection by
 // keys, type-ahead, clicks, double-clicks and the scroll bar, and what it tells its parent; and
 // the drop-down list made of it.
-#include "platform/comdlg/internal/ListControl.h"
+#include "platform/comdlg/controls/internal/ListControl.h"
 #include "platform/WinApi.h"
-#include "platform/comdlg/internal/DropList.h"
+#include "platform/comdlg/controls/internal/DropList.h"
 #include "platform/user/VirtualKeys.h"
 #include "tests/support/HeadlessSession.h"
 

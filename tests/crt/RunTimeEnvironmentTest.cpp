@@ -48,7 +48,7 @@ TEST_F(RunTimeEnvironment, TheZoneIsTheRunTimesOwn) {
     using namespace std::chrono;
     // 2026-12-20 15:30:07 UTC, already 2026-12-21 00:30:07 nine hours ahead.
     const crt::time_t instant = utcInstant(2026, 12, 20, 15, 30, 7);
-    kernel::Clock::instance().useManual(system_clock::time_point(seconds(instant)));
+    kernel::Clock::instance().useManual(kernel::Clock::WallTime(seconds(instant)));
     const std::string processTz = std::getenv("TZ") ? std::getenv("TZ") : "(none)";
 
     SYSTEMTIME before{};
@@ -117,3 +117,41 @@ TEST_F(RunTimeEnvironment, TheProcessesOwnTzNamesTheSystemZone) {
 }
 
 } // namespace
+
+// Dates on either side of what nanoseconds in 64 bits reach (1677 to 2262), through the kernel
+// clock into the run time's time, localtime and strftime, nine hours ahead, and GetLocalTime.
+TEST_F(RunTimeEnvironment, TheClockReadsEveryDateRight) {
+    using namespace std::chrono;
+    const struct {
+        crt::time_t instant;
+        const char* local; // "%Y-%m-%d %H:%M:%S" at JST-9
+    } cases[] = {
+        {utcInstant(2262, 4, 12, 0, 0, 0), "2262-04-12 09:00:00"},
+        {utcInstant(9999, 12, 31, 15, 0, 0), "10000-01-01 00:00:00"},
+        {utcInstant(9999, 12, 31, 14, 59, 59), "9999-12-31 23:59:59"},
+        {utcInstant(1970, 1, 1, 0, 0, 0), "1970-01-01 09:00:00"},
+        {utcInstant(1969, 12, 31, 14, 59, 59), "1969-12-31 23:59:59"},
+        {utcInstant(1601, 1, 1, 0, 30, 0), "1601-01-01 09:30:00"},
+    };
+    useZone("JST-9");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.local);
+        kernel::Clock::instance().useManual(kernel::Clock::WallTime(seconds(c.instant)));
+        char text[64] = "";
+        const crt::time_t now = crt::time(nullptr);
+        EXPECT_EQ(now, c.instant);
+        crt::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", crt::localtime(&now));
+        EXPECT_STREQ(text, c.local);
+
+        // The manual clock moves on from there; the system's zone is whole hours off UTC.
+        kernel::Clock::instance().advance(seconds(90));
+        const crt::time_t later = crt::time(nullptr);
+        EXPECT_EQ(later, c.instant + 90);
+        const crt::tm* local = crt::localtime(&later);
+        ASSERT_NE(local, nullptr);
+        SYSTEMTIME st{};
+        GetLocalTime(&st);
+        EXPECT_EQ(st.wMinute, local->tm_min);
+        EXPECT_EQ(st.wSecond, local->tm_sec);
+    }
+}

@@ -105,33 +105,33 @@ TEST(BmpSuite, GoodFilesLoadWithTheirSizeDepthAndPicture) {
         const char* sameAs; // the reference picture
         int tolerance;      // largest channel difference allowed against it
     } rows[] = {
-        {"g/pal1.bmp", 127, 64, 1, kBiRgb, "g/pal1.bmp", 0},
-        {"g/pal1wb.bmp", 127, 64, 1, kBiRgb, "g/pal1.bmp", 0}, // inverted table and indices
-        {"g/pal4.bmp", 127, 64, 4, kBiRgb, "g/pal4.bmp", 0},
-        {"g/pal4rle.bmp", 127, 64, 4, kBiRgb, "g/pal4.bmp", 0},
-        {"g/pal8.bmp", 127, 64, 8, kBiRgb, "g/pal8.bmp", 0},
-        {"g/pal8-0.bmp", 127, 64, 8, kBiRgb, "g/pal8.bmp", 0},  // biClrUsed 0: 256 colours
-        {"g/pal8os2.bmp", 127, 64, 8, kBiRgb, "g/pal8.bmp", 0}, // 3-byte colour entries
-        {"g/pal8rle.bmp", 127, 64, 8, kBiRgb, "g/pal8.bmp", 0},
-        {"g/pal8topdown.bmp", 127, 64, 8, kBiRgb, "g/pal8.bmp", 0},
-        {"g/pal8v4.bmp", 127, 64, 8, kBiRgb, "g/pal8.bmp", 0},
-        {"g/pal8v5.bmp", 127, 64, 8, kBiRgb, "g/pal8.bmp", 0},
-        {"g/rgb24.bmp", 127, 64, 24, kBiRgb, "g/rgb24.bmp", 0},
-        {"g/rgb24pal.bmp", 127, 64, 24, kBiRgb, "g/rgb24.bmp", 0},
-        {"g/rgb32.bmp", 127, 64, 32, kBiRgb, "g/rgb24.bmp", 0},
-        {"g/rgb32bf.bmp", 127, 64, 32, kBiBitfields, "g/rgb24.bmp", 0}, // unusual channel order
-        {"g/rgb32bfdef.bmp", 127, 64, 32, kBiBitfields, "g/rgb24.bmp", 0},
-        {"g/rgb16.bmp", 127, 64, 16, kBiRgb, "g/rgb24.bmp", 4}, // 5 bits: half a step is 4.1
-        {"g/rgb16bfdef.bmp", 127, 64, 16, kBiBitfields, "g/rgb16.bmp", 0},
-        {"g/rgb16-565.bmp", 127, 64, 16, kBiBitfields, "g/rgb24.bmp", 4},
-        {"g/rgb16-565pal.bmp", 127, 64, 16, kBiBitfields, "g/rgb16-565.bmp", 0},
-        {"g/pal8nonsquare.bmp", 127, 32, 8, kBiRgb, nullptr, 0},
-        {"g/pal8w124.bmp", 124, 61, 8, kBiRgb, nullptr, 0},
-        {"g/pal8w125.bmp", 125, 62, 8, kBiRgb, nullptr, 0},
-        {"g/pal8w126.bmp", 126, 63, 8, kBiRgb, nullptr, 0},
-        {"g/pal1bg.bmp", 127, 64, 1, kBiRgb, nullptr, 0},
-        {"g/pal4gs.bmp", 127, 64, 4, kBiRgb, nullptr, 0},
-        {"g/pal8gs.bmp", 127, 64, 8, kBiRgb, nullptr, 0},
+        {"g/pal1.bmp", 127, 64, 1, BiRgb, "g/pal1.bmp", 0},
+        {"g/pal1wb.bmp", 127, 64, 1, BiRgb, "g/pal1.bmp", 0}, // inverted table and indices
+        {"g/pal4.bmp", 127, 64, 4, BiRgb, "g/pal4.bmp", 0},
+        {"g/pal4rle.bmp", 127, 64, 4, BiRgb, "g/pal4.bmp", 0},
+        {"g/pal8.bmp", 127, 64, 8, BiRgb, "g/pal8.bmp", 0},
+        {"g/pal8-0.bmp", 127, 64, 8, BiRgb, "g/pal8.bmp", 0},  // biClrUsed 0: 256 colours
+        {"g/pal8os2.bmp", 127, 64, 8, BiRgb, "g/pal8.bmp", 0}, // 3-byte colour entries
+        {"g/pal8rle.bmp", 127, 64, 8, BiRgb, "g/pal8.bmp", 0},
+        {"g/pal8topdown.bmp", 127, 64, 8, BiRgb, "g/pal8.bmp", 0},
+        {"g/pal8v4.bmp", 127, 64, 8, BiRgb, "g/pal8.bmp", 0},
+        {"g/pal8v5.bmp", 127, 64, 8, BiRgb, "g/pal8.bmp", 0},
+        {"g/rgb24.bmp", 127, 64, 24, BiRgb, "g/rgb24.bmp", 0},
+        {"g/rgb24pal.bmp", 127, 64, 24, BiRgb, "g/rgb24.bmp", 0},
+        {"g/rgb32.bmp", 127, 64, 32, BiRgb, "g/rgb24.bmp", 0},
+        {"g/rgb32bf.bmp", 127, 64, 32, BiBitfields, "g/rgb24.bmp", 0}, // unusual channel order
+        {"g/rgb32bfdef.bmp", 127, 64, 32, BiBitfields, "g/rgb24.bmp", 0},
+        {"g/rgb16.bmp", 127, 64, 16, BiRgb, "g/rgb24.bmp", 4}, // 5 bits: half a step is 4.1
+        {"g/rgb16bfdef.bmp", 127, 64, 16, BiBitfields, "g/rgb16.bmp", 0},
+        {"g/rgb16-565.bmp", 127, 64, 16, BiBitfields, "g/rgb24.bmp", 4},
+        {"g/rgb16-565pal.bmp", 127, 64, 16, BiBitfields, "g/rgb16-565.bmp", 0},
+        {"g/pal8nonsquare.bmp", 127, 32, 8, BiRgb, nullptr, 0},
+        {"g/pal8w124.bmp", 124, 61, 8, BiRgb, nullptr, 0},
+        {"g/pal8w125.bmp", 125, 62, 8, BiRgb, nullptr, 0},
+        {"g/pal8w126.bmp", 126, 63, 8, BiRgb, nullptr, 0},
+        {"g/pal1bg.bmp", 127, 64, 1, BiRgb, nullptr, 0},
+        {"g/pal4gs.bmp", 127, 64, 4, BiRgb, nullptr, 0},
+        {"g/pal8gs.bmp", 127, 64, 8, BiRgb, nullptr, 0},
     };
     std::set<std::string> covered;
     for (const auto& row : rows) {
@@ -426,7 +426,7 @@ struct Bmp {
     std::uint32_t headerSize = 40;
     std::int32_t width = 1, height = 1;
     std::uint16_t planes = 1, bitCount = 24;
-    std::uint32_t compression = kBiRgb;
+    std::uint32_t compression = BiRgb;
     std::uint32_t sizeImage = 0;
     std::int32_t xPelsPerMeter = 2835, yPelsPerMeter = 2835;
     std::uint32_t clrUsed = 0;
@@ -608,7 +608,7 @@ TEST(BmpFile, RleStreamsDecodeOrAreRefused) {
         bmp.width = row.width;
         bmp.height = row.height;
         bmp.bitCount = row.bits;
-        bmp.compression = row.bits == 8 ? kBiRle8 : kBiRle4;
+        bmp.compression = row.bits == 8 ? BiRle8 : BiRle4;
         bmp.clrUsed = row.clrUsed;
         bmp.colours = greyTable(row.clrUsed ? row.clrUsed : 1u << row.bits);
         bmp.pixels = row.stream;
@@ -621,7 +621,7 @@ TEST(BmpFile, RleStreamsDecodeOrAreRefused) {
             continue;
         }
         ASSERT_TRUE(image.has_value()) << why;
-        EXPECT_EQ(image->compression, kBiRgb);
+        EXPECT_EQ(image->compression, BiRgb);
         EXPECT_EQ(image->format.bitCount, row.bits);
         EXPECT_EQ(indices(*image), row.picture);
     }
@@ -632,7 +632,7 @@ TEST(BmpFile, RleStreamStopsAtTheImageSize) {
     Bmp bmp;
     bmp.width = 4;
     bmp.bitCount = 8;
-    bmp.compression = kBiRle8;
+    bmp.compression = BiRle8;
     bmp.colours = greyTable(256);
     bmp.pixels = {4, 1, 0, 1, 4, 2, 0, 1};
     bmp.sizeImage = 3; // ends inside the end-of-bitmap code
@@ -657,16 +657,16 @@ TEST(BmpFile, ChannelMasksComeFromWhereTheHeaderKeepsThem) {
         Quad expected; // blue, green, red, alpha
     } rows[] = {
         // clang-format off
-        {"16-bit BI_RGB is 5-5-5, top bit unused", 40, 16, kBiRgb, {}, 0xFC00, {0x7C00, 0x03E0, 0x001F, 0}, {0, 0, 255, 0}},
-        {"16-bit BI_RGB green", 40, 16, kBiRgb, {}, 0x03E0 | 0x8000, {0x7C00, 0x03E0, 0x001F, 0}, {0, 255, 0, 0}},
-        {"16-bit BI_RGB mid blue rounds", 40, 16, kBiRgb, {}, 0x0010, {0x7C00, 0x03E0, 0x001F, 0}, {132, 0, 0, 0}},
-        {"32-bit BI_RGB ignores the fourth byte", 40, 32, kBiRgb, {}, 0xAA102030, {0xFF0000, 0xFF00, 0xFF, 0}, {0x30, 0x20, 0x10, 0}},
-        {"40-byte header, masks after it", 40, 16, kBiBitfields, {0xF800, 0x07E0, 0x001F}, 0x07E0, {0xF800, 0x07E0, 0x001F, 0}, {0, 255, 0, 0}},
+        {"16-bit BI_RGB is 5-5-5, top bit unused", 40, 16, BiRgb, {}, 0xFC00, {0x7C00, 0x03E0, 0x001F, 0}, {0, 0, 255, 0}},
+        {"16-bit BI_RGB green", 40, 16, BiRgb, {}, 0x03E0 | 0x8000, {0x7C00, 0x03E0, 0x001F, 0}, {0, 255, 0, 0}},
+        {"16-bit BI_RGB mid blue rounds", 40, 16, BiRgb, {}, 0x0010, {0x7C00, 0x03E0, 0x001F, 0}, {132, 0, 0, 0}},
+        {"32-bit BI_RGB ignores the fourth byte", 40, 32, BiRgb, {}, 0xAA102030, {0xFF0000, 0xFF00, 0xFF, 0}, {0x30, 0x20, 0x10, 0}},
+        {"40-byte header, masks after it", 40, 16, BiBitfields, {0xF800, 0x07E0, 0x001F}, 0x07E0, {0xF800, 0x07E0, 0x001F, 0}, {0, 255, 0, 0}},
         {"40-byte header, four masks after it", 40, 32, 6, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, 0x80112233, {0xFF, 0xFF00, 0xFF0000, 0xFF000000}, {0x11, 0x22, 0x33, 0x80}},
-        {"52-byte header holds three masks", 52, 32, kBiBitfields, {0xFF00, 0xFF0000, 0xFF000000}, 0x44332211, {0xFF00, 0xFF0000, 0xFF000000, 0}, {0x44, 0x33, 0x22, 0}},
-        {"56-byte header holds alpha too", 56, 16, kBiBitfields, {0x0F00, 0x00F0, 0x000F, 0xF000}, 0x8F00, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0, 0, 255, 136}},
-        {"v4 header with BI_RGB ignores its masks", 108, 32, kBiRgb, {0xFF, 0xFF00, 0xFF0000, 0}, 0x00010203, {0xFF0000, 0xFF00, 0xFF, 0}, {3, 2, 1, 0}},
-        {"v5 header masks", 124, 32, kBiBitfields, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, 0x11223344, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, {0x33, 0x22, 0x11, 0x44}},
+        {"52-byte header holds three masks", 52, 32, BiBitfields, {0xFF00, 0xFF0000, 0xFF000000}, 0x44332211, {0xFF00, 0xFF0000, 0xFF000000, 0}, {0x44, 0x33, 0x22, 0}},
+        {"56-byte header holds alpha too", 56, 16, BiBitfields, {0x0F00, 0x00F0, 0x000F, 0xF000}, 0x8F00, {0x0F00, 0x00F0, 0x000F, 0xF000}, {0, 0, 255, 136}},
+        {"v4 header with BI_RGB ignores its masks", 108, 32, BiRgb, {0xFF, 0xFF00, 0xFF0000, 0}, 0x00010203, {0xFF0000, 0xFF00, 0xFF, 0}, {3, 2, 1, 0}},
+        {"v5 header masks", 124, 32, BiBitfields, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, 0x11223344, {0xFF000000, 0xFF0000, 0xFF00, 0xFF}, {0x33, 0x22, 0x11, 0x44}},
         // clang-format on
     };
     for (const auto& row : rows) {
@@ -682,7 +682,7 @@ TEST(BmpFile, ChannelMasksComeFromWhereTheHeaderKeepsThem) {
         const std::optional<DibImage> image = decodeBmp(bmp.bytes(), &why);
         ASSERT_TRUE(image.has_value()) << why;
         EXPECT_EQ(image->format.bitCount, row.bitCount);
-        EXPECT_EQ(image->compression, row.compression == kBiRgb ? kBiRgb : kBiBitfields);
+        EXPECT_EQ(image->compression, row.compression == BiRgb ? BiRgb : BiBitfields);
         EXPECT_EQ((std::array<std::uint32_t, 4>{image->format.redMask, image->format.greenMask,
                                                 image->format.blueMask, image->format.alphaMask}),
                   row.expectedMasks);
@@ -790,18 +790,18 @@ TEST(BmpFile, MalformedHeadersAreRefused) {
         {"64 bits per pixel", [](Bmp& b) { b.bitCount = 64; }, "bit count"},
         {"header size 41", [](Bmp& b) { b.headerSize = 41; }, "header size"},
         {"header cut off", [](Bmp& b) { b.headerSize = 124; b.truncateTo = b.fileSize = 60; }, "inside the bitmap header"},
-        {"RLE8 at 24 bits", [](Bmp& b) { b.compression = kBiRle8; }, "RLE8"},
-        {"RLE4 at 8 bits", [](Bmp& b) { b.compression = kBiRle4; b.bitCount = 8; }, "RLE4"},
-        {"bit fields at 24 bits", [](Bmp& b) { b.compression = kBiBitfields; b.masks = {1, 2, 4}; }, "bit fields"},
+        {"RLE8 at 24 bits", [](Bmp& b) { b.compression = BiRle8; }, "RLE8"},
+        {"RLE4 at 8 bits", [](Bmp& b) { b.compression = BiRle4; b.bitCount = 8; }, "RLE4"},
+        {"bit fields at 24 bits", [](Bmp& b) { b.compression = BiBitfields; b.masks = {1, 2, 4}; }, "bit fields"},
         {"unknown compression", [](Bmp& b) { b.compression = 7; }, "compression"},
         {"OS/2 2.x Huffman", [](Bmp& b) { b.headerSize = 64; b.bitCount = 1; b.compression = 3; }, "Huffman"},
-        {"overlapping masks", [](Bmp& b) { b.bitCount = 32; b.compression = kBiBitfields; b.masks = {0xFF, 0x1F0, 0xF000}; }, "masks"},
-        {"alpha overlapping red", [](Bmp& b) { b.headerSize = 56; b.bitCount = 32; b.compression = kBiBitfields; b.masks = {0xFF, 0xFF00, 0xFF0000, 0x80}; }, "masks"},
-        {"mask with a hole", [](Bmp& b) { b.bitCount = 32; b.compression = kBiBitfields; b.masks = {0xF0F, 0xF000, 0xF0000}; }, "masks"},
-        {"no blue mask", [](Bmp& b) { b.bitCount = 32; b.compression = kBiBitfields; b.masks = {0xFF, 0xFF00, 0}; }, "masks"},
-        {"16-bit mask beyond 16 bits", [](Bmp& b) { b.bitCount = 16; b.compression = kBiBitfields; b.masks = {0x1F, 0x3E0, 0x10000}; }, "masks"},
-        {"masks cut off by the end of the file", [](Bmp& b) { b.bitCount = 32; b.compression = kBiBitfields; b.masks = {0xFF}; b.pixels.clear(); }, "channel masks"},
-        {"top-down RLE", [](Bmp& b) { b.bitCount = 8; b.compression = kBiRle8; b.height = -2; }, "top-down"},
+        {"overlapping masks", [](Bmp& b) { b.bitCount = 32; b.compression = BiBitfields; b.masks = {0xFF, 0x1F0, 0xF000}; }, "masks"},
+        {"alpha overlapping red", [](Bmp& b) { b.headerSize = 56; b.bitCount = 32; b.compression = BiBitfields; b.masks = {0xFF, 0xFF00, 0xFF0000, 0x80}; }, "masks"},
+        {"mask with a hole", [](Bmp& b) { b.bitCount = 32; b.compression = BiBitfields; b.masks = {0xF0F, 0xF000, 0xF0000}; }, "masks"},
+        {"no blue mask", [](Bmp& b) { b.bitCount = 32; b.compression = BiBitfields; b.masks = {0xFF, 0xFF00, 0}; }, "masks"},
+        {"16-bit mask beyond 16 bits", [](Bmp& b) { b.bitCount = 16; b.compression = BiBitfields; b.masks = {0x1F, 0x3E0, 0x10000}; }, "masks"},
+        {"masks cut off by the end of the file", [](Bmp& b) { b.bitCount = 32; b.compression = BiBitfields; b.masks = {0xFF}; b.pixels.clear(); }, "channel masks"},
+        {"top-down RLE", [](Bmp& b) { b.bitCount = 8; b.compression = BiRle8; b.height = -2; }, "top-down"},
         {"negative density", [](Bmp& b) { b.xPelsPerMeter = -1; }, "density"},
         {"density of 40 million dots per inch", [](Bmp& b) { b.yPelsPerMeter = 1600000000; }, "density"},
         // clang-format on

@@ -313,7 +313,7 @@ TEST(FontEngine, MalformedUtf8IsReplacedNotFatal) {
         std::string bytes;
         std::u32string expected;
     };
-    const char32_t R = gdi::kReplacementCharacter;
+    const char32_t R = gdi::ReplacementCharacter;
     const Row rows[] = {
         {"ascii", "a1:", U"a1:"},
         {"two, three and four bytes", "\xc3\xa9\xe5\xb9\xb4\xf0\x9f\x98\x80",

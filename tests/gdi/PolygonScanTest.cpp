@@ -169,18 +169,18 @@ TEST(PolygonScan, HugeCoordinatesStayBoundedAndSafe) {
         Contour contour;
         RECT expectedBand; // the one band expected: rows top..bottom, span left..right
     };
-    const double big = 1e15, limit = gdi::kScanCoordinateLimit;
+    const double big = 1e15, limit = gdi::ScanCoordinateLimit;
     const std::vector<Row> rows = {
         {"rectangle beyond the coordinate range",
          rect(-big, -big, big, big),
-         {-gdi::kScanCoordinateLimit, -gdi::kScanCoordinateLimit, gdi::kScanCoordinateLimit,
-          gdi::kScanCoordinateLimit}},
+         {-gdi::ScanCoordinateLimit, -gdi::ScanCoordinateLimit, gdi::ScanCoordinateLimit,
+          gdi::ScanCoordinateLimit}},
         {"rectangle beyond double range",
          rect(-1e300, 2, 1e300, 5),
-         {-gdi::kScanCoordinateLimit, 2, gdi::kScanCoordinateLimit, 5}},
+         {-gdi::ScanCoordinateLimit, 2, gdi::ScanCoordinateLimit, 5}},
         {"tall column",
          rect(3, -limit * 4, 9, limit * 4),
-         {3, -gdi::kScanCoordinateLimit, 9, gdi::kScanCoordinateLimit}},
+         {3, -gdi::ScanCoordinateLimit, 9, gdi::ScanCoordinateLimit}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

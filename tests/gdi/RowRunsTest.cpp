@@ -150,5 +150,24 @@ TEST(RowRuns, EnumDibRowRunsFollowsEachCallsDepthAndWidth) {
     EXPECT_TRUE(IsDibDepth(24));
 }
 
+// The densest rows, one kept pixel after each key pixel, have the most runs a row can have.
+TEST(RowRuns, ForEachDibRowRunReadsTheDensestRows) {
+    for (int count = 1; count <= 17; ++count) {
+        SCOPED_TRACE(testing::Message() << count << " pixels");
+        std::vector<std::uint8_t> row(count);
+        std::vector<PixelRun> expected;
+        for (int x = 0; x < count; ++x) {
+            row[x] = x % 2 ? 7 : 1;
+            if (x % 2 == 0)
+                expected.push_back({x, x + 1});
+        }
+        std::vector<PixelRun> found;
+        ASSERT_TRUE(ForEachDibRowRun(8, row.data(), count, 7, [&](int left, int right) {
+            found.push_back({left, right});
+        }));
+        EXPECT_EQ(found, expected);
+    }
+}
+
 } // namespace
 } // namespace gdi

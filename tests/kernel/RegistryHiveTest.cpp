@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -110,6 +111,42 @@ TEST(HiveText, KeyAndValueNamesCompareCaselessAndKeepSpelling) {
     EXPECT_EQ(hive.serialize(), "REGEDIT4\n\n[HKEY_CURRENT_USER]\n\n[HKEY_CURRENT_USER\\Software]"
                                 "\n\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab]\n"
                                 "\"Color\"=dword:00000002\n\n");
+}
+
+TEST(HiveText, ShortAndLongListsFindTheSameEntriesAfterRemovals) {
+    // Below and above the length from which a key indexes its lists.
+    for (std::size_t count : {std::size_t{5}, HiveKey::IndexedFrom, std::size_t{40}}) {
+        SCOPED_TRACE(count);
+        HiveKey key("k");
+        auto name = [](std::size_t i, bool upper) {
+            return (upper ? "ENTRY " : "Entry ") + std::to_string(i);
+        };
+        for (std::size_t i = 0; i < count; ++i) {
+            key.setValue(name(i, false), REG_DWORD, {static_cast<BYTE>(i), 0, 0, 0});
+            key.obtainChild(name(i, false));
+        }
+        ASSERT_TRUE(key.removeValue(name(1, true)));
+        ASSERT_TRUE(key.removeChild(name(1, true)));
+        key.setValue(name(count, false), REG_DWORD, {static_cast<BYTE>(count), 0, 0, 0});
+        key.obtainChild(name(count, false));
+        for (std::size_t i = 0; i <= count; ++i) {
+            const HiveValue* value = key.value(name(i, true));
+            const HiveKey* child = key.child(name(i, true));
+            if (i == 1) {
+                EXPECT_FALSE(value);
+                EXPECT_FALSE(child);
+                continue;
+            }
+            ASSERT_TRUE(value && child) << i;
+            EXPECT_EQ(value->name, name(i, false));
+            EXPECT_EQ(value->data[0], i);
+            EXPECT_EQ(child->name(), name(i, false));
+        }
+        // Setting an existing value replaces it in place.
+        key.setValue(name(0, true), REG_DWORD, {99, 0, 0, 0});
+        EXPECT_EQ(key.values().front().data[0], 99);
+        EXPECT_EQ(key.values().size(), count);
+    }
 }
 
 TEST(HiveText, ReadsWhatExportsAndHandsWrite) {
@@ -399,6 +436,105 @@ TEST_F(HiveFileTest, FullDiskLeavesOldFileAndHiveUsable) {
     ASSERT_TRUE(onDisk);
     EXPECT_EQ(valueOf(*onDisk, "y"), 2u);
     EXPECT_FALSE(valueOf(*onDisk, "big"));
+}
+
+TEST_F(HiveFileTest, ReaderAndWriterShareOneSizeLimit) {
+    // A hive whose text is exactly `size` bytes: one string of the right length.
+    auto hiveOfSize = [](std::size_t size) {
+        Hive hive;
+        HiveKey& key = hive.create(AppKey);
+        key.setValue("big", REG_SZ, text(""));
+        key.setValue("big", REG_SZ, text(std::string(size - hive.serialize().size(), 'a')));
+        return hive;
+    };
+    for (std::size_t size : {HiveFile::MaxSize, HiveFile::MaxSize + 1}) {
+        SCOPED_TRACE(size);
+        fs::remove_all(m_dir);
+        HiveFile file(m_dir.string());
+        ASSERT_EQ(file.modify(setValue("x", 1)), ERROR_SUCCESS);
+        const std::string before = readHive();
+        testing::internal::CaptureStderr();
+        const LONG result = file.modify([&](Hive& hive, bool& changed) {
+            hive = hiveOfSize(size);
+            changed = true;
+            return ERROR_SUCCESS;
+        });
+        const std::string said = testing::internal::GetCapturedStderr();
+        HiveFile reader(m_dir.string());
+        if (size <= HiveFile::MaxSize) {
+            // What is written is read back.
+            EXPECT_EQ(result, ERROR_SUCCESS);
+            EXPECT_EQ(fs::file_size(hivePath()), size);
+            const HiveKey* key = reader.current().find(AppKey);
+            EXPECT_TRUE(key && key->value("big"));
+            EXPECT_TRUE(setAsideFiles().empty());
+            EXPECT_EQ(said, "");
+        } else {
+            // Refused, said once, and both the file and what is read stay as they were.
+            EXPECT_EQ(result, ERROR_FILE_TOO_LARGE);
+            EXPECT_TRUE(readHive() == before);
+            EXPECT_EQ(valueOf(file.current(), "x"), 1u);
+            EXPECT_FALSE(file.current().find(AppKey)->value("big"));
+            EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+        }
+    }
+}
+
+TEST_F(HiveFileTest, ASymlinkedHiveIsWrittenThroughAndStaysALink) {
+    struct Link {
+        fs::path at;
+        fs::path to; // as the link says it, relative or absolute
+    };
+    struct Row {
+        const char* what;
+        std::vector<Link> links; // the first one is the hive's name
+        fs::path target;
+        bool targetExists;
+    };
+    const fs::path hive = m_dir / HiveFile::FileName;
+    const fs::path dotfiles = m_root / "dotfiles";
+    const Row rows[] = {
+        {"absolute", {{hive, dotfiles / "a.reg"}}, dotfiles / "a.reg", true},
+        {"relative", {{hive, "../../dotfiles/b.reg"}}, dotfiles / "b.reg", true},
+        {"chain",
+         {{hive, m_root / "links" / "next"}, {m_root / "links" / "next", "../dotfiles/c.reg"}},
+         dotfiles / "c.reg",
+         true},
+        {"dangling", {{hive, dotfiles / "new.reg"}}, dotfiles / "new.reg", false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fs::remove_all(m_dir);
+        fs::create_directories(m_dir);
+        fs::create_directories(dotfiles);
+        fs::create_directories(m_root / "links");
+        for (const Link& link : row.links) {
+            fs::remove(link.at);
+            fs::create_symlink(link.to, link.at);
+        }
+        if (row.targetExists) {
+            Hive old;
+            old.create(AppKey).setValue("old", REG_DWORD, {4, 0, 0, 0});
+            std::ofstream(row.target, std::ios::binary) << old.serialize();
+        }
+        HiveFile file(m_dir.string());
+        ASSERT_EQ(file.modify(setValue("x", 5)), ERROR_SUCCESS);
+
+        for (const Link& link : row.links)
+            EXPECT_TRUE(fs::is_symlink(link.at)) << link.at;
+        std::ifstream in(row.target, std::ios::binary);
+        std::optional<Hive> onDisk =
+            Hive::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+        ASSERT_TRUE(onDisk);
+        EXPECT_EQ(valueOf(*onDisk, "x"), 5u);
+        EXPECT_EQ(valueOf(*onDisk, "old"),
+                  row.targetExists ? std::optional<DWORD>(4) : std::nullopt);
+        EXPECT_EQ(valueOf(HiveFile(m_dir.string()).current(), "x"), 5u);
+        for (const fs::path& dir : {m_dir, dotfiles})
+            for (const auto& entry : fs::directory_iterator(dir))
+                EXPECT_NE(entry.path().extension(), ".tmp") << entry.path();
+        fs::remove_all(dotfiles);
+    }
 }
 
 TEST(HiveLocation, FollowsXdgConfigHome) {

@@ -203,6 +203,7 @@ TEST_F(DroppedFilesTest, DropsNotYetFinishedEndWithTheirWindowOrTheDisplay) {
     HWND other = CreateWindowExA(WS_EX_ACCEPTFILES, "DropProbe", "", WS_POPUP | WS_VISIBLE, 500,
                                  100, 100, 100, nullptr, nullptr, nullptr, nullptr);
     ASSERT_TRUE(other);
+    session.pump(); // painted, and so on the display
     ASSERT_TRUE(session.screen().dropFiles(550, 150, {"/c"}));
     session.pump();
     ASSERT_EQ(openDrops(), 1u);

@@ -17,7 +17,7 @@ kernel::Clock::WallTime utc(int year, int month, int day, int hour, int minute, 
     tm.tm_hour = hour;
     tm.tm_min = minute;
     tm.tm_sec = second;
-    return std::chrono::system_clock::from_time_t(timegm(&tm));
+    return kernel::Clock::WallTime(std::chrono::seconds(timegm(&tm)));
 }
 
 HeadlessSession::HeadlessSession(kernel::Clock::WallTime start, display::ScreenFacts facts) {

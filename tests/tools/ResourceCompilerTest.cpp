@@ -5,8 +5,8 @@
 #include "platform/kernel/Resources.h"
 #include "platform/user/MenuResource.h"
 #include "platform/user/StringResource.h"
-#include "platform/user/internal/DialogTemplate.h"
-#include "platform/user/internal/MenuTable.h"
+#include "platform/user/dialog/internal/DialogTemplate.h"
+#include "platform/user/menu/internal/MenuTable.h"
 
 #include <gtest/gtest.h>
 

@@ -73,7 +73,7 @@ TEST_F(ClipboardTest, TheDroppedFilesSequencePutsTheTextOnTheDisplay) {
     EXPECT_EQ(GlobalSize(block), 0u) << "the block is gone";
     EXPECT_EQ(GetClipboardOwner(), m_second);
     CloseClipboard();
-    EXPECT_EQ(session.screen().clipboardText(), "");
+    EXPECT_EQ(session.screen().clipboardText(), std::nullopt) << "emptied: no owner";
     EXPECT_FALSE(IsClipboardFormatAvailable(CF_TEXT));
 }
 

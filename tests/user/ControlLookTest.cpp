@@ -1,9 +1,9 @@
 // A panel of every kind of button and static, at 96 and at 192 DPI: written as a PNG into the
 // build directory (controls-96.png, controls-192.png) to be looked at, and checked for what
 // must hold at any DPI: the marks grow with it, and their round edges are smoothed.
-#include "platform/user/internal/ControlLook.h"
+#include "platform/user/controls/internal/ControlLook.h"
 #include "platform/WinApi.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
 #include "platform/user/internal/UiFont.h"
 #include "tests/support/HeadlessSession.h"
 

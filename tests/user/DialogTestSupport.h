@@ -5,7 +5,7 @@
 #pragma once
 
 #include "platform/WinApi.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/user/DialogProbes.h"
 

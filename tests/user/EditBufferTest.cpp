@@ -1,7 +1,7 @@
 // The edit control's text without a window: caret moves and word boundaries in ASCII and in
 // Japanese UTF-8, positions that never fall inside a character, the limit, and the one step of
 // undo that joins a run of typing and redoes when undone again.
-#include "platform/user/internal/EditBuffer.h"
+#include "platform/user/controls/internal/EditBuffer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 // and the hints say dialog, owner, task bar, focus and icon. Child windows and popups without a
 // caption keep the frames this window system draws (or none).
 #include "platform/WinApi.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
+#include "platform/user/dialog/internal/SurfaceModal.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
-#include "platform/user/internal/SurfaceModal.h"
 #include "tests/support/HeadlessSession.h"
 #include "tests/support/TestIcon.h"
 
@@ -202,7 +202,11 @@ TEST_F(FramedWindowTest, HintsSayDialogOwnerTaskBarFocusAndIcon) {
         EXPECT_EQ(s.hints.skipTaskbar, c.skipTaskbar);
         EXPECT_EQ(s.hints.owner, c.owned ? session.surfaceOf(owner) : display::NoSurface);
         EXPECT_TRUE(s.hints.takesFocus);
-        // The icon of the owner's class, since this class has none, in both sizes.
+        // No icon until the window is first shown; then the icon of the owner's class, since
+        // this class has none, in both sizes.
+        EXPECT_TRUE(s.icon.empty());
+        ShowWindow(w, SW_SHOWNA);
+        UpdateWindow(w);
         if (c.owned) {
             ASSERT_EQ(s.icon.size(), 2u);
             EXPECT_EQ(s.icon[0].width, 32);
@@ -216,9 +220,9 @@ TEST_F(FramedWindowTest, HintsSayDialogOwnerTaskBarFocusAndIcon) {
         }
         DestroyWindow(w);
     }
-    // The popup without caption takes no focus from the display and shows no icon.
+    // The popup without caption takes no focus from the display, and shows its class's icon too.
     EXPECT_FALSE(surface(owner).hints.takesFocus);
-    EXPECT_TRUE(surface(owner).icon.empty());
+    EXPECT_EQ(surface(owner).icon.size(), 2u);
 }
 
 // Checks the modal mark of its dialog's surface once the modal loop runs, and ends the dialog.

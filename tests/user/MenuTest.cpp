@@ -4,8 +4,8 @@
 #include "platform/WinApi.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/MenuLabel.h"
-#include "platform/user/internal/MenuTable.h"
+#include "platform/user/menu/internal/MenuLabel.h"
+#include "platform/user/menu/internal/MenuTable.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The message box's icons in their window class at 32 and 64 pixels, written out to be looked
 // at: each kind shows its own colour, its glyph in the middle and the background in the corners.
-#include "platform/user/internal/MessageIcon.h"
+#include "platform/user/dialog/internal/MessageIcon.h"
 #include "platform/WinApi.h"
 #include "tests/support/HeadlessSession.h"
 

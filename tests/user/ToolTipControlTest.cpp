@@ -5,7 +5,7 @@
 #include "platform/WinApi.h"
 #include "platform/user/ToolTip.h"
 #include "platform/user/internal/Desktop.h"
-#include "platform/user/internal/ToolTipPainter.h"
+#include "platform/user/tooltip/internal/ToolTipPainter.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
@@ -38,6 +38,7 @@ protected:
         owner = CreateWindowExA(0, "ToolTipOwner", "owner", WS_POPUP, 100, 100, 400, 200, nullptr,
                                 nullptr, nullptr, nullptr);
         ShowWindow(owner, SW_SHOWNA); // nothing is active
+        session.pump();               // painted, and so on the display
         session.setPreTranslate([this](MSG* m) {
             if (tip && ((m->message >= WM_MOUSEMOVE && m->message <= WM_MBUTTONDBLCLK) ||
                         (m->message >= WM_NCMOUSEMOVE && m->message <= WM_NCMBUTTONDBLCLK)))

@@ -3,7 +3,7 @@
 // buddy's text read back before a step, arrow keys in the buddy, the repeat while an arrow is
 // held, UDN_DELTAPOS refusing a step, and the buddy's procedure given back.
 #include "platform/WinApi.h"
-#include "platform/user/internal/DialogTemplateBuilder.h"
+#include "platform/user/dialog/internal/DialogTemplateBuilder.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>

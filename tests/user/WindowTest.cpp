@@ -169,3 +169,54 @@ TEST_F(WindowTest, CaptureTakesTheMouseEvenOutsideTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<HWND> focusedNow; // windows told WM_SETFOCUS and not yet WM_KILLFOCUS
+HWND focusOnActivate = nullptr;
+
+LRESULT focusProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETFOCUS)
+        focusedNow.push_back(window);
+    if (message == WM_KILLFOCUS)
+        std::erase(focusedNow, window);
+    if (message == WM_ACTIVATE && LOWORD(wParam) != WA_INACTIVE && focusOnActivate) {
+        SetFocus(focusOnActivate); // as a dialog gives its control the focus back
+        return 0;
+    }
+    return DefWindowProcA(window, message, wParam, lParam);
+}
+
+} // namespace
+
+// The focus moving into another top-level window whose activation focuses one of its controls:
+// that control is told it lost the focus again, so that only one window ever believes it has it.
+TEST(WindowFocus, AControlFocusedByActivationIsToldWhenTheFocusMovesOn) {
+    HeadlessSession session;
+    WNDCLASSA wc{};
+    wc.lpfnWndProc = focusProc;
+    wc.lpszClassName = "FocusProbe";
+    RegisterClassA(&wc);
+    auto popup = [] {
+        return CreateWindowExA(0, "FocusProbe", "", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+    };
+    auto child = [](HWND parent) {
+        return CreateWindowExA(0, "FocusProbe", "", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, parent,
+                               nullptr, nullptr, nullptr);
+    };
+    HWND first = popup();
+    HWND inFirst = child(first);
+    HWND second = popup();
+    HWND restored = child(second), chosen = child(second);
+    SetActiveWindow(first);
+    SetFocus(inFirst);
+    focusOnActivate = restored;
+    SetFocus(chosen);
+    focusOnActivate = nullptr;
+    EXPECT_EQ(GetFocus(), chosen);
+    EXPECT_EQ(focusedNow, std::vector<HWND>{chosen});
+    DestroyWindow(second);
+    DestroyWindow(first);
+    focusedNow.clear();
+}

@@ -9,21 +9,15 @@
 #include "platform/user/internal/Desktop.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
+#include "tests/support/x11/RawDragSource.h"
 #include "tests/support/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
-// Xlib last: its macros (None, Bool, Expose...) would clash with the headers above.
-#include <X11/Xatom.h>
-#include <X11/Xlib.h>
-
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <array>
 #include <chrono>
-#include <cstring>
 #include <functional>
 #include <optional>
 #include <sstream>
@@ -34,6 +28,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 using testing_x11::Inspector;
+using testing_x11::RawAnswers;
+using testing_x11::RawDrag;
 
 // The system's interpreter, which the Debian GTK bindings belong to.
 constexpr char python[] = "/usr/bin/python3";
@@ -58,108 +54,6 @@ LRESULT proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
     }
     return DefWindowProcA(window, message, wParam, lParam);
-}
-
-// A drag source that speaks XDND by hand, in a child process with its own connection, so that
-// each answer of ours is seen exactly as sent. It enters (unless told not to) offering `types`,
-// moves to (x, y), drops, serves XdndSelection with `data` (or never answers), and reports the
-// XdndStatus and XdndFinished it got.
-struct RawDrag {
-    std::vector<std::string> types;
-    std::optional<std::string> data; // none: the conversion is never answered
-    bool enter = true;
-    bool vanishAfterDrop = false; // destroy the source window right after XdndDrop
-};
-
-struct RawAnswers {
-    bool gotStatus = false;
-    long status[5] = {};
-    bool gotFinished = false;
-    long finished[5] = {};
-    long copyAction = 0; // the atom XdndActionCopy, to compare with
-};
-
-RawAnswers runRawDrag(Window target, int x, int y, const RawDrag& drag) {
-    RawAnswers answers;
-    Display* d = XOpenDisplay(nullptr);
-    if (!d)
-        return answers;
-    auto atom = [d](const char* name) { return XInternAtom(d, name, False); };
-    const Window self = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    const Atom selection = atom("XdndSelection");
-    answers.copyAction = static_cast<long>(atom("XdndActionCopy"));
-    XSetSelectionOwner(d, selection, self, CurrentTime);
-    auto send = [&](const char* type, long l1, long l2, long l3, long l4) {
-        XEvent e{};
-        e.xclient.type = ClientMessage;
-        e.xclient.window = target;
-        e.xclient.message_type = atom(type);
-        e.xclient.format = 32;
-        e.xclient.data.l[0] = static_cast<long>(self);
-        e.xclient.data.l[1] = l1;
-        e.xclient.data.l[2] = l2;
-        e.xclient.data.l[3] = l3;
-        e.xclient.data.l[4] = l4;
-        XSendEvent(d, target, False, NoEventMask, &e);
-        XFlush(d);
-    };
-    // Waits for a client message of `type`, serving selection requests meanwhile.
-    auto await = [&](const char* type, long* into) {
-        const Atom wanted = atom(type);
-        const auto deadline = Clock::now() + std::chrono::seconds(5);
-        while (Clock::now() < deadline) {
-            while (XPending(d)) {
-                XEvent e;
-                XNextEvent(d, &e);
-                if (e.type == ClientMessage && e.xclient.message_type == wanted) {
-                    std::memcpy(into, e.xclient.data.l, sizeof(long) * 5);
-                    return true;
-                }
-                if (e.type == SelectionRequest && drag.data) {
-                    const XSelectionRequestEvent& r = e.xselectionrequest;
-                    XChangeProperty(d, r.requestor, r.property, r.target, 8, PropModeReplace,
-                                    reinterpret_cast<const unsigned char*>(drag.data->data()),
-                                    static_cast<int>(drag.data->size()));
-                    XEvent reply{};
-                    reply.xselection.type = SelectionNotify;
-                    reply.xselection.requestor = r.requestor;
-                    reply.xselection.selection = r.selection;
-                    reply.xselection.target = r.target;
-                    reply.xselection.property = r.property;
-                    reply.xselection.time = r.time;
-                    XSendEvent(d, r.requestor, False, NoEventMask, &reply);
-                    XFlush(d);
-                }
-            }
-            usleep(5000);
-        }
-        return false;
-    };
-    std::vector<Atom> types;
-    for (const std::string& t : drag.types)
-        types.push_back(atom(t.c_str()));
-    if (drag.enter) {
-        const bool list = types.size() > 3;
-        if (list)
-            XChangeProperty(d, self, atom("XdndTypeList"), XA_ATOM, 32, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(types.data()),
-                            static_cast<int>(types.size()));
-        types.resize(3, 0);
-        send("XdndEnter", (5L << 24) | (list ? 1 : 0), static_cast<long>(types[0]),
-             static_cast<long>(types[1]), static_cast<long>(types[2]));
-    }
-    send("XdndPosition", 0, (static_cast<long>(x) << 16) | y, CurrentTime,
-         static_cast<long>(atom("XdndActionCopy")));
-    answers.gotStatus = await("XdndStatus", answers.status);
-    send("XdndDrop", 0, CurrentTime, 0, 0);
-    if (drag.vanishAfterDrop) {
-        XDestroyWindow(d, self);
-        XSync(d, False);
-    } else {
-        answers.gotFinished = await("XdndFinished", answers.finished);
-    }
-    XCloseDisplay(d);
-    return answers;
 }
 
 bool haveGtk() {
@@ -304,27 +198,14 @@ protected:
 
     // Runs the raw source against the popup while the window system runs here.
     RawAnswers rawDrag(const RawDrag& drag) {
-        const Window target = nativeWindow(m_popup);
-        int fds[2];
-        if (pipe(fds) != 0)
-            return {};
-        const pid_t child = fork();
-        if (child == 0) {
-            close(fds[0]);
-            const RawAnswers answers =
-                runRawDrag(target, popupLeft + popupWidth / 2, popupTop + popupHeight / 2, drag);
-            const ssize_t written = write(fds[1], &answers, sizeof answers);
-            _exit(written == sizeof answers ? 0 : 1);
-        }
-        close(fds[1]);
-        int status = 0;
-        pumpUntil([&] { return waitpid(child, &status, WNOHANG) == child; }, 15000);
-        RawAnswers answers;
-        if (read(fds[0], &answers, sizeof answers) != sizeof answers)
+        testing_x11::RawDragSource source(nativeWindow(m_popup), popupLeft + popupWidth / 2,
+                                          popupTop + popupHeight / 2, drag);
+        pumpUntil([&] { return source.finished(); }, 15000);
+        const std::optional<RawAnswers> answers = source.answers();
+        if (!answers)
             ADD_FAILURE() << "the raw drag source reported nothing";
-        close(fds[0]);
         pumpUntil([] { return !drops.empty(); }, 300);
-        return answers;
+        return answers.value_or(RawAnswers{});
     }
 
     testing_x11::VirtualDisplay m_server{true};

@@ -4,6 +4,8 @@
 // line each:
 //   ready               the window is shown
 //   text <the text>     after each EN_CHANGE of the edit
+//   key <vk> new|held    each WM_KEYDOWN taken from the queue: its code in hex, and whether
+//                        lParam says the key was down before
 // and ends when its window is closed.
 #include "platform/WinApi.h"
 
@@ -62,6 +64,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
     std::fflush(stdout);
     MSG msg;
     while (GetMessageA(&msg, nullptr, 0, 0) > 0) {
+        if (msg.message == WM_KEYDOWN) {
+            const bool held = (msg.lParam >> 30) & 1;
+            std::printf("key %02X %s\n", static_cast<unsigned>(msg.wParam), held ? "held" : "new");
+            std::fflush(stdout);
+        }
         TranslateMessage(&msg);
         DispatchMessageA(&msg);
     }

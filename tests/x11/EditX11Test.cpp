@@ -4,7 +4,9 @@
 // another program's PRIMARY where it was clicked; bytes on CLIPBOARD that are not UTF-8 are
 // pasted with U+FFFD in place of each malformed sequence; a clipboard owner that sends INCR
 // pieces without end pastes nothing and leaves the edit working; a compose sequence typed right
-// after the window takes the keyboard makes its one character.
+// after the window takes the keyboard makes its one character; shifted symbols come as their
+// key's own code with the typed character, and composed characters one after another are each a
+// new press.
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Processes.h"
@@ -13,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -36,13 +39,19 @@ std::string hostWindow() {
     return id;
 }
 
+// Waits for the host to be ready and gives its window the keyboard; `id` is that window.
+void activateHost(ChildProgram& program, std::string& id) {
+    ASSERT_TRUE(program.waitForLine("ready"));
+    id = hostWindow();
+    ASSERT_FALSE(id.empty());
+    run("xdotool windowactivate --sync " + id);
+}
+
 TEST(EditX11, TypedTextComesInAndGoesOutThroughPrimaryAndTheClipboard) {
     VirtualDisplay server(true);
     ChildProgram program({host});
-    ASSERT_TRUE(program.waitForLine("ready"));
-    const std::string id = hostWindow();
-    ASSERT_FALSE(id.empty());
-    run("xdotool windowactivate --sync " + id);
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(activateHost(program, id));
 
     run("xdotool type --delay 30 'abc'");
     ASSERT_TRUE(program.waitForLine("text abc"));
@@ -75,10 +84,8 @@ TEST(EditX11, TypedTextComesInAndGoesOutThroughPrimaryAndTheClipboard) {
 TEST(EditX11, ClipboardBytesThatAreNotUtf8ArePastedAsReplacementCharacters) {
     VirtualDisplay server(true);
     ChildProgram program({host});
-    ASSERT_TRUE(program.waitForLine("ready"));
-    const std::string id = hostWindow();
-    ASSERT_FALSE(id.empty());
-    run("xdotool windowactivate --sync " + id);
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(activateHost(program, id));
     // xclip offers the bytes as UTF8_STRING unchanged: a stray pair, text, a cut-off sequence.
     run("printf '\\377\\376ab\\346\\227' | xclip -i -selection clipboard >/dev/null 2>&1");
     run("xdotool key ctrl+v");
@@ -88,10 +95,8 @@ TEST(EditX11, ClipboardBytesThatAreNotUtf8ArePastedAsReplacementCharacters) {
 TEST(EditX11, AClipboardOwnerThatNeverEndsItsIncrPiecesPastesNothing) {
     VirtualDisplay server(true);
     ChildProgram program({host});
-    ASSERT_TRUE(program.waitForLine("ready"));
-    const std::string id = hostWindow();
-    ASSERT_FALSE(id.empty());
-    run("xdotool windowactivate --sync " + id);
+    std::string id;
+    ASSERT_NO_FATAL_FAILURE(activateHost(program, id));
     ChildProgram owner({selectionSource, "clipboard", "flood"});
     ASSERT_TRUE(owner.waitForLine("ready"));
     run("xdotool key ctrl+v");
@@ -121,6 +126,35 @@ TEST(EditX11, AComposeSequenceTypedAtOnceMakesItsCharacter) {
     ASSERT_FALSE(id.empty());
     run("xdotool windowactivate --sync " + id + " key Multi_key apostrophe e key a");
     EXPECT_TRUE(program.waitForLine("text \u00E9a"));
+}
+
+// The WM_KEYDOWNs the host saw, in order ("key 31 new", ...).
+std::vector<std::string> keyDowns(const ChildProgram& program) {
+    std::vector<std::string> keys;
+    for (const std::string& line : program.lines())
+        if (line.rfind("key ", 0) == 0)
+            keys.push_back(line);
+    return keys;
+}
+
+TEST(EditX11, KeysComeWithTheirOwnCodesAndComposedCharactersAreNewPresses) {
+    VirtualDisplay server(true);
+    run("xmodmap -e 'keycode 249 = Multi_key'");
+    ASSERT_TRUE(eventually([] { return run("xmodmap -pke | grep -c Multi_key") == "1\n"; }));
+    ChildProgram program({host}, {"LC_ALL=C.UTF-8"});
+    ASSERT_TRUE(program.waitForLine("ready"));
+    const std::string id = hostWindow();
+    ASSERT_FALSE(id.empty());
+    // Shift+1, Shift+[ and 1 again, then two composed characters: the composed presses are text
+    // of no key (VK_PACKET), which the second one must not find held from the first.
+    run("xdotool windowactivate --sync " + id +
+        " key --delay 30 shift+1 shift+bracketleft 1 Multi_key apostrophe e Multi_key apostrophe "
+        "a");
+    ASSERT_TRUE(program.waitForLine("text !{1\u00E9\u00E1"));
+    const std::vector<std::string> expected = {"key 10 new", "key 31 new", "key 10 new",
+                                               "key DB new", "key 31 new", "key E7 new",
+                                               "key E7 new"};
+    EXPECT_EQ(keyDowns(program), expected);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // as desktops set it for HiDPI screens): the menu, the tooltip and the options dialog are twice
 // as large at 192, and the clock keeps the size in pixels its settings give it. With
 // HLVRY_SCREENSHOTS set to a directory the test leaves screenshots of each there, to be looked at.
+// At 192 DPI the date tip would reach over the clock's menu: none shows while the menu is open.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/ClockWindow.h"
@@ -107,6 +108,26 @@ public:
         return s;
     }
 
+    // Whether the date tip showed while the clock's menu was open: the pointer rests on a glyph
+    // until the tip shows, a right click opens the menu there, and the pointer rests on for two
+    // seconds, four times as long as a tip waits. Nothing when the tip or the menu never came.
+    std::optional<bool> tipOverTheMenu() {
+        if (!m_clock)
+            return std::nullopt;
+        const auto [x, y] = clockGlyphPoint(m_inspector, m_clock);
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y));
+        const std::uint32_t tip = waitForType("_NET_WM_WINDOW_TYPE_TOOLTIP");
+        if (!tip)
+            return std::nullopt;
+        run("xdotool click 3");
+        if (!waitForType("_NET_WM_WINDOW_TYPE_POPUP_MENU"))
+            return std::nullopt;
+        const bool shown =
+            eventually([&] { return m_inspector.viewable(tip); }, std::chrono::seconds(2));
+        run("xdotool key Escape");
+        return shown;
+    }
+
 private:
     // The viewable window of that type, 0 when none shows within the wait.
     std::uint32_t waitForType(const char* type) {
@@ -166,6 +187,13 @@ TEST(HiDpiX11, MenuTooltipAndDialogGrowWithTheDpiAndTheClockKeepsItsPixels) {
         EXPECT_NEAR(width(large), 2 * width(small), width(small) / 10) << what;
         EXPECT_NEAR(height(large), 2 * height(small), height(small) / 10) << what;
     }
+}
+
+// At 192 DPI the date tip, centred below the clock, reaches over the rows of the menu that opens
+// at the pointer: the menu puts the tip away, and none shows while the menu is open.
+TEST(HiDpiX11, NoDateTipCoversTheClocksMenu) {
+    HiDpi screen(192);
+    EXPECT_EQ(screen.tipOverTheMenu(), std::optional<bool>(false));
 }
 
 } // namespace

@@ -1,14 +1,15 @@
 // The program Hlvry itself (build/bin/Hlvry) on a real X server with openbox, its settings in a
 // hive of the test's own (XDG_CONFIG_HOME): what is mapped after the start, real files dragged
 // from a GTK program onto the clock ending up on the clipboard (and staying there, with a
-// clipboard manager, after the program ended), and SIGTERM saving the clock's real position and
-// ending the program cleanly. Seen from outside as a user and other clients see it: the
-// Inspector, xwininfo, xdotool and xclip.
+// clipboard manager, after the program ended), SIGTERM and the window manager's close of the
+// clock saving the clock's real position and ending the program cleanly. Seen from outside as a
+// user and other clients see it: the Inspector, xwininfo, xdotool and xclip.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/ClockWindow.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/MapWatch.h"
 #include "tests/support/x11/Processes.h"
 #include "tests/support/x11/VirtualDisplay.h"
 
@@ -122,6 +123,19 @@ protected:
         if (dir && *dir)
             run("import -frame -window " + std::to_string(window) + " " + dir + "/" + name +
                 ".png");
+    }
+    // The user drags the clock by a glyph `dx` pixels right and `dy` down; whether it moved so.
+    bool dragBy(int dx, int dy) {
+        const Box before = *inspector.placement(clock);
+        const auto [x, y] = glyphPoint();
+        run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+            " sleep 0.1 mousedown 1 sleep 0.1 mousemove " + std::to_string(x + dx / 2) + " " +
+            std::to_string(y + dy / 2) + " sleep 0.1 mousemove " + std::to_string(x + dx) + " " +
+            std::to_string(y + dy) + " sleep 0.2 mouseup 1");
+        return eventually([&] {
+            const Box at = *inspector.placement(clock);
+            return at.left == before.left + dx && at.top == before.top + dy;
+        });
     }
     // Ends the program as a logout or `kill` does; its exit code.
     int terminate() {
@@ -251,20 +265,117 @@ TEST_F(HlvryX11, SigtermSavesTheClocksRealPositionAndExitsCleanly) {
     ASSERT_NE(clock, 0u);
     ASSERT_FALSE(hive.has("\"interval\"")) << "nothing saved at the start";
 
-    // The user drags the clock by a glyph 60 pixels right and 40 down.
-    const auto [x, y] = glyphPoint();
-    run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
-        " sleep 0.1 mousedown 1 sleep 0.1 mousemove " + std::to_string(x + 30) + " " +
-        std::to_string(y + 20) + " sleep 0.1 mousemove " + std::to_string(x + 60) + " " +
-        std::to_string(y + 40) + " sleep 0.2 mouseup 1");
-    ASSERT_TRUE(eventually([&] {
-        const Box at = *inspector.placement(clock);
-        return at.left == kClockX + 60 && at.top == kClockY + 40;
-    })) << "the clock did not move";
+    ASSERT_TRUE(dragBy(60, 40)) << "the clock did not move";
 
     EXPECT_EQ(terminate(), 0);
     EXPECT_TRUE(hive.has(position(kClockX + 60, kClockY + 40))) << hive.text();
     EXPECT_TRUE(hive.has("\"interval\"=dword:00000002"));
+}
+
+// The window manager's close of the clock (Alt+F4 on it, or a task switcher's close) ends the
+// program as the clock's "Close" does: the settings saved with the clock's real position and
+// exit code 0. Also while the options dialog is open, which ends as Cancel first.
+TEST_F(HlvryX11, TheWindowManagersCloseOfTheClockEndsTheProgramAsCloseDoes) {
+    struct Case {
+        const char* name;
+        bool dialogOpen;
+        bool altF4; // else another client asks the manager (_NET_CLOSE_WINDOW)
+    };
+    const Case cases[] = {
+        {"AltF4", false, true},
+        {"AskedByAnotherClient", false, false},
+        {"AltF4WithTheOptionsDialogOpen", true, true},
+    };
+    int dx = 60;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hive.write(kSettings);
+        startProgram();
+        ASSERT_NE(clock, 0u);
+        ASSERT_TRUE(dragBy(dx, 40)) << "the clock did not move";
+        std::uint32_t dialog = 0;
+        if (c.dialogOpen) {
+            const auto [x, y] = glyphPoint();
+            run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) +
+                " click --repeat 2 1");
+            dialog = waitForWindow("Version Info. & Clock Option");
+            ASSERT_NE(dialog, 0u) << "no options dialog";
+            // The dialog has come up as a whole before the user turns to the clock.
+            ASSERT_TRUE(eventually([&] { return inspector.focusWindow() == dialog; }));
+        }
+        if (c.altF4)
+            run("xdotool windowfocus --sync " + std::to_string(clock) + " key alt+F4");
+        else
+            inspector.requestClose(clock);
+        EXPECT_EQ(program->exitStatus(), 0);
+        EXPECT_TRUE(hive.has(position(kClockX + dx, kClockY + 40))) << hive.text();
+        EXPECT_TRUE(hive.has("\"interval\"=dword:00000002")) << hive.text();
+        program.reset();
+        dx += 20;
+    }
+}
+
+// On a server without a window manager nothing stands between the program's map and the screen:
+// the first frame of the clock there is already cut to its text and at its saved place.
+TEST(HlvryBareX11, TheClockIsFirstMappedShapedAtItsPlace) {
+    testing_x11::VirtualDisplay server(false, {}, "1280x800x24");
+    testing_support::TemporaryHive hive;
+    hive.write(kSettings);
+    testing_x11::MapWatch watch;
+    ChildProgram program({kProgram});
+    const std::optional<testing_x11::MapWatch::FirstMap> first = watch.firstMap();
+    ASSERT_TRUE(first.has_value()) << "nothing was mapped";
+    EXPECT_TRUE(first->shaped) << "mapped as a plain rectangle";
+    EXPECT_EQ(first->frame.left, kClockX);
+    EXPECT_EQ(first->frame.top, kClockY);
+    kill(program.pid(), SIGTERM);
+    EXPECT_EQ(program.exitStatus(), 0);
+}
+
+// Covered and uncovered (xrefresh lays a window over the whole screen and takes it away), the
+// clock paints its face anew: the seconds band stands where the seconds are now, not where the
+// last tick left it. With a tick a minute, nothing else repaints it meanwhile.
+TEST_F(HlvryX11, AnUncoveredClockShowsTheSecondsOfNow) {
+    hive.write(kSettings + "\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Sec]\n" +
+               "\"interval\"=dword:0000003c\n");
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const Box at = *inspector.placement(clock);
+    std::this_thread::sleep_for(300ms); // the first frame is on the screen
+    const std::vector<std::uint32_t> before = inspector.pixels(at);
+    std::this_thread::sleep_for(3s);
+    ASSERT_EQ(inspector.pixels(at), before) << "repainted without a tick";
+
+    run("xrefresh");
+    EXPECT_TRUE(eventually([&] { return inspector.pixels(at) != before; }))
+        << "the band stayed where it was three seconds ago";
+    EXPECT_EQ(terminate(), 0);
+}
+
+// A date far wider than the largest bitmap, at the largest font height the settings keep, its
+// seconds first: the clock still comes up, cut at the right edge, its seconds change as the
+// clock runs, and it ends cleanly.
+TEST_F(HlvryX11, AClockWiderThanAnyBitmapStartsAndKeepsTime) {
+    hive.write("REGEDIT4\n\n" + position(kClockX, kClockY) +
+               "\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Font]\n"
+               "\"height\"=dword:000001f3\n\"facename\"=\"DejaVu Sans\"\n\n"
+               "[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Date]\n"
+               "\"Show\"=dword:00000001\n\"Format\"=\"%S " +
+               std::string(100, 'W') + "\"\n");
+    startProgram();
+    ASSERT_NE(clock, 0u) << "no clock was mapped";
+    // The two digits of the seconds, at the left end of the shape.
+    auto seconds = [&] {
+        std::vector<Box> digits;
+        for (const Box& b : inspector.shapeRectangles(clock, Inspector::ShapeKind::Bounding))
+            if (b.left < 700)
+                digits.push_back(b);
+        return digits;
+    };
+    const std::vector<Box> first = seconds();
+    EXPECT_FALSE(first.empty());
+    EXPECT_TRUE(eventually([&] { return seconds() != first; }, 10s)) << "the time stands still";
+    EXPECT_EQ(terminate(), 0);
 }
 
 // A user changes the options with the keyboard alone: the dialog comes framed by the window
@@ -375,6 +486,96 @@ TEST_F(HlvryX11, TwoCopiesEndingAtOnceLeaveOneWholeFile) {
             EXPECT_TRUE(name == "registry.reg" || name == "registry.reg.lock") << name;
         }
     }
+}
+
+// The clock and the options dialog show the icon the package installs, at each of its sizes,
+// transparent around the round face and opaque at its centre, and name the program in WM_CLASS.
+TEST_F(HlvryX11, TheClockAndTheOptionsDialogCarryTheDesktopIconAtEverySize) {
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const auto [x, y] = glyphPoint();
+    run("xdotool mousemove " + std::to_string(x) + " " + std::to_string(y) + " click --repeat 2 1");
+    const std::uint32_t dialog = waitForWindow("Version Info. & Clock Option");
+    ASSERT_NE(dialog, 0u) << "no options dialog";
+    for (const std::uint32_t window : {clock, dialog}) {
+        SCOPED_TRACE(window == clock ? "clock" : "dialog");
+        const std::vector<long> icon = inspector.cardinals(window, "_NET_WM_ICON");
+        EXPECT_EQ(inspector.iconSizes(window), (std::vector<int>{16, 32, 48, 64, 128, 256}));
+        const std::size_t last = icon.size() - 256 * 256; // the 256-pixel image
+        ASSERT_GT(icon.size(), 256u * 256u);
+        EXPECT_EQ(static_cast<std::uint32_t>(icon[last]) >> 24, 0u) << "the corner";
+        EXPECT_EQ(static_cast<std::uint32_t>(icon[last + 128 * 256 + 128]) >> 24, 0xFFu)
+            << "the centre";
+        EXPECT_EQ(inspector.text(window, "WM_CLASS"), std::string("Hlvry\0Hlvry\0", 12));
+    }
+    EXPECT_EQ(terminate(), 0);
+}
+
+// A clock saved far beyond the screen starts wholly on it, at the corner nearest to its saved
+// place, and the end saves where it really was.
+TEST_F(HlvryX11, AClockSavedFarOffTheScreenStartsOnIt) {
+    hive.write(kSettings + position(5000, 5000));
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    const Box placed = *inspector.placement(clock);
+    EXPECT_EQ(placed.right, 1280);
+    EXPECT_EQ(placed.bottom, 800);
+    EXPECT_EQ(terminate(), 0);
+    EXPECT_NE(hive.text().find(position(placed.left, placed.top)), std::string::npos)
+        << hive.text();
+}
+
+// Two monitors side by side (RandR's, as xrandr sets them), the clock on the right one: it stays
+// there; when that monitor goes and the manager's work area changes with it, the clock comes onto
+// the left one at the same height.
+TEST_F(HlvryX11, AClockOnAMonitorThatGoesComesOntoTheOneLeft) {
+    run("xrandr --setmonitor Left 640/169x800/211+0+0 screen && "
+        "xrandr --setmonitor Right 640/169x800/211+640+0 none");
+    hive.write(kSettings + position(700, 100));
+    startProgram();
+    ASSERT_NE(clock, 0u);
+    EXPECT_EQ(inspector.placement(clock)->left, 700);
+    run("xrandr --delmonitor Right && xprop -root -f _NET_WORKAREA 32c -set _NET_WORKAREA "
+        "'0, 0, 1280, 800'");
+    EXPECT_TRUE(eventually([&] {
+        const Box at = *inspector.placement(clock);
+        return at.right == 640 && at.top == 100;
+    })) << inspector.placement(clock)->left;
+    EXPECT_EQ(terminate(), 0);
+}
+
+// --help and --version answer on standard output and end with 0 before any window is made,
+// with or without a display; other arguments are left alone.
+TEST(HlvryInformationOptions, AnswerAndEndWithoutAWindow) {
+    struct Case {
+        const std::string program;
+        const char* option;
+        const char* firstLine;
+        const char* display; // DISPLAY for the program; null: the test's server
+    };
+    const std::string lite = std::string(HLVRY_BINARY_DIR) + "/bin/HlvryLite";
+    const Case cases[] = {
+        {kProgram, "--help", "Usage: Hlvry [--help | --version]", nullptr},
+        {kProgram, "--version", "Hlvry 1.5", nullptr},
+        {lite, "--help", "Usage: HlvryLite [--help | --version]", nullptr},
+        {lite, "--version", "HlvryLite 1.5", ""},
+    };
+    testing_x11::VirtualDisplay server(false, {}, "640x480x24");
+    testing_support::TemporaryHive hive;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.program) + " " + c.option);
+        testing_x11::MapWatch watch;
+        std::vector<std::string> environment;
+        if (c.display)
+            environment.push_back(std::string("DISPLAY=") + c.display);
+        ChildProgram program({c.program, c.option, "ignored"}, environment);
+        EXPECT_EQ(program.exitStatus(), 0);
+        const std::vector<std::string> lines = program.lines();
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lines.front(), c.firstLine);
+        EXPECT_FALSE(watch.firstMap(300).has_value()) << "a window was mapped";
+    }
+    EXPECT_FALSE(std::filesystem::exists(hive.directory() / "hlvry")) << "no settings read";
 }
 
 } // namespace

@@ -182,6 +182,9 @@ TEST(LightClockX11, UnderAWindowManagerUndecoratedAboveAndClosable) {
     const std::uint32_t frame = inspector.topLevelOf(window);
     EXPECT_EQ(inspector.placement(frame), inspector.placement(window)); // no decorations
     EXPECT_EQ(inspector.placement(window), (Box{1120, 0, 1280, 80}));   // where it asked to be
+    // The icon its desktop entry names, at every size the package installs, and its class.
+    EXPECT_EQ(inspector.iconSizes(window), (std::vector<int>{16, 32, 48, 64, 128, 256}));
+    EXPECT_EQ(inspector.text(window, "WM_CLASS"), std::string("HlvryLite\0HlvryLite\0", 20));
 
     std::string whyNot;
     auto backend = openX11Backend(nullptr, whyNot);

@@ -1,4 +1,5 @@
-// Both programs on a Wayland desktop, through XWayland, as GNOME- or KDE-like sessions run them:
+// Both programs on a Wayland desktop, through XWayland (HLVRY_DISPLAY=x11: KWin offers the layer
+// shell the programs would otherwise use natively, tests/wayland), as GNOME-like sessions run them:
 // each on a headless KWin and a headless Weston. Each program must map its window cut to its
 // glyphs and end cleanly when the compositor goes away. KWin also keeps the clocks above other
 // windows and lets the pointer through where there are no glyphs; Weston's X window manager
@@ -53,7 +54,8 @@ protected:
     void startProgram() {
         const std::string path = std::string(HLVRY_BINARY_DIR) + "/bin/" + GetParam().program;
         program.emplace(std::vector<std::string>{path},
-                        std::vector<std::string>{"XDG_CONFIG_HOME=" + hive.directory().string()});
+                        std::vector<std::string>{"XDG_CONFIG_HOME=" + hive.directory().string(),
+                                                 "HLVRY_DISPLAY=x11"});
         eventually(
             [&] {
                 for (std::uint32_t w : inspector->windowsNamed(GetParam().windowName))
@@ -78,7 +80,17 @@ TEST_P(OnWayland, MapsShapedAndEndsCleanlyWhenTheCompositorGoes) {
     const std::vector<Box> bounding =
         inspector->shapeRectangles(clock, Inspector::ShapeKind::Bounding);
     const std::vector<Box> input = inspector->shapeRectangles(clock, Inspector::ShapeKind::Input);
-    EXPECT_EQ(input, bounding) << "only the glyphs take the pointer";
+    // Every compositor blends: the clock's bounding shape may reach past its glyphs by their
+    // smooth fringe, which takes no input; the light clock's is its region alone.
+    auto within = [&](int x, int y) {
+        return std::any_of(bounding.begin(), bounding.end(), [&](const Box& b) {
+            return x >= b.left && x < b.right && y >= b.top && y < b.bottom;
+        });
+    };
+    EXPECT_GT(input.size(), 1u) << "only the glyphs take the pointer";
+    for (const Box& b : input)
+        EXPECT_TRUE(within(b.left, b.top) && within(b.right - 1, b.bottom - 1))
+            << "input outside what is seen";
 
     const std::vector<std::string> state = inspector->atomList(clock, "_NET_WM_STATE");
     if (GetParam().compositor == Compositor::KWin) {
@@ -94,6 +106,30 @@ TEST_P(OnWayland, MapsShapedAndEndsCleanlyWhenTheCompositorGoes) {
     inspector.reset();
     compositor.killServer();
     EXPECT_EQ(program->exitStatus(10000), 0);
+}
+
+// KWin offers the layer shell: HlvryLite goes native by itself there, a layer surface of its
+// window's size with its glyphs as the input region, and no X window; it ends with 0 when KWin
+// goes. (What KWin shows cannot be read back without a screenshot interface of its own: the back
+// end tells what KWin took, tests/wayland looks at sway's screen.)
+TEST(OnKWinNative, LightClockIsALayerSurfaceShapedByItsGlyphs) {
+    VirtualDisplay kwin(Compositor::KWin);
+    testing_support::TemporaryHive hive;
+    ChildProgram lite(
+        {"/bin/sh", "-c", "exec \"$0\" 2>&1", std::string(HLVRY_BINARY_DIR) + "/bin/HlvryLite"},
+        {"XDG_CONFIG_HOME=" + hive.directory().string(), "HLVRY_WAYLAND_TRACE=1"});
+    EXPECT_TRUE(lite.waitForLine("wayland: layer surface of 160x80 mapped", 15000));
+    EXPECT_TRUE(eventually([&] {
+        for (const std::string& line : lite.lines())
+            if (line.rfind("wayland: input region of ", 0) == 0 &&
+                line != "wayland: input region of 1 boxes")
+                return true;
+        return false;
+    })) << "no input region of the glyphs";
+    // The inspector's connection goes before KWin does: Xlib would end the test with it.
+    EXPECT_TRUE(Inspector().windowsNamed("HalvoryLight").empty()) << "went through XWayland";
+    kwin.killServer();
+    EXPECT_EQ(lite.exitStatus(10000), 0);
 }
 
 // KWin keeps the clock above a window mapped after it, and the pointer goes through the clock

@@ -3,6 +3,7 @@
 // (tests/support/x11/Inspector.h), with xdotool for input and xclip for the clipboard.
 #include "platform/display/x11/OpenX11Backend.h"
 #include "platform/display/x11/TestHooks.h"
+#include "tests/support/BackendEvents.h"
 #include "tests/support/x11/GrabProbe.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
@@ -13,8 +14,6 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <deque>
-#include <functional>
 #include <thread>
 
 namespace {
@@ -32,47 +31,7 @@ std::unique_ptr<Backend> open() {
     return backend;
 }
 
-// The back end's events in order: what a wait returned beyond the awaited event stays for the
-// next look.
-class Events {
-public:
-    explicit Events(Backend& backend) : m_backend(backend) {}
-
-    // The first event that satisfies `match` (earlier ones are dropped), or nothing after `ms`.
-    std::optional<Event> waitFor(const std::function<bool(const Event&)>& match, int ms = 3000) {
-        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        for (;;) {
-            while (!m_queue.empty()) {
-                Event event = m_queue.front();
-                m_queue.pop_front();
-                if (match(event))
-                    return event;
-            }
-            if (Clock::now() >= deadline)
-                return std::nullopt;
-            for (const Event& event : m_backend.wait(deadline))
-                m_queue.push_back(event);
-        }
-    }
-    std::optional<Event> waitFor(EventKind kind, int ms = 3000) {
-        return waitFor([kind](const Event& e) { return e.kind == kind; }, ms);
-    }
-
-    // Everything that arrives within `ms`.
-    std::vector<Event> pump(int ms) {
-        std::vector<Event> all(m_queue.begin(), m_queue.end());
-        m_queue.clear();
-        const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-        while (Clock::now() < deadline)
-            for (const Event& event : m_backend.wait(deadline))
-                all.push_back(event);
-        return all;
-    }
-
-private:
-    Backend& m_backend;
-    std::deque<Event> m_queue;
-};
+using Events = testing_support::BackendEvents;
 
 std::vector<Event> pump(Backend& backend, int ms) {
     return Events(backend).pump(ms);

@@ -58,8 +58,10 @@ void HeadlessBackend::configure(SurfaceId id, Box frame, bool shown, bool raise)
                             static_cast<std::size_t>(std::max(0, frame.height())),
                         0);
     s.frame = frame;
-    if (shown && !s.shapedWhenFirstShown)
+    if (shown && !s.shapedWhenFirstShown) {
         s.shapedWhenFirstShown = s.shaped && !s.shape.empty();
+        s.frameWhenFirstShown = frame;
+    }
     s.shown = shown;
     if (raise) {
         std::erase(m_order, id);
@@ -122,6 +124,31 @@ void HeadlessBackend::setShape(SurfaceId id, bool shaped, const ShapeSource& sha
     ++it->second.shapeChanges;
 }
 
+void HeadlessBackend::setBlend(SurfaceId id, bool blend, const ShapeSource& visible) {
+    auto it = m_surfaces.find(id);
+    if (it == m_surfaces.end())
+        return;
+    SurfaceState& s = it->second;
+    s.blended = blend && m_composites;
+    s.visible.assign(s.blended ? visible.size() : 0, Box{});
+    visible.read(0, s.visible);
+    s.alpha.assign(s.blended ? s.pixels.size() : 0, 0);
+}
+
+void HeadlessBackend::setCompositing(bool on) {
+    if (on == m_composites)
+        return;
+    m_composites = on;
+    for (auto& [id, s] : m_surfaces) {
+        s.blended = false;
+        s.visible.clear();
+        s.alpha.clear();
+    }
+    Event changed;
+    changed.kind = EventKind::CompositingChanged;
+    m_events.push_back(changed);
+}
+
 void HeadlessBackend::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
     auto it = m_surfaces.find(id);
     if (it == m_surfaces.end() || !pixels.pixels)
@@ -136,6 +163,14 @@ void HeadlessBackend::present(SurfaceId id, const PixelView& pixels, std::span<c
                 std::copy(pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride + x1,
                           pixels.pixels + static_cast<std::ptrdiff_t>(y) * pixels.stride + x2,
                           s.pixels.begin() + static_cast<std::ptrdiff_t>(y) * s.frame.width() + x1);
+        if (!s.blended || s.alpha.size() != s.pixels.size())
+            continue;
+        for (int y = std::max(0, d.top); y < std::min(h, d.bottom); ++y)
+            for (int x = x1; x < x2; ++x)
+                s.alpha[static_cast<std::size_t>(y) * s.frame.width() + x] =
+                    pixels.alpha
+                        ? pixels.alpha[static_cast<std::ptrdiff_t>(y) * pixels.alphaStride + x]
+                        : 255;
     }
     ++s.presents;
 }
@@ -196,6 +231,19 @@ bool HeadlessBackend::beginSystemMove(SurfaceId id, int x, int y, int button) {
         return false;
     m_moving = Moving{id, button, x, y, it->second.frame};
     return true;
+}
+
+void HeadlessBackend::cancelSystemMove(SurfaceId id) {
+    if (m_moving && m_moving->id == id)
+        m_moving.reset();
+}
+
+void HeadlessBackend::setClipboardText(const std::string& utf8) {
+    // As on X11, an empty text leaves the clipboard without an owner.
+    if (utf8.empty())
+        m_clipboard.reset();
+    else
+        m_clipboard = utf8;
 }
 
 void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
@@ -357,6 +405,14 @@ void HeadlessBackend::requestClose(SurfaceId id) {
     m_events.push_back(e);
 }
 
+void HeadlessBackend::expose(SurfaceId id, Box area) {
+    Event e;
+    e.kind = EventKind::Expose;
+    e.surface = id;
+    e.area = area;
+    m_events.push_back(e);
+}
+
 void HeadlessBackend::endSession() {
     Event e;
     e.kind = EventKind::EndSession;
@@ -442,6 +498,13 @@ std::uint32_t HeadlessBackend::pixelAt(int x, int y) const {
 bool HeadlessBackend::writePng(const std::string& path) const {
     const auto screen = composite();
     return display::writePng(path, {screen.data(), m_facts.width, m_facts.height, m_facts.width});
+}
+
+void HeadlessBackend::setScreen(const ScreenFacts& facts) {
+    m_facts = facts;
+    Event e;
+    e.kind = EventKind::ScreenChanged;
+    m_events.push_back(e);
 }
 
 } // namespace display

@@ -7,15 +7,19 @@
 //  [X] Pointer input with the implicit grab a pressed button makes; a move off every surface
 //      is reported once as PointerLeave
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
-//  [X] Close requests, end of session and the session manager's requests, injected
+//  [X] Close requests, exposures, end of session and the session manager's requests, injected
 //  [X] Clipboard text, and the primary selection (a test plays another program's part by
 //      setting it)
 //  [X] Dropped files, injected, on surfaces that take them (setDropTarget)
-//  [X] Interactive move as a window manager does it, when asked (setMovesWindows); otherwise
-//      left to the window system (beginSystemMove returns false)
+//  [X] Interactive move as a window manager does it, when asked (setMovesWindows), until the
+//      button comes up or it is called off; otherwise left to the window system
+//      (beginSystemMove returns false)
+//  [ ] wake: nothing arrives on its own, so a wait sleeps to its deadline only with nothing
+//      queued
 //  [X] Frames around decorated surfaces, drawn flat with a title bar in the composed screen,
 //      of the widths the surface's hints ask for unless a test sets others (setFrameExtents)
 //  [X] Icons and the modal mark, kept for tests to read
+//  [X] Monitors, as many as a test sets (setScreen), their change told by ScreenChanged
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -37,16 +41,19 @@ public:
     void setTopmost(SurfaceId id, bool topmost) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    bool composites() override { return m_composites; }
+    void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override;
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override {}
     ScreenFacts screen() override { return m_facts; }
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void cancelSystemMove(SurfaceId id) override;
     void grabInput(SurfaceId id, bool grab) override;
     void setDropTarget(SurfaceId id, bool accepts) override;
     void setIcon(SurfaceId id, std::span<const IconImage> images) override;
     void setModal(SurfaceId id, bool modal) override;
     std::optional<Box> frameExtents(SurfaceId id) override;
-    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
+    void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override { return m_clipboard; }
     void bell() override { ++m_bells; }
     void setPrimaryText(const std::string& utf8) override;
@@ -65,15 +72,25 @@ public:
         bool dropTarget = false; // files dropped on it find a window that takes them
         // Whether the surface was already shaped the first time it was shown, and how.
         std::optional<bool> shapedWhenFirstShown;
+        std::optional<Box> frameWhenFirstShown;
         std::vector<IconImage> icon;
         bool modal = false;
+        // Blended surfaces: the visible shape (setShape's stays the input shape) and each
+        // presented pixel's alpha, frame-sized; opaque ones have neither.
+        bool blended = false;
+        std::vector<Box> visible;
+        std::vector<std::uint8_t> alpha;
     };
 
     void setWorkArea(Box area) { m_facts.workArea = area; }
+    // Blend surfaces by their alpha from now on, or no longer, as a compositing manager that
+    // starts or ends would; the window system hears of it through CompositingChanged.
+    void setCompositing(bool on);
     // Move windows by the pointer as a window manager would: from beginSystemMove until the
     // button comes up, the display keeps the pointer's events and moves the surface itself.
     void setMovesWindows(bool on) { m_movesWindows = on; }
-    void setScreen(const ScreenFacts& facts) { m_facts = facts; }
+    // New facts of the screen, as when a monitor is plugged in or out: ScreenChanged follows.
+    void setScreen(const ScreenFacts& facts);
     // Frame decorated surfaces with these widths (left, top, right, bottom), as a window manager
     // with a look of its own would, instead of the widths their hints ask for (none: those
     // again). Each decorated surface hears of its new frame through FrameChanged.
@@ -94,6 +111,9 @@ public:
     // The surface holding the input grab, or NoSurface.
     SurfaceId inputGrab() const { return m_inputGrab; }
     void requestClose(SurfaceId id);
+    // The surface must show `area` (surface coordinates) again, as a display that keeps no
+    // pixels of covered windows asks once a window that lay over it has gone.
+    void expose(SurfaceId id, Box area);
     // Files dragged from elsewhere and dropped at the screen point (x, y), as absolute UTF-8
     // paths. As a drag source on a real display does, this drops only on a surface that is a
     // drop target; false when the topmost surface there is none (nothing happens then).
@@ -144,6 +164,7 @@ private:
         Box start;
     };
     bool m_movesWindows = false;
+    bool m_composites = false;
     std::optional<Moving> m_moving;
     unsigned m_buttons = 0;
     std::uint32_t m_time = 0;

@@ -14,7 +14,7 @@ struct AtomName {
 };
 
 // Each row names its AtomId, so a row out of place or missing fails the check below.
-constexpr std::array<AtomName, AtomCount> table = {{
+constexpr std::array<AtomName, AtomCount> Table = {{
     {WmProtocols, "WM_PROTOCOLS"},
     {WmDeleteWindow, "WM_DELETE_WINDOW"},
     {WmTakeFocus, "WM_TAKE_FOCUS"},
@@ -66,21 +66,25 @@ constexpr std::array<AtomName, AtomCount> table = {{
     {XdndActionCopy, "XdndActionCopy"},
     {TextUriList, "text/uri-list"},
     {HlvryDrop, "HLVRY_DROP"},
+    {WmState, "WM_STATE"},
+    {NetWmAllowedActions, "_NET_WM_ALLOWED_ACTIONS"},
+    {NetWmDesktop, "_NET_WM_DESKTOP"},
+    {NetWmVisibleName, "_NET_WM_VISIBLE_NAME"},
 }};
 
 constexpr bool inEnumOrder() {
-    for (std::size_t i = 0; i < table.size(); ++i)
-        if (table[i].id != static_cast<AtomId>(i) || !table[i].name)
+    for (std::size_t i = 0; i < Table.size(); ++i)
+        if (Table[i].id != static_cast<AtomId>(i) || !Table[i].name)
             return false;
     return true;
 }
-static_assert(inEnumOrder(), "the atom table must have one row per AtomId, in enum order");
+static_assert(inEnumOrder(), "the atom Table must have one row per AtomId, in enum order");
 
 // The names alone, as XInternAtoms takes them.
 constexpr std::array<const char*, AtomCount> atomNames = [] {
     std::array<const char*, AtomCount> out{};
-    for (std::size_t i = 0; i < table.size(); ++i)
-        out[i] = table[i].name;
+    for (std::size_t i = 0; i < Table.size(); ++i)
+        out[i] = Table[i].name;
     return out;
 }();
 

@@ -61,6 +61,10 @@ enum AtomId {
     XdndActionCopy,
     TextUriList,
     HlvryDrop,
+    WmState, // these four a window manager writes on the windows it manages
+    NetWmAllowedActions,
+    NetWmDesktop,
+    NetWmVisibleName,
     AtomCount // the number of atoms; keep last
 };
 

@@ -12,7 +12,7 @@
 //   X_SendEvent          BadWindow  The same vanished requestor, for the SelectionNotify that
 //                                   follows the answer. Or a drag source that ended (or
 //                                   crashed) during its drag, for the XdndStatus or
-//                                   XdndFinished we owe it (DragAndDrop.cpp): it waits no more.
+//                                   XdndFinished we owe it (DragTarget.cpp): it waits no more.
 //   X_ChangeWindowAttri- BadWindow  The same vanished requestor, when we watch its property
 //   butes                           changes for a large text sent in pieces (INCR).
 //   X_GetProperty        BadWindow  The window the root's _NET_SUPPORTING_WM_CHECK names is gone:
@@ -50,7 +50,7 @@ struct IgnoredError {
     unsigned char error;
 };
 
-constexpr std::array<IgnoredError, 4> ignoredErrors = {{
+constexpr std::array<IgnoredError, 4> IgnoredErrors = {{
     {X_ChangeProperty, BadWindow},
     {X_SendEvent, BadWindow},
     {X_ChangeWindowAttributes, BadWindow},
@@ -63,7 +63,7 @@ std::set<std::tuple<int, int, int>> g_reported; // error, request, minor code
 ErrorTrap* g_trap = nullptr;
 
 bool isIgnored(const XErrorEvent& error) {
-    return std::any_of(ignoredErrors.begin(), ignoredErrors.end(), [&](const IgnoredError& e) {
+    return std::any_of(IgnoredErrors.begin(), IgnoredErrors.end(), [&](const IgnoredError& e) {
         return e.request == error.request_code && e.error == error.error_code;
     });
 }

@@ -5,6 +5,9 @@
 #include "platform/display/x11/X11Backend.h"
 
 #include "platform/display/KeyCodes.h"
+#include "platform/display/KeysymKeys.h"
+
+#include <X11/Xutil.h>
 
 namespace display::x11 {
 
@@ -51,6 +54,12 @@ const std::array<X11Backend::Handler, LASTEvent> X11Backend::handlers = [] {
 void X11Backend::dispatch(XEvent& event) {
     // The input method sees every event first and keeps those of a compose sequence.
     if (KeyInput::filter(event))
+        return;
+    if (m_fixesEventBase >= 0 && event.type == m_fixesEventBase) { // XFixesSelectionNotify
+        onCompositorChange();
+        return;
+    }
+    if (onScreenEvent(event))
         return;
     if (event.type >= 0 && event.type < LASTEvent)
         if (Handler handler = handlers[event.type])
@@ -152,10 +161,26 @@ void X11Backend::onConfigure(XEvent& event) {
         if (!XTranslateCoordinates(m_display, e.window, m_root, 0, 0, &x, &y, &child))
             return;
     }
-    Box now{x, y, x + e.width, y + e.height};
+    // An X window holding only the part of the frame that the server's coordinates reach
+    // (windowExtent) stands for the whole frame.
+    const Box& was = surface->frame;
+    const int width = static_cast<unsigned>(e.width) == windowExtent(was.left, was.width())
+                          ? was.width()
+                          : e.width;
+    const int height = static_cast<unsigned>(e.height) == windowExtent(was.top, was.height())
+                           ? was.height()
+                           : e.height;
+    Box now{x, y, x + width, y + height};
     if (now == surface->frame)
         return;
     surface->frame = now;
+    // Moved by the display to where the coordinates reach a different part of it.
+    const unsigned partWidth = windowExtent(x, width), partHeight = windowExtent(y, height);
+    if (partWidth != static_cast<unsigned>(e.width) ||
+        partHeight != static_cast<unsigned>(e.height)) {
+        surface->lastConfigureSerial = NextRequest(m_display);
+        XResizeWindow(m_display, surface->window, partWidth, partHeight);
+    }
     Event out = makeEvent(EventKind::Moved, id);
     out.area = now;
     push(out);
@@ -188,16 +213,24 @@ void X11Backend::onKey(XEvent& event) {
     const SurfaceId id = surfaceOf(e.window);
     if (!id)
         return;
+    const bool press = e.type == KeyPress;
+    // Repeats of a held key arrive as presses alone (detectable auto-repeat). The input method
+    // sends a composed character with key code 0, which is no key and never held.
+    bool repeat = false;
+    if (!press)
+        m_keysHeld.erase(e.keycode);
+    else if (e.keycode)
+        repeat = !m_keysHeld.insert(e.keycode).second;
     KeySym symbol = NoSymbol;
     std::string text;
     m_keys->lookup(e, symbol, text);
-    int key = virtualKeyOf(symbol);
+    int key = virtualKeyOfKey(static_cast<std::uint32_t>(symbol),
+                              static_cast<std::uint32_t>(XLookupKeysym(&e, 0)));
     if (!key) {
         if (text.empty())
             return;
         key = vk::Packet; // text from the input method, or a symbol of no key of its own
     }
-    const bool press = e.type == KeyPress;
     Event out = makeEvent(press ? KindKeyPress : KindKeyRelease, id);
     out.key = key;
     out.text = std::move(text);
@@ -205,18 +238,23 @@ void X11Backend::onKey(XEvent& event) {
     out.y = e.y_root;
     out.modifiers = modifiersOf(e.state);
     out.time = static_cast<std::uint32_t>(e.time);
-    // Repeats of a held key arrive as presses alone (detectable auto-repeat).
-    if (press)
-        out.repeat = !m_keysHeld.insert(e.keycode).second;
-    else
-        m_keysHeld.erase(e.keycode);
+    out.repeat = repeat;
     push(out);
 }
 
 void X11Backend::onClientMessage(XEvent& event) {
     const XClientMessageEvent& e = event.xclient;
-    if (onXdndMessage(e))
+    if (std::optional<DragTarget::Dropped> dropped; m_drops->onClientMessage(e, dropped)) {
+        if (SurfaceId id = dropped ? surfaceOf(dropped->window) : NoSurface) {
+            Event out = makeEvent(EventKind::Drop, id);
+            out.x = dropped->x;
+            out.y = dropped->y;
+            out.time = static_cast<std::uint32_t>(dropped->time);
+            out.paths = std::move(dropped->paths);
+            push(out);
+        }
         return;
+    }
     if (e.message_type != m_atoms[WmProtocols] || e.format != 32)
         return;
     const auto protocol = static_cast<::Atom>(e.data.l[0]);
@@ -235,6 +273,10 @@ void X11Backend::onClientMessage(XEvent& event) {
 
 void X11Backend::onProperty(XEvent& event) {
     const XPropertyEvent& e = event.xproperty;
+    if (e.window == m_root && e.atom == m_atoms[NetWorkarea]) {
+        pushScreenChanged();
+        return;
+    }
     if (e.atom == m_atoms[NetFrameExtents]) {
         const SurfaceId id = surfaceOf(e.window);
         if (Surface* surface = find(id); surface && readFrameExtents(*surface)) {
@@ -244,7 +286,7 @@ void X11Backend::onProperty(XEvent& event) {
         }
         return;
     }
-    onPropertyNotify(event);
+    m_selections->onPropertyNotify(event);
 }
 
 void X11Backend::onMapping(XEvent& event) {

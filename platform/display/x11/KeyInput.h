@@ -1,9 +1,9 @@
 // Keys on X11: the input method (XIM, one input context per surface window, so compose
-// sequences and input methods work) and the table from key symbols to virtual-key codes. The
-// input method opens when a window first takes the keyboard: opening it reads the locale's
-// compose table, which would cost a clock that is never typed into a third of its start-up.
-// X11Backend::onKey (EventTranslation.cpp) turns a KeyPress or KeyRelease into an Event with
-// the code and the typed UTF-8 text from here.
+// sequences and input methods work); the key symbols it gives are looked up in the display's
+// table (KeysymKeys.h). The input method opens when a window first takes the keyboard: opening
+// it reads the locale's compose table, which would cost a clock that is never typed into a third
+// of its start-up. X11Backend::onKey (EventTranslation.cpp) turns a KeyPress or KeyRelease into
+// an Event with the code and the typed UTF-8 text from here.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -12,9 +12,6 @@
 #include <unordered_map>
 
 namespace display::x11 {
-
-// The virtual-key code of a key symbol, 0 for one the table does not know.
-int virtualKeyOf(KeySym symbol);
 
 class KeyInput {
 public:

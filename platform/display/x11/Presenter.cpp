@@ -1,7 +1,7 @@
 // Pixel transfer for one window. Start at present(): each dirty rectangle is narrowed to the
-// pixels that differ from the copy of what was sent last, that part is copied into the copy and
-// sent from there. Pixels are sent as they are when the visual is 24-bit TrueColor in host byte
-// order, converted pixel by pixel otherwise.
+// pixels that differ from the copy of what was sent last (ChangeFinder), that part is copied into
+// the copy and sent from there. Pixels are sent as they are when the visual is 24-bit TrueColor in
+// host byte order, converted pixel by pixel otherwise.
 #include "platform/display/x11/Presenter.h"
 
 #include "platform/display/x11/ErrorHandler.h"
@@ -10,7 +10,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstdlib>
 #include <cstring>
@@ -22,17 +21,6 @@ namespace {
 // From this size on a rectangle goes through the segment: below it, copying it into the request
 // costs less than the wake-up that the completion event of a segment put brings.
 constexpr std::size_t kShmPutMinBytes = 64 * 1024;
-
-Box clip(const Box& box, int width, int height) {
-    return Box{std::max(box.left, 0), std::max(box.top, 0), std::min(box.right, width),
-               std::min(box.bottom, height)};
-}
-
-// Whether `outer` holds all of `inner`; every box holds an empty one.
-bool contains(const Box& outer, const Box& inner) {
-    return inner.empty() || (outer.left <= inner.left && outer.top <= inner.top &&
-                             outer.right >= inner.right && outer.bottom >= inner.bottom);
-}
 
 } // namespace
 
@@ -127,7 +115,7 @@ bool Presenter::ensureBuffer(int width, int height) {
     if (m_shown && m_bufferWidth >= width && m_bufferHeight >= height)
         return true;
     m_shown = nullptr;
-    m_shownKnown = {};
+    m_changes.forget();
     releaseHeapImage();
     if (ensureShmImage(width, height)) {
         m_heapShown = {};
@@ -153,32 +141,6 @@ bool Presenter::ensureBuffer(int width, int height) {
     return true;
 }
 
-Box Presenter::changedPart(const PixelView& pixels, const Box& box) const {
-    Box changed{box.right, box.bottom, box.left, box.top};
-    const std::size_t width = std::size_t(box.width());
-    for (int y = box.top; y < box.bottom; ++y) {
-        const std::uint32_t* now = pixels.pixels + std::size_t(y) * pixels.stride + box.left;
-        const std::uint32_t* shown = m_shown + std::size_t(y) * m_shownStride + box.left;
-        if (std::memcmp(now, shown, width * 4) == 0)
-            continue;
-        // The row differs somewhere: look for its first and last difference only outside the
-        // columns known to change already (the first changed row is searched whole).
-        const std::size_t leftLimit = std::size_t(changed.left - box.left);
-        std::size_t first = 0;
-        while (first < leftLimit && now[first] == shown[first])
-            ++first;
-        const std::size_t rightLimit = std::size_t(std::max(changed.right - box.left, 0));
-        std::size_t end = width;
-        while (end > rightLimit && now[end - 1] == shown[end - 1])
-            --end;
-        changed.left = std::min(changed.left, box.left + int(first));
-        changed.right = std::max(changed.right, box.left + int(end));
-        changed.top = std::min(changed.top, y);
-        changed.bottom = y + 1;
-    }
-    return changed;
-}
-
 void Presenter::copyIn(const PixelView& pixels, const Box& box) {
     for (int y = box.top; y < box.bottom; ++y)
         std::memcpy(m_shown + std::size_t(y) * m_shownStride + box.left,
@@ -191,26 +153,14 @@ bool Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
         return false;
     if (!ensureBuffer(pixels.width, pixels.height))
         return false;
-    if (pixels.width != m_shownWidth || pixels.height != m_shownHeight) {
-        m_shownWidth = pixels.width;
-        m_shownHeight = pixels.height;
-        m_shownKnown = {};
-    }
     // The server reads the segment while it processes a segment put: wait for the last one
     // before writing over it. Each such put asks for a completion event, which tells Xlib that
     // the put was processed when the event is read with the others.
     if (m_shmImage && LastKnownRequestProcessed(m_display) < m_lastShmPutSerial)
         XSync(m_display, False);
     bool sent = false;
-    for (const Box& raw : dirty) {
-        const Box box = clip(raw, pixels.width, pixels.height);
-        if (box.empty())
-            continue;
-        // Within the known part only what changed is sent; a box reaching out of it goes whole
-        // and, if it holds all of it, becomes the known part.
-        const Box part = contains(m_shownKnown, box) ? changedPart(pixels, box) : box;
-        if (contains(box, m_shownKnown))
-            m_shownKnown = box;
+    for (const Box& box : dirty) {
+        const Box part = m_changes.toSend(pixels, m_shown, m_shownStride, box);
         if (part.empty())
             continue;
         copyIn(pixels, part);

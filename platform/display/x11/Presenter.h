@@ -7,6 +7,7 @@
 #pragma once
 
 #include "platform/display/Backend.h"
+#include "platform/display/ChangeFinder.h"
 
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -30,7 +31,7 @@ public:
     bool present(const PixelView& pixels, std::span<const Box> dirty);
     // The window lost what it showed (exposed, reshaped): the following presents send their
     // rectangles whole until one has covered what the window showed before.
-    void forget() { m_shownKnown = {}; }
+    void forget() { m_changes.forget(); }
     bool usesShm() const { return m_shmImage != nullptr; }
 
 private:
@@ -38,7 +39,6 @@ private:
     bool ensureShmImage(int width, int height);
     void releaseShmImage();
     void releaseHeapImage();
-    Box changedPart(const PixelView& pixels, const Box& box) const;
     void copyIn(const PixelView& pixels, const Box& box);
     void put(const Box& box);
     void putConverted(const Box& box);
@@ -55,9 +55,7 @@ private:
     int m_shownStride = 0; // in pixels
     int m_bufferWidth = 0; // what the buffer holds at most
     int m_bufferHeight = 0;
-    int m_shownWidth = 0; // the surface's size when they were sent
-    int m_shownHeight = 0;
-    Box m_shownKnown; // where the window is known to show m_shown
+    ChangeFinder m_changes; // what of a dirty rectangle differs from m_shown
     std::vector<std::uint32_t> m_heapShown;
     XImage* m_heapImage = nullptr; // a header over m_heapShown for XPutImage (direct format)
     XImage* m_shmImage = nullptr;

@@ -1,6 +1,8 @@
-// The facts of the screen: its size, the work area (the manager's _NET_WORKAREA for the current
-// desktop, within the RandR primary monitor) and the DPI (Xft.dpi from the resource database on
-// the root window, read afresh each time, else 96).
+// The facts of the screen: its size, its monitors (RandR 1.5, the primary one first; else the
+// whole screen as one), each with its work area (the manager's _NET_WORKAREA for the current
+// desktop, within the monitor), and the DPI (Xft.dpi from the resource database on the root
+// window, read afresh each time, else 96). A change of the monitors (RandR's screen, CRTC and
+// output notices) or of the work area comes as one ScreenChanged.
 #include "platform/display/x11/X11Backend.h"
 
 #include <X11/Xatom.h>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -62,34 +65,72 @@ int dpiFromResources(std::string_view text) {
 
 } // namespace
 
+void X11Backend::watchScreen() {
+#ifdef HLVRY_HAVE_XRANDR
+    int eventBase = 0;
+    int errorBase = 0;
+    int major = 0;
+    int minor = 0;
+    if (!XRRQueryExtension(m_display, &eventBase, &errorBase) ||
+        !XRRQueryVersion(m_display, &major, &minor))
+        return;
+    m_randrEvent = eventBase;
+    m_randrMonitors = major > 1 || minor >= 5;
+    XRRSelectInput(m_display, m_root,
+                   RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+#endif
+}
+
+bool X11Backend::onScreenEvent(XEvent& event) {
+#ifdef HLVRY_HAVE_XRANDR
+    if (m_randrEvent < 0 || (event.type != m_randrEvent + RRScreenChangeNotify &&
+                             event.type != m_randrEvent + RRNotify))
+        return false;
+    XRRUpdateConfiguration(&event);
+    pushScreenChanged();
+    return true;
+#else
+    (void)event;
+    return false;
+#endif
+}
+
+void X11Backend::pushScreenChanged() {
+    // A change comes as a burst of notices; the window system needs to hear of it once.
+    if (!m_pending.empty() && m_pending.back().kind == EventKind::ScreenChanged)
+        return;
+    push(makeEvent(EventKind::ScreenChanged, NoSurface));
+}
+
 ScreenFacts X11Backend::screen() {
     ScreenFacts facts;
     if (m_lost)
         return facts;
     facts.width = DisplayWidth(m_display, m_screen);
     facts.height = DisplayHeight(m_display, m_screen);
-    Box monitor{0, 0, facts.width, facts.height};
+    std::vector<Box> monitors;
 #ifdef HLVRY_HAVE_XRANDR
-    int eventBase = 0;
-    int errorBase = 0;
-    int major = 0;
-    int minor = 0;
-    if (XRRQueryExtension(m_display, &eventBase, &errorBase) &&
-        XRRQueryVersion(m_display, &major, &minor) && (major > 1 || minor >= 5)) {
-        int count = 0;
-        if (XRRMonitorInfo* monitors = XRRGetMonitors(m_display, m_root, True, &count)) {
-            const XRRMonitorInfo* chosen = count > 0 ? &monitors[0] : nullptr;
-            for (int i = 0; i < count; ++i)
-                if (monitors[i].primary)
-                    chosen = &monitors[i];
-            if (chosen && chosen->width > 0 && chosen->height > 0)
-                monitor = Box{chosen->x, chosen->y, chosen->x + chosen->width,
-                              chosen->y + chosen->height};
-            XRRFreeMonitors(monitors);
-        }
+    int monitorCount = 0;
+    XRRMonitorInfo* info =
+        m_randrMonitors ? XRRGetMonitors(m_display, m_root, True, &monitorCount) : nullptr;
+    for (int i = 0; i < monitorCount; ++i) {
+        const XRRMonitorInfo& m = info[i];
+        if (m.width <= 0 || m.height <= 0)
+            continue;
+        const Box bounds{m.x, m.y, m.x + m.width, m.y + m.height};
+        if (m.primary)
+            monitors.insert(monitors.begin(), bounds);
+        else
+            monitors.push_back(bounds);
     }
+    if (info)
+        XRRFreeMonitors(info);
 #endif
-    facts.workArea = monitor;
+    if (monitors.empty())
+        monitors.push_back(Box{0, 0, facts.width, facts.height});
+
+    // _NET_WORKAREA is one box for the whole desktop: each monitor's work area is its part of it.
+    std::optional<Box> work;
     std::vector<long> area = cardinals(m_display, m_root, m_atoms[NetWorkarea]);
     if (area.size() >= 4) {
         std::size_t desktop = 0;
@@ -98,12 +139,14 @@ ScreenFacts X11Backend::screen() {
             area.size() >= 4 * (static_cast<std::size_t>(current[0]) + 1))
             desktop = static_cast<std::size_t>(current[0]);
         const long* a = &area[4 * desktop];
-        Box work{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]),
-                 static_cast<int>(a[1] + a[3])};
-        Box limited = intersect(work, monitor);
-        if (!limited.empty())
-            facts.workArea = limited;
+        work = Box{static_cast<int>(a[0]), static_cast<int>(a[1]), static_cast<int>(a[0] + a[2]),
+                   static_cast<int>(a[1] + a[3])};
     }
+    for (const Box& bounds : monitors) {
+        Box limited = work ? intersect(*work, bounds) : bounds;
+        facts.monitors.push_back(Monitor{bounds, limited.empty() ? bounds : limited});
+    }
+    facts.workArea = facts.monitors.front().workArea;
 
     ::Atom type = 0;
     int format = 0;

@@ -2,8 +2,8 @@
 // for, its answer read whole or in INCR pieces, within a size cap and before a deadline. Past
 // either the transfer is given up: the bytes read so far are freed and the window the owner
 // writes to is replaced by a new one, so that an owner still writing pieces (or answering late)
-// never reaches the next read. Used for the clipboard's pastes (Clipboard.cpp) and the drops'
-// text/uri-list (DragAndDrop.cpp). Start at read.
+// never reaches the next read. Used for the pastes of SelectionOwner.h and the drops'
+// text/uri-list of DragTarget.h. Start at read.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -16,7 +16,7 @@
 namespace display::x11 {
 
 // The most any selection read takes in: larger transfers are given up.
-inline constexpr std::size_t maxSelectionBytes = 16 * 1024 * 1024;
+inline constexpr std::size_t MaxSelectionBytes = 16 * 1024 * 1024;
 
 class SelectionReader {
 public:
@@ -31,7 +31,7 @@ public:
         ::Atom target = 0;
         ::Atom property = 0; // on the reader's window, where the owner writes
         Time time = CurrentTime;
-        std::size_t maxBytes = maxSelectionBytes;
+        std::size_t maxBytes = MaxSelectionBytes;
         Deadline deadline;
     };
     enum class Outcome {

@@ -58,8 +58,8 @@ struct SessionClient::State {
 
 namespace {
 
-constexpr int errorTextBytes = 256;
-constexpr unsigned pathBytes = 4096;
+constexpr int ErrorTextBytes = 256;
+constexpr unsigned PathBytes = 4096;
 
 void onIceIOError(IceConn) {
     // The manager went away; process() notices and drops the connection.
@@ -99,7 +99,7 @@ void onShutdownCancelled(SmcConn, SmPointer data) {
 }
 
 std::string programPath() {
-    char path[pathBytes] = {};
+    char path[PathBytes] = {};
     const ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
     return n > 0 ? std::string(path, static_cast<std::size_t>(n)) : std::string("hlvry");
 }
@@ -164,12 +164,12 @@ void join(const std::shared_ptr<Link>& link, std::string address, Restart restar
     callbacks.shutdown_cancelled.callback = onShutdownCancelled;
     callbacks.shutdown_cancelled.client_data = link.get();
     char* clientId = nullptr;
-    char error[errorTextBytes] = {};
+    char error[ErrorTextBytes] = {};
     SmcConn connection =
         SmcOpenConnection(address.data(), link.get(), SmProtoMajor, SmProtoMinor,
                           SmcSaveYourselfProcMask | SmcDieProcMask | SmcSaveCompleteProcMask |
                               SmcShutdownCancelledProcMask,
-                          &callbacks, nullptr, &clientId, errorTextBytes, error);
+                          &callbacks, nullptr, &clientId, ErrorTextBytes, error);
     if (connection) {
         std::free(clientId);
         link->connection = connection;

@@ -23,20 +23,18 @@ namespace {
 //   glyph-like    30k: 49 / 58 ms   40k: 118 / 84 ms    100k: 464 / 164 ms   1M: 5.9 s / 0.22 s
 // The client's own time is a few milliseconds either way.
 
-short clampShort(int v) {
-    return static_cast<short>(std::clamp(v, SHRT_MIN, SHRT_MAX));
-}
-unsigned short clampExtent(int v) {
-    return static_cast<unsigned short>(std::clamp(v, 0, USHRT_MAX));
-}
-
+// The server keeps the corners of a rectangle in 16 bits: each box is cut to the part of it
+// whose edges fit, which is all that a window shows anyway.
 std::vector<XRectangle> toRectangles(const ShapeSource& shape) {
     std::vector<XRectangle> rects;
     rects.reserve(shape.size());
     shape.forEach([&](const Box& b) {
-        if (!b.empty())
-            rects.push_back(XRectangle{clampShort(b.left), clampShort(b.top),
-                                       clampExtent(b.width()), clampExtent(b.height())});
+        const int left = std::max(b.left, SHRT_MIN), top = std::max(b.top, SHRT_MIN);
+        const int right = std::min(b.right, SHRT_MAX), bottom = std::min(b.bottom, SHRT_MAX);
+        if (left < right && top < bottom)
+            rects.push_back(XRectangle{static_cast<short>(left), static_cast<short>(top),
+                                       static_cast<unsigned short>(right - left),
+                                       static_cast<unsigned short>(bottom - top)});
     });
     return rects;
 }
@@ -56,8 +54,9 @@ void sendRectangles(Display* display, Window window, const ShapeSource& shape) {
 }
 
 void sendMask(Display* display, Window window, const ShapeSource& shape, int width, int height) {
-    width = std::max(width, 1);
-    height = std::max(height, 1);
+    // The server makes no pixmap with a side beyond 32767, nor does a window reach further.
+    width = std::clamp(width, 1, SHRT_MAX);
+    height = std::clamp(height, 1, SHRT_MAX);
     Pixmap mask = XCreatePixmap(display, window, static_cast<unsigned>(width),
                                 static_cast<unsigned>(height), 1);
     GC gc = XCreateGC(display, mask, 0, nullptr);
@@ -95,6 +94,24 @@ std::size_t maxShapeRectanglesPerRequest(Display* display) {
     return static_cast<std::size_t>((units * 4 - 16) / 8);
 }
 
+void applyBoundingShape(Display* display, Window window, const ShapeSupport& support,
+                        const ShapeSource& shape, int width, int height, ShapeTransfer transfer) {
+    if (!support.bounding)
+        return;
+    bool useMask =
+        transfer == ShapeTransfer::Mask ||
+        (transfer == ShapeTransfer::Auto && shape.size() > maxShapeRectanglesPerRequest(display));
+    if (useMask)
+        sendMask(display, window, shape, width, height);
+    else
+        sendRectangles(display, window, shape);
+}
+
+void boundByInputShape(Display* display, Window window, const ShapeSupport& support) {
+    if (support.bounding && support.input)
+        XShapeCombineShape(display, window, ShapeBounding, 0, 0, window, ShapeInput, ShapeSet);
+}
+
 void applyShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
                 const ShapeSource& shape, int width, int height, ShapeTransfer transfer) {
     if (!support.bounding)
@@ -105,13 +122,7 @@ void applyShape(Display* display, Window window, const ShapeSupport& support, bo
             XShapeCombineMask(display, window, ShapeInput, 0, 0, None, ShapeSet);
         return;
     }
-    bool useMask =
-        transfer == ShapeTransfer::Mask ||
-        (transfer == ShapeTransfer::Auto && shape.size() > maxShapeRectanglesPerRequest(display));
-    if (useMask)
-        sendMask(display, window, shape, width, height);
-    else
-        sendRectangles(display, window, shape);
+    applyBoundingShape(display, window, support, shape, width, height, transfer);
     if (support.input)
         XShapeCombineShape(display, window, ShapeInput, 0, 0, window, ShapeBounding, ShapeSet);
 }

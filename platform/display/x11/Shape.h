@@ -32,4 +32,12 @@ std::size_t maxShapeRectanglesPerRequest(Display* display);
 void applyShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
                 const ShapeSource& shape, int width, int height, ShapeTransfer transfer);
 
+// Sets the bounding shape alone (what is seen) to the union of the boxes of `shape`; the input
+// shape stays as it was. For a blended window whose smooth fringe takes no input.
+void applyBoundingShape(Display* display, Window window, const ShapeSupport& support,
+                        const ShapeSource& shape, int width, int height, ShapeTransfer transfer);
+
+// Sets the bounding shape to the input shape again.
+void boundByInputShape(Display* display, Window window, const ShapeSupport& support);
+
 } // namespace display::x11

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <vector>
 
 namespace display::x11 {
@@ -47,8 +48,10 @@ void X11Backend::setSizeHints(Surface& surface) {
     size->flags = USPosition | PPosition | PMinSize | PMaxSize | PWinGravity;
     size->x = surface.frame.left;
     size->y = surface.frame.top;
-    size->min_width = size->max_width = std::max(surface.frame.width(), 1);
-    size->min_height = size->max_height = std::max(surface.frame.height(), 1);
+    size->min_width = size->max_width =
+        static_cast<int>(windowExtent(surface.frame.left, surface.frame.width()));
+    size->min_height = size->max_height =
+        static_cast<int>(windowExtent(surface.frame.top, surface.frame.height()));
     size->win_gravity = StaticGravity;
     XSetWMNormalHints(m_display, surface.window, size);
     XFree(size);
@@ -79,6 +82,15 @@ void X11Backend::sendWmState(Surface& surface, long action, AtomId state) {
     XSendEvent(m_display, m_root, False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
 }
 
+std::optional<std::string> X11Backend::desktopParentHandle(SurfaceId id) {
+    const Surface* surface = find(id);
+    if (!surface || m_lost)
+        return std::string();
+    char handle[32];
+    std::snprintf(handle, sizeof handle, "x11:%lx", static_cast<unsigned long>(surface->window));
+    return std::string(handle);
+}
+
 void X11Backend::setModal(SurfaceId id, bool modal) {
     Surface* surface = find(id);
     if (!surface || m_lost || surface->modal == modal)
@@ -89,6 +101,25 @@ void X11Backend::setModal(SurfaceId id, bool modal) {
         sendWmState(*surface, modal ? 1 : 0, NetWmStateModal);
     else
         setWmState(*surface);
+    XFlush(m_display);
+}
+
+void X11Backend::setTopmost(SurfaceId id, bool topmost) {
+    Surface* surface = find(id);
+    if (!surface || m_lost || surface->hints.topmost == topmost)
+        return;
+    surface->hints.topmost = topmost;
+    if (!surface->mapped) {
+        setWmState(*surface); // read by the manager when the window is mapped
+    } else if (windowManagerSupports(NetWmState)) {
+        sendWmState(*surface, topmost ? 1 : 0, NetWmStateAbove);
+    } else {
+        // Nobody keeps the layers: the state is ours to write, and the stacking ours to keep.
+        setWmState(*surface);
+        if (topmost)
+            XRaiseWindow(m_display, surface->window);
+        raiseTopmostLayer();
+    }
     XFlush(m_display);
 }
 

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <utility>
 
+#include <poll.h>
 #include <unistd.h>
 
 namespace display::x11 {
@@ -41,11 +42,14 @@ constexpr useconds_t grabRetryMicroseconds = 10000;
 // How long a poll that found nothing stands for the polls of waits that return at once.
 constexpr std::chrono::microseconds quietPollReuse{1000};
 
-unsigned extent(int v) {
-    return static_cast<unsigned>(std::max(v, 1));
-}
+constexpr int kLargestCoordinate = 32767;
 
 } // namespace
+
+unsigned windowExtent(int origin, int size) {
+    const int room = kLargestCoordinate - std::max(origin, 0);
+    return static_cast<unsigned>(std::clamp(std::min(size, room), 1, kLargestCoordinate));
+}
 
 X11Backend::X11Backend(Display* display)
     : m_display(display), m_screen(DefaultScreen(display)), m_root(RootWindow(display, m_screen)),
@@ -57,34 +61,39 @@ X11Backend::X11Backend(Display* display)
     m_shmUsable = XShmQueryExtension(display);
     installErrorHandler();
 
-    XSetWindowAttributes attributes{};
-    attributes.event_mask = PropertyChangeMask;
-    m_helper = XCreateWindow(display, m_root, -10, -10, 1, 1, 0, 0, InputOnly, CopyFromParent,
-                             CWEventMask, &attributes);
     XSelectInput(display, m_root, PropertyChangeMask);
+    watchScreen();
     m_keys = std::make_unique<KeyInput>(display);
-    m_reader = std::make_unique<SelectionReader>(
-        display, m_root, m_atoms[Incr],
-        [this](const SelectionReader::Match& match, XEvent& out,
-               SelectionReader::Deadline deadline) { return waitForEvent(match, out, deadline); });
+    auto wait = [this](const SelectionReader::Match& match, XEvent& out,
+                       SelectionReader::Deadline deadline) {
+        return waitForEvent(match, out, deadline);
+    };
+    m_reader = std::make_unique<SelectionReader>(display, m_root, m_atoms[Incr], wait);
+    m_selections = std::make_unique<SelectionOwner>(display, m_root, m_atoms, *m_reader, wait);
+    m_drops = std::make_unique<DragTarget>(display, m_atoms, *m_reader, m_lost);
     m_session = std::make_unique<SessionClient>();
+    watchCompositor();
 }
 
 X11Backend::~X11Backend() {
     m_session.reset();
     if (!m_lost) {
-        handOverClipboard();
+        m_selections->handOverClipboard();
         while (!m_surfaces.empty())
             destroySurface(m_surfaces.begin()->first);
         m_keys.reset();
+        m_drops.reset();
+        m_selections.reset();
         m_reader.reset();
-        XDestroyWindow(m_display, m_helper);
         XSync(m_display, False);
     } else {
         m_keys->abandon(); // no Xlib call on a lost connection
+        m_selections->abandon();
         m_reader->abandon();
     }
     m_surfaces.clear();
+    if (m_argbColormap && !m_lost)
+        XFreeColormap(m_display, m_argbColormap);
     XCloseDisplay(m_display);
     if (g_open == this)
         g_open = nullptr;
@@ -120,26 +129,33 @@ void X11Backend::sync() {
         XSync(m_display, False);
 }
 
-SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
-    if (m_lost)
-        return NoSurface;
+Window X11Backend::makeWindow(const SurfaceHints& hints, Box frame, long events, bool argb) {
     const bool popup = hints.role == SurfaceRole::Menu || hints.role == SurfaceRole::Tooltip;
     XSetWindowAttributes attributes{};
     attributes.background_pixmap = None; // no flash of a background before the first present
     attributes.border_pixel = 0;
     attributes.bit_gravity = NorthWestGravity;
-    // A decorated window hears of the manager's frame through its _NET_FRAME_EXTENTS.
-    const long events =
-        hints.decorated && !popup ? surfaceEvents | PropertyChangeMask : surfaceEvents;
     attributes.event_mask = events;
     attributes.override_redirect = popup ? True : False;
     attributes.save_under = popup ? True : False;
-    attributes.colormap = DefaultColormap(m_display, m_screen);
-    Window window = XCreateWindow(m_display, m_root, frame.left, frame.top, extent(frame.width()),
-                                  extent(frame.height()), 0, m_depth, InputOutput, m_visual,
-                                  CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask |
-                                      CWOverrideRedirect | CWSaveUnder | CWColormap,
-                                  &attributes);
+    attributes.colormap = argb ? m_argbColormap : DefaultColormap(m_display, m_screen);
+    return XCreateWindow(m_display, m_root, frame.left, frame.top,
+                         windowExtent(frame.left, frame.width()),
+                         windowExtent(frame.top, frame.height()), 0, argb ? 32 : m_depth,
+                         InputOutput, argb ? m_argbVisual : m_visual,
+                         CWBackPixmap | CWBorderPixel | CWBitGravity | CWEventMask |
+                             CWOverrideRedirect | CWSaveUnder | CWColormap,
+                         &attributes);
+}
+
+SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
+    if (m_lost)
+        return NoSurface;
+    const bool popup = hints.role == SurfaceRole::Menu || hints.role == SurfaceRole::Tooltip;
+    // A decorated window hears of the manager's frame through its _NET_FRAME_EXTENTS.
+    const long events =
+        hints.decorated && !popup ? surfaceEvents | PropertyChangeMask : surfaceEvents;
+    Window window = makeWindow(hints, frame, events, false);
     SurfaceId id = m_nextId++;
     Surface& surface = m_surfaces[id];
     surface.window = window;
@@ -175,6 +191,7 @@ void X11Backend::destroySurface(SurfaceId id) {
             XUngrabKeyboard(m_display, CurrentTime);
         }
         m_keys->detach(it->second.window);
+        m_drops->forget(it->second.window);
         it->second.presenter.reset();
         XDestroyWindow(m_display, it->second.window);
         XFlush(m_display);
@@ -198,8 +215,9 @@ void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
         if (resized || !surface->mapped)
             setSizeHints(*surface);
         surface->lastConfigureSerial = NextRequest(m_display);
-        XMoveResizeWindow(m_display, surface->window, frame.left, frame.top, extent(frame.width()),
-                          extent(frame.height()));
+        XMoveResizeWindow(m_display, surface->window, frame.left, frame.top,
+                          windowExtent(frame.left, frame.width()),
+                          windowExtent(frame.top, frame.height()));
     }
     if (shown && !surface->mapped) {
         // Managers drop _NET_WM_STATE when a window is withdrawn: state it again before mapping.
@@ -213,13 +231,17 @@ void X11Backend::configure(SurfaceId id, Box frame, bool shown, bool raise) {
     }
     if (raise && shown) {
         XRaiseWindow(m_display, surface->window);
-        // Keep our topmost surfaces above our other ones when no manager keeps the layers.
         if (!surface->hints.topmost)
-            for (auto& [otherId, other] : m_surfaces)
-                if (other.hints.topmost && other.mapped)
-                    XRaiseWindow(m_display, other.window);
+            raiseTopmostLayer();
     }
     XFlush(m_display);
+}
+
+void X11Backend::raiseTopmostLayer() {
+    // Keep our topmost surfaces above our other ones when no manager keeps the layers.
+    for (auto& [otherId, other] : m_surfaces)
+        if (other.hints.topmost && other.mapped)
+            XRaiseWindow(m_display, other.window);
 }
 
 std::optional<Box> X11Backend::frameExtents(SurfaceId id) {
@@ -252,9 +274,17 @@ void X11Backend::present(SurfaceId id, const PixelView& pixels, std::span<const 
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
+    // Only the part the X window holds is sent: the server draws nothing of a put that reaches
+    // past its coordinates.
+    PixelView part = pixels;
+    part.width =
+        std::min<int>(pixels.width, windowExtent(surface->frame.left, surface->frame.width()));
+    part.height =
+        std::min<int>(pixels.height, windowExtent(surface->frame.top, surface->frame.height()));
     // The flush after a present read the connection: the next wait need not read it again
     // unless some other request follows.
-    if (surface->presenter->present(pixels, dirty))
+    const PixelView view = surface->blended ? premultiply(*surface, part, dirty) : part;
+    if (surface->presenter->present(view, dirty))
         m_quietRequest = NextRequest(m_display);
 }
 
@@ -333,6 +363,66 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
 
 void X11Backend::wake() {
     m_wakeups.wake();
+}
+
+namespace {
+
+Bool matchPredicate(Display*, XEvent* event, XPointer arg) {
+    const auto& match = *reinterpret_cast<const SelectionReader::Match*>(arg);
+    return match(*event) ? True : False;
+}
+
+} // namespace
+
+bool X11Backend::waitForEvent(const SelectionReader::Match& match, XEvent& out,
+                              SelectionReader::Deadline deadline) {
+    const SelectionReader::Match wanted = [&](const XEvent& e) {
+        return m_selections->serves(e) || match(e);
+    };
+    while (!m_lost) {
+        XEvent event;
+        while (XCheckIfEvent(
+            m_display, &event, matchPredicate,
+            reinterpret_cast<XPointer>(const_cast<SelectionReader::Match*>(&wanted)))) {
+            if (!match(event)) {
+                dispatch(event);
+                continue;
+            }
+            out = event;
+            return true;
+        }
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        if (left.count() <= 0)
+            return false;
+        pollfd fd{ConnectionNumber(m_display), POLLIN, 0};
+        if (poll(&fd, 1, static_cast<int>(left.count())) > 0)
+            XEventsQueued(m_display, QueuedAfterReading);
+    }
+    return false;
+}
+
+void X11Backend::setClipboardText(const std::string& utf8) {
+    if (!m_lost)
+        m_selections->setClipboardText(utf8);
+}
+
+std::optional<std::string> X11Backend::clipboardText() {
+    return m_lost ? std::nullopt : m_selections->clipboardText();
+}
+
+void X11Backend::setPrimaryText(const std::string& utf8) {
+    if (!m_lost)
+        m_selections->setPrimaryText(utf8);
+}
+
+std::optional<std::string> X11Backend::primaryText() {
+    return m_lost ? std::nullopt : m_selections->primaryText();
+}
+
+void X11Backend::setDropTarget(SurfaceId id, bool accepts) {
+    if (Surface* surface = find(id); surface && !m_lost)
+        m_drops->setAccepts(surface->window, accepts);
 }
 
 void X11Backend::bell() {

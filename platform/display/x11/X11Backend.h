@@ -1,21 +1,25 @@
-// The X11 back end, class X11Backend: the state behind openX11Backend and the members its parts
-// define: X11Backend.cpp (connection, surfaces, waiting), EventTranslation.cpp (the handler table
-// from X events to Events), WindowManagerHints.cpp, ScreenQuery.cpp, Clipboard.cpp and
-// DragAndDrop.cpp; the session manager's client is SessionClient.h, the reader of other clients'
-// selections SelectionReader.h. Only files in this directory include it.
+// The X11 back end, class X11Backend: the windows, the events and the wait behind
+// openX11Backend, in X11Backend.cpp (connection, surfaces, waiting), EventTranslation.cpp (the
+// handler table from X events to Events), WindowManagerHints.cpp and ScreenQuery.cpp. It owns one
+// of each of its other concerns and hands them their events: our selections (SelectionOwner.h),
+// the drop target (DragTarget.h), the reader of other clients' selections that both use
+// (SelectionReader.h), the keys (KeyInput.h) and the session manager's client (SessionClient.h).
+// Only files in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
+#include "platform/display/Wakeups.h"
 #include "platform/display/x11/EventKinds.h"
 // X11 headers only from here on: they define macros named like event kinds.
 #include "platform/display/x11/Atoms.h"
+#include "platform/display/x11/DragTarget.h"
 #include "platform/display/x11/KeyInput.h"
 #include "platform/display/x11/Presenter.h"
+#include "platform/display/x11/SelectionOwner.h"
 #include "platform/display/x11/SelectionReader.h"
 #include "platform/display/x11/SessionClient.h"
 #include "platform/display/x11/Shape.h"
 #include "platform/display/x11/TestHooks.h"
-#include "platform/display/x11/Wakeups.h"
 
 #include <X11/Xlib.h>
 
@@ -32,6 +36,12 @@
 
 namespace display::x11 {
 
+// The server keeps window coordinates in 16 bits: a window reaching past 32767 on either axis is
+// not drawn at all. A surface's X window is therefore the part of its frame that ends there (what
+// lies beyond is off every screen): its extent along an axis where the frame starts at `origin`
+// and is `size` long; at least 1.
+unsigned windowExtent(int origin, int size);
+
 class X11Backend final : public Backend {
 public:
     // Takes ownership of the open connection.
@@ -44,16 +54,20 @@ public:
     void setTitle(SurfaceId id, const std::string& utf8) override;
     void setIcon(SurfaceId id, std::span<const IconImage> images) override; // WindowManagerHints
     void setModal(SurfaceId id, bool modal) override;                       // WindowManagerHints
+    void setTopmost(SurfaceId id, bool topmost) override;                   // WindowManagerHints
+    std::optional<std::string> desktopParentHandle(SurfaceId id) override;  // WindowManagerHints
     std::optional<Box> frameExtents(SurfaceId id) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    bool composites() override;                                                   // Compositing
+    void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override; // Compositing
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
     void cancelSystemMove(SurfaceId id) override;
     void grabInput(SurfaceId id, bool grab) override;
-    void setDropTarget(SurfaceId id, bool accepts) override; // DragAndDrop.cpp
+    void setDropTarget(SurfaceId id, bool accepts) override;
     void setClipboardText(const std::string& utf8) override;
     std::optional<std::string> clipboardText() override;
     void bell() override;
@@ -77,17 +91,33 @@ private:
         Box frame; // where the window is, as far as we know
         bool mapped = false;
         unsigned long lastConfigureSerial = 0; // serial of our last move or resize
-        bool dropTarget = false;               // advertised with XdndAware
         bool modal = false;                    // _NET_WM_STATE_MODAL asked for
         std::optional<Box> extents;            // the manager's frame, once it says
         long events = 0;                       // the event mask chosen at creation
         std::unique_ptr<Presenter> presenter;
+        // A blended surface's window has the 32-bit visual; its presents go premultiplied
+        // through `premultiplied`, frame-sized, made from the pixels in `premultipliedFrom`.
+        bool blended = false;
+        std::vector<std::uint32_t> premultiplied;
+        std::vector<std::uint32_t> premultipliedFrom;
     };
 
     Surface* find(SurfaceId id);
     const Surface* find(SurfaceId id) const;
     SurfaceId surfaceOf(Window window) const;
     void push(const Event& event);
+    void raiseTopmostLayer();
+
+    // A new X window for the surface's hints at `frame`, of the 32-bit visual when `argb`.
+    Window makeWindow(const SurfaceHints& hints, Box frame, long events, bool argb);
+
+    // Compositing.cpp
+    void watchCompositor();
+    void onCompositorChange();
+    // The surface moves to a new X window of the other visual, keeping everything else.
+    void replaceWindow(SurfaceId id, Surface& surface, bool argb);
+    // The view to present of a blended surface: `pixels` premultiplied by their alpha.
+    PixelView premultiply(Surface& surface, const PixelView& pixels, std::span<const Box> dirty);
 
     // WindowManagerHints.cpp
     void applyHints(Surface& surface);
@@ -101,6 +131,12 @@ private:
     bool windowManagerSupports(AtomId atom);
     // A _NET_WM_MOVERESIZE request about `window` to the window manager.
     void sendMoveresize(Window window, long x, long y, long action, long button);
+
+    // ScreenQuery.cpp: the monitors, and their changes (RandR notices, the manager's new
+    // _NET_WORKAREA) told as one ScreenChanged.
+    void watchScreen();
+    bool onScreenEvent(XEvent& event); // true when it was RandR's
+    void pushScreenChanged();
 
     // EventTranslation.cpp
     void dispatch(XEvent& event);
@@ -117,60 +153,16 @@ private:
     void onKey(XEvent& event);
     void onClientMessage(XEvent& event);
     void onMapping(XEvent& event);
-    void onSelectionRequest(XEvent& event); // Clipboard.cpp
-    void onSelectionClear(XEvent& event);   // Clipboard.cpp
-    void onProperty(XEvent& event);         // frame extents, else onPropertyNotify
-    void onPropertyNotify(XEvent& event);   // Clipboard.cpp: the pieces of INCR transfers
+    void onProperty(XEvent& event); // frame extents, else the selection owner's
+    void onSelectionRequest(XEvent& event) { m_selections->onSelectionRequest(event); }
+    void onSelectionClear(XEvent& event) { m_selections->onSelectionClear(event); }
     using Handler = void (X11Backend::*)(XEvent&);
     static const std::array<Handler, LASTEvent> handlers;
 
-    // Clipboard.cpp
-    // A text sent by INCR: the next piece goes when the requestor deletes the property.
-    struct Transfer {
-        Window requestor = 0;
-        ::Atom property = 0;
-        ::Atom type = 0;
-        std::string bytes;
-        std::size_t sent = 0;
-        std::chrono::steady_clock::time_point lastMove;
-    };
-    // Writes the conversion of our text of `selection` (CLIPBOARD or PRIMARY) to `target` into
-    // the requestor's `property`; false when there is none.
-    bool convertClipboard(::Atom selection, Window requestor, ::Atom target, ::Atom property);
-    bool convertMultiple(::Atom selection, Window requestor, ::Atom property);
-    void putText(Window requestor, ::Atom property, ::Atom type, const std::string& bytes);
-    std::size_t pieceBytes() const; // the largest text written in one property change
-    // Events that are answered whenever they come, also while waiting for something else.
-    bool isServed(const XEvent& event) const;
-    void handOverClipboard();
-    // Waits until `deadline` for an event that `match` accepts, answering selection requests
-    // meanwhile; the other events stay queued.
-    bool waitForEvent(const std::function<bool(const XEvent&)>& match, XEvent& out,
-                      std::chrono::steady_clock::time_point deadline);
-    Time serverTime();
-    // Take `selection` for `text`, or give it up for an empty one; whether we own it after.
-    bool ownSelection(::Atom selection, const std::string& text, Time& time);
-    // Another program's text of `selection`, UTF-8.
-    std::optional<std::string> readText(::Atom selection);
-
-    // DragAndDrop.cpp: the XDND target. True when the message was one of XDND's.
-    bool onXdndMessage(const XClientMessageEvent& e);
-    void onXdndEnter(const XClientMessageEvent& e);
-    void onXdndPosition(const XClientMessageEvent& e);
-    void onXdndDrop(const XClientMessageEvent& e);
-    void sendToDragSource(Window source, AtomId type, Window target, long l1, long l2, long l3,
-                          long l4);
-    // The text/uri-list of the drop at `time`, or nothing.
-    std::optional<std::string> readDropData(Time time);
-    struct DragOffer {
-        Window source = 0; // the drag in progress, or 0
-        int version = 0;
-        bool uriList = false;  // the source offers text/uri-list
-        bool accepted = false; // what our last XdndStatus said
-        int x = 0;             // the pointer at the last XdndPosition, screen coordinates
-        int y = 0;
-    };
-    DragOffer m_drag;
+    // Waits until `deadline` for an event that `match` accepts, answering the selection owner's
+    // requests meanwhile; the other events stay queued.
+    bool waitForEvent(const SelectionReader::Match& match, XEvent& out,
+                      SelectionReader::Deadline deadline);
 
     Display* m_display;
     int m_screen;
@@ -179,15 +171,25 @@ private:
     int m_depth;
     Atoms m_atoms;
     ShapeSupport m_shape;
+    // Blending: the screen's 32-bit TrueColor visual and its colormap (none without one), the
+    // compositing manager's selection, whether someone holds it, and XFIXES' first event.
+    Visual* m_argbVisual = nullptr;
+    Colormap m_argbColormap = 0;
+    Atom m_compositorSelection = 0;
+    bool m_compositorRuns = false;
+    int m_fixesEventBase = -1;
     bool m_shmUsable = false;
     ShapeTransfer m_shapeTransfer = ShapeTransfer::Auto;
+    int m_randrEvent = -1;        // RandR's first event number, when the server has monitors
+    bool m_randrMonitors = false; // RandR 1.5: monitors as the user arranged them
     Wakeups m_wakeups;
     std::unique_ptr<SessionClient> m_session; // the session manager's client, when there is one
-    Window m_helper = 0; // unmapped: owns the clipboard and receives conversions
     std::unique_ptr<KeyInput> m_keys;
     std::unique_ptr<SelectionReader> m_reader; // pastes and drops
-    std::unordered_set<unsigned> m_keysHeld;   // key codes pressed and not yet released
-    SurfaceId m_inputGrab = NoSurface;         // the surface holding the pointer and keyboard
+    std::unique_ptr<SelectionOwner> m_selections;
+    std::unique_ptr<DragTarget> m_drops;
+    std::unordered_set<unsigned> m_keysHeld; // key codes pressed and not yet released
+    SurfaceId m_inputGrab = NoSurface;       // the surface holding the pointer and keyboard
     std::map<SurfaceId, Surface> m_surfaces;
     std::unordered_map<Window, SurfaceId> m_byWindow;
     SurfaceId m_nextId = 1;
@@ -201,14 +203,6 @@ private:
     Time m_lastTime = CurrentTime;
     bool m_lost = false;
     bool m_lostReported = false;
-
-    std::string m_clipboard;
-    bool m_ownsClipboard = false;
-    Time m_clipboardTime = CurrentTime;
-    std::string m_primary; // PRIMARY, never handed to a clipboard manager
-    bool m_ownsPrimary = false;
-    Time m_primaryTime = CurrentTime;
-    std::vector<Transfer> m_transfers;
 };
 
 } // namespace display::x11

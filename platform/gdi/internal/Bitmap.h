@@ -6,6 +6,7 @@
 #include "platform/gdi/Bitmap.h"
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/gdi/internal/PixelFormat.h"
+#include "platform/gdi/internal/TextImage.h"
 
 #include <cstdint>
 #include <memory>
@@ -48,6 +49,10 @@ public:
 
     // 32-bit device pixels as 0x00RRGGBB, top row first.
     std::uint32_t* pixels32() { return reinterpret_cast<std::uint32_t*>(bits()); }
+
+    // The texts drawn into the bitmap through memory DCs, while it is known to hold only them
+    // over one fill (TextImage.h).
+    TextImage drawnText;
 
 private:
     std::vector<BYTE> m_bits;

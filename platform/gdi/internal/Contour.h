@@ -18,14 +18,14 @@ using Contour = std::vector<PointF>;
 
 // Flattening tolerance used for glyph outlines: the largest distance, in pixels, between a curve
 // and the segments that replace it.
-inline constexpr double kDefaultFlatness = 0.125;
+inline constexpr double DefaultFlatness = 0.125;
 
 // Appends line segments approximating the quadratic Bezier from contour.back() through control
 // point c to end point p (contour must not be empty). The last appended vertex is exactly p.
-void appendQuadratic(Contour& contour, PointF c, PointF p, double tolerance = kDefaultFlatness);
+void appendQuadratic(Contour& contour, PointF c, PointF p, double tolerance = DefaultFlatness);
 
 // The same for a cubic Bezier with control points c1 and c2.
 void appendCubic(Contour& contour, PointF c1, PointF c2, PointF p,
-                 double tolerance = kDefaultFlatness);
+                 double tolerance = DefaultFlatness);
 
 } // namespace gdi

@@ -36,7 +36,11 @@ public:
     const Region& clip();
     // Device-space bounding box of what was drawn since the last call, for presenting.
     std::optional<RegionBox> takeDrawn();
-    void noteDrawn(const RegionBox& box);
+    // What a drawing put into the target: one colour, text (recorded by the text itself), or
+    // anything else. A memory DC keeps its bitmap's TextImage with it.
+    enum class Drawn { Fill, Text, Other };
+    void noteDrawn(const RegionBox& box, Drawn what = Drawn::Other);
+    bool isMemory() const { return m_memory; }
 
     HGDIOBJ select(HGDIOBJ object);
     HGDIOBJ current(ObjectKind kind) const;

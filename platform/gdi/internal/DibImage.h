@@ -10,17 +10,17 @@
 
 namespace gdi {
 
-inline constexpr std::uint32_t kBiRgb = 0;
-inline constexpr std::uint32_t kBiRle8 = 1;
-inline constexpr std::uint32_t kBiRle4 = 2;
-inline constexpr std::uint32_t kBiBitfields = 3;
+inline constexpr std::uint32_t BiRgb = 0;
+inline constexpr std::uint32_t BiRle8 = 1;
+inline constexpr std::uint32_t BiRle4 = 2;
+inline constexpr std::uint32_t BiBitfields = 3;
 
 struct DibImage {
     std::int32_t width = 0;
-    std::int32_t height = 0;            // always > 0: rows are stored bottom-up
-    std::uint32_t compression = kBiRgb; // kBiRgb or kBiBitfields (16 and 32 bits only)
+    std::int32_t height = 0;           // always > 0: rows are stored bottom-up
+    std::uint32_t compression = BiRgb; // BiRgb or BiBitfields (16 and 32 bits only)
     // Depth 1, 4, 8, 16, 24 or 32. The channel masks are written out at 16 and 32 bits (5-5-5
-    // and 8-8-8 when the image is kBiRgb) and zero otherwise; the colour table has exactly
+    // and 8-8-8 when the image is BiRgb) and zero otherwise; the colour table has exactly
     // 2^bitCount entries at 1 to 8 bits and is empty above.
     PixelFormat format;
     std::int32_t xPelsPerMeter = 0, yPelsPerMeter = 0;

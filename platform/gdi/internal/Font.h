@@ -20,6 +20,11 @@ public:
     LOGFONTA logical{};
     // The face and size this font draws with, found on first use.
     const RealizedFont& realized();
+    // The same, shared: for a record that outlives the font object (TextImage).
+    std::shared_ptr<const RealizedFont> realizedShared() {
+        realized();
+        return m_realized;
+    }
 
 private:
     std::shared_ptr<RealizedFont> m_realized;

@@ -30,7 +30,7 @@ struct FontRequest {
 
 // The quality values that change rendering. All others (default, draft, proof) render without
 // anti-aliasing, so that edges follow the glyph outlines exactly.
-inline constexpr std::uint8_t kNonAntialiasedQuality = 3;
+inline constexpr std::uint8_t NonAntialiasedQuality = 3;
 inline constexpr std::uint8_t kAntialiasedQuality = 4;
 inline constexpr std::uint8_t kClearTypeQuality = 5;
 

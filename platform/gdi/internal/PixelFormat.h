@@ -13,10 +13,10 @@ namespace gdi {
 
 // The standard 8-8-8 channel masks of a 32-bit pixel (0x00RRGGBB), and the three together: the
 // colour bits of a device pixel, and equally of a COLORREF (0x00BBGGRR), without the fourth byte.
-inline constexpr std::uint32_t kRedMask32 = 0x00FF0000;
-inline constexpr std::uint32_t kGreenMask32 = 0x0000FF00;
-inline constexpr std::uint32_t kBlueMask32 = 0x000000FF;
-inline constexpr std::uint32_t kColourMask = kRedMask32 | kGreenMask32 | kBlueMask32;
+inline constexpr std::uint32_t RedMask32 = 0x00FF0000;
+inline constexpr std::uint32_t GreenMask32 = 0x0000FF00;
+inline constexpr std::uint32_t BlueMask32 = 0x000000FF;
+inline constexpr std::uint32_t kColourMask = RedMask32 | GreenMask32 | BlueMask32;
 
 // One colour table entry or one colour read back, in RGBQUAD order: blue, green, red and the
 // fourth byte (the alpha channel when the format has an alpha mask, else 0).

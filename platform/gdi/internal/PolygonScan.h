@@ -32,7 +32,7 @@ enum class FillRule {
 // Receives one band: rows top..bottom-1 with the spans xs[0]..xs[1], xs[2]..xs[3], ...
 using SpanSink = std::function<void(int top, int bottom, std::span<const int> xs)>;
 
-inline constexpr int kScanCoordinateLimit = 1 << 27;
+inline constexpr int ScanCoordinateLimit = 1 << 27;
 
 // Scan-converts `contours` under `rule`, calling `sink` for each band in increasing y. With a
 // `clip` only pixels inside it are produced (and only its rows are visited).

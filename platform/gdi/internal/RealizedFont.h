@@ -94,8 +94,13 @@ public:
     SIZE measure(std::string_view utf8) const;
     // The advance of each character of the text, in order.
     std::vector<int> advances(std::string_view utf8) const;
+    // How draw renders: as the request asks (1-bit at the default quality), or smooth: the same
+    // hinted glyphs at the same places with the font engine's grey levels, so that a pixel the
+    // 1-bit rendering sets is one the smooth rendering covers at least in part.
+    enum class Rendering { AsRequested, Smooth };
     // Draws the text with the top left of its cell at (x, y).
-    void draw(std::string_view utf8, int x, int y, GlyphSink& sink) const;
+    void draw(std::string_view utf8, int x, int y, GlyphSink& sink,
+              Rendering rendering = Rendering::AsRequested) const;
     // Appends the text's glyph outlines (and underline and strike-out rectangles), placed as draw
     // places them, in device pixels. They are meant to be filled with the non-zero rule; glyphs
     // without overlapping contours (the usual case) fill the same under even-odd.

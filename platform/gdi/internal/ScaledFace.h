@@ -80,8 +80,11 @@ public:
     int emboldenPixels() const;
     // The glyph for `cp`, 0 when the face has none.
     unsigned glyphIndex(char32_t cp) const;
-    // Loads a glyph; the parts asked for are filled in. False when FreeType fails.
-    bool load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGlyph& out) const;
+    // Loads a glyph; the parts asked for are filled in. False when FreeType fails. With `greys`
+    // the mask holds the anti-aliased coverage of the same hinted outline even when the style
+    // renders without anti-aliasing, so it lies exactly where the 1-bit mask lies.
+    bool load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGlyph& out,
+              bool greys = false) const;
 
 private:
     ScaledFace() = default;

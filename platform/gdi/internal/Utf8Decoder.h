@@ -10,7 +10,7 @@
 
 namespace gdi {
 
-inline constexpr char32_t kReplacementCharacter = U'\uFFFD';
+inline constexpr char32_t ReplacementCharacter = U'\uFFFD';
 
 // Decodes the code point at text[pos] and advances pos past it; pos must be < text.size().
 char32_t nextCodePoint(std::string_view text, std::size_t& pos);

@@ -2,6 +2,10 @@
 // advance. Wall time (for the local time) and monotonic time (for timer deadlines) move together
 // when the manual clock advances; setting the wall time is a change of the system time and tells
 // the listener (the window system turns it into WM_TIMECHANGE).
+//
+// Wall time counts milliseconds in 64 bits, some 292 million years either side of 1970, where
+// the standard clock's nanoseconds end in 2262: every year a SYSTEMTIME holds, and far beyond.
+// A system clock past that range reads as its end.
 #pragma once
 
 #include <chrono>
@@ -11,7 +15,7 @@ namespace kernel {
 
 class Clock {
 public:
-    using WallTime = std::chrono::system_clock::time_point;
+    using WallTime = std::chrono::time_point<std::chrono::system_clock, std::chrono::milliseconds>;
     using Monotonic = std::chrono::steady_clock::time_point;
 
     static Clock& instance();
@@ -37,7 +41,9 @@ public:
 private:
     Clock() = default;
     bool m_manual = false;
+    // The manual wall time is m_wall at the monotonic time m_wallSetAt, and moves with it.
     WallTime m_wall{};
+    Monotonic m_wallSetAt{};
     Monotonic m_mono{};
     std::function<void()> m_listener;
 };

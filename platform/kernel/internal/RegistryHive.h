@@ -29,6 +29,9 @@
 //   written as hex(1):, and a REG_DWORD that is not four bytes long as hex(4):. So control
 //   characters round-trip as bytes and every file written stays plain REGEDIT4. Text bytes are
 //   kept as they are (UTF-8 is not checked).
+// - What is read leniently is written back in the usual form, which can be larger: a byte of one
+//   hex digit gets two ("0," becomes "00,"), a dword eight, every parent key its own section,
+//   and byte lists wrap at 80 columns. A list of one-digit bytes grows by about 1.6 times.
 // - Anything else is refused: the parser reports the line and column of the first fault.
 #pragma once
 
@@ -39,6 +42,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 inline constexpr DWORD REG_NONE = 0;
@@ -73,12 +77,27 @@ bool isValidValueName(std::string_view name);
 // Case-insensitive name equality as the registry compares names.
 bool sameName(std::string_view a, std::string_view b);
 
+// Hashing and equality of names as sameName() compares them, for lookups by std::string_view.
+struct NameHash {
+    using is_transparent = void;
+    std::size_t operator()(std::string_view name) const;
+};
+struct NameEqual {
+    using is_transparent = void;
+    bool operator()(std::string_view a, std::string_view b) const { return sameName(a, b); }
+};
+// Names to places in a list.
+using NameIndex = std::unordered_map<std::string, std::size_t, NameHash, NameEqual>;
+
 struct HiveValue {
     std::string name; // empty: the key's default value
     DWORD type = REG_NONE;
     std::vector<BYTE> data;
 };
 
+// A key keeps its values and children in the order they were added. A long list is also
+// indexed by name, so that finding, adding or replacing an entry costs the same however many
+// there are, and reading or building a hive is linear in its size.
 class HiveKey {
 public:
     explicit HiveKey(std::string name) : m_name(std::move(name)) {}
@@ -98,10 +117,20 @@ public:
     bool removeValue(std::string_view name);
     const std::vector<HiveValue>& values() const { return m_values; }
 
+    // Lists shorter than this are searched; longer ones are looked up in their index.
+    static constexpr std::size_t IndexedFrom = 16;
+
 private:
+    std::size_t childAt(std::string_view name) const;
+    std::size_t valueAt(std::string_view name) const;
+    void indexChildren();
+    void indexValues();
+
     std::string m_name;
     std::vector<HiveValue> m_values;                  // in the order they were added
     std::vector<std::unique_ptr<HiveKey>> m_children; // likewise
+    NameIndex m_valueIndex; // name to place in m_values, once there are IndexedFrom values
+    NameIndex m_childIndex; // likewise for m_children
 };
 
 // Where and why a text was refused; line and column count from 1 (the column in bytes).

@@ -3,22 +3,24 @@
 // through the accessors below: the message queue (MessageQueue.cpp), timers (Timer.cpp), capture
 // (Capture.cpp), activation and focus (Activation.cpp), the move loop (MoveLoop.cpp), the
 // pointer (InputRouter.cpp), the held keys (Keyboard.cpp), the open popup menu (OpenMenu.cpp),
-// dropped files (Drops.cpp) and the clipboard (Clipboard.cpp); tooltip controls keep theirs
-// with their windows (ToolTip.cpp). The Windows-style calls are thin fronts over these.
+// dropped files (Drops.cpp), the clipboard (Clipboard.cpp) and the monitors (Monitors.cpp); tooltip
+// controls keep theirs with their windows (ToolTip.cpp). The Windows-style calls are thin fronts
+// over these.
 #pragma once
 
 #include "platform/display/Backend.h"
-#include "platform/user/internal/Activation.h"
-#include "platform/user/internal/Capture.h"
-#include "platform/user/internal/Clipboard.h"
-#include "platform/user/internal/Drops.h"
-#include "platform/user/internal/InputRouter.h"
-#include "platform/user/internal/Keyboard.h"
+#include "platform/user/clipboard/internal/Clipboard.h"
+#include "platform/user/input/internal/Activation.h"
+#include "platform/user/input/internal/Capture.h"
+#include "platform/user/input/internal/Drops.h"
+#include "platform/user/input/internal/InputRouter.h"
+#include "platform/user/input/internal/Keyboard.h"
+#include "platform/user/input/internal/MoveLoop.h"
 #include "platform/user/internal/MessageQueue.h"
-#include "platform/user/internal/MoveLoop.h"
-#include "platform/user/internal/OpenMenu.h"
+#include "platform/user/internal/Monitors.h"
 #include "platform/user/internal/TimerTable.h"
 #include "platform/user/internal/WindowObject.h"
+#include "platform/user/menu/internal/OpenMenu.h"
 
 #include <chrono>
 #include <map>
@@ -56,6 +58,7 @@ public:
     OpenMenu& openMenu() { return m_openMenu; }
     Drops& drops() { return m_drops; }
     Clipboard& clipboard() { return m_clipboard; }
+    Monitors& monitors() { return m_monitors; }
 
     // Take what the display has for us, waiting no longer than `deadline` (none: forever).
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
@@ -77,6 +80,12 @@ public:
     // (surface coordinates).
     void present(WindowObject& top, const gdi::RegionBox& box);
     void present(WindowObject& top, std::span<const display::Box> boxes);
+    // Put a shown top-level window's surface on the display once it is painted, so that the
+    // first frame seen there has the window's shape, place and pixels.
+    void reveal(WindowObject& top);
+    // The display lost what the surface showed within `area` (uncovered): the windows there
+    // paint it again, as they are now.
+    void expose(WindowObject& top, const display::Box& area);
 
 private:
     Desktop();
@@ -101,6 +110,7 @@ private:
     Drops m_drops;
     Clipboard m_clipboard;
     bool m_startUpOver = false;
+    Monitors m_monitors;
 };
 
 // The window that mouse input at this screen point reaches first below any capture: the

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "platform/user/MessageQueue.h"
-#include "platform/user/internal/Keyboard.h"
-#include "platform/user/internal/MessageFilter.h"
+#include "platform/user/input/internal/Keyboard.h"
+#include "platform/user/input/internal/MessageFilter.h"
 
 #include <deque>
 #include <string>

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "platform/user/Timer.h"
-#include "platform/user/internal/MessageFilter.h"
+#include "platform/user/input/internal/MessageFilter.h"
 
 #include <chrono>
 #include <cstddef>

@@ -16,6 +16,8 @@
 
 namespace user {
 
+struct SmoothEdge;
+
 struct WindowObject {
     HWND handle = nullptr;
     std::shared_ptr<const WindowClass> windowClass;
@@ -40,9 +42,12 @@ struct WindowObject {
     // framedByDisplay in Desktop.h); none until known.
     std::optional<RECT> displayFrame;
 
-    HRGN region = nullptr; // owned once SetWindowRgn accepted it
-    PaintState paint;      // what is to be painted again (Painting.cpp)
+    HRGN region = nullptr;              // owned once SetWindowRgn accepted it
+    std::shared_ptr<SmoothEdge> smooth; // the region's smooth edge (SmoothEdge.h), if named
+    PaintState paint;                   // what is to be painted again (Painting.cpp)
     bool visible = false;
+    bool onScreen = false;  // the display shows the surface: from the first paint after a show
+    bool iconGiven = false; // the display has the window's icon (given when it is first shown)
     bool enabled = true;
     bool destroying = false;
 

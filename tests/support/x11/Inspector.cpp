@@ -192,6 +192,21 @@ std::vector<long> Inspector::cardinals(std::uint32_t window, const char* propert
     return std::vector<long>(values, values + p.count);
 }
 
+std::vector<int> Inspector::iconSizes(std::uint32_t window) {
+    // For each image its width, its height, then its pixels.
+    const std::vector<long> data = cardinals(window, "_NET_WM_ICON");
+    std::vector<int> sizes;
+    for (std::size_t at = 0; at + 2 <= data.size();) {
+        const long width = data[at], height = data[at + 1];
+        if (width <= 0 || width != height ||
+            at + 2 + static_cast<std::size_t>(width * height) > data.size())
+            return {};
+        sizes.push_back(static_cast<int>(width));
+        at += 2 + static_cast<std::size_t>(width * height);
+    }
+    return sizes;
+}
+
 std::optional<std::string> Inspector::text(std::uint32_t window, const char* property) {
     Property p;
     if (!readProperty(m_display, window, property, p) || p.format != 8)

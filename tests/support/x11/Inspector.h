@@ -41,6 +41,9 @@ public:
     std::vector<std::string> atomList(std::uint32_t window, const char* property);
     std::vector<long> cardinals(std::uint32_t window, const char* property);
     std::optional<std::string> text(std::uint32_t window, const char* property);
+    // The sizes of the square images in the window's _NET_WM_ICON, in its order; empty when
+    // it has none or they are not whole images.
+    std::vector<int> iconSizes(std::uint32_t window);
     std::uint32_t rootWindow() const;
 
     void setRootCardinals(const char* property, const std::vector<long>& values);

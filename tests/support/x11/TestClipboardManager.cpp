@@ -6,6 +6,8 @@
 // each target it kept, then "handed over". A desktop's manager (xfce4-clipman, say) also copies
 // every new clipboard text into its history as it appears, so it would keep our text even if the
 // hand-over never happened; this one keeps only what it is handed, and needs only the X server.
+#include "tests/support/x11/SelectionAnswer.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -114,15 +116,7 @@ std::vector<Atom> atomsOf(const std::string& bytes) {
 }
 
 void reply(const XSelectionRequestEvent& request, Atom property) {
-    XEvent notify{};
-    notify.xselection.type = SelectionNotify;
-    notify.xselection.requestor = request.requestor;
-    notify.xselection.selection = request.selection;
-    notify.xselection.target = request.target;
-    notify.xselection.property = property;
-    notify.xselection.time = request.time;
-    XSendEvent(g_display, request.requestor, False, NoEventMask, &notify);
-    XFlush(g_display);
+    testing_x11::answerSelection(g_display, request, property);
 }
 
 void saveTargets(const XSelectionRequestEvent& request) {

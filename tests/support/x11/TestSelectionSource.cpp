@@ -15,6 +15,9 @@
 // entered), "status ACCEPTS" for the first XdndStatus (1 when the target would take the drop),
 // "finished ACCEPTED" for XdndFinished. It keeps serving until it is ended (SIGTERM) or a minute
 // has passed; the pieces it writes to a requestor's window that is gone are dropped silently.
+#include "tests/support/x11/SelectionAnswer.h"
+#include "tests/support/x11/XdndMessage.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
@@ -67,15 +70,7 @@ int onError(Display*, XErrorEvent* error) {
 }
 
 void notify(const XSelectionRequestEvent& request, Atom property) {
-    XEvent reply{};
-    reply.xselection.type = SelectionNotify;
-    reply.xselection.requestor = request.requestor;
-    reply.xselection.selection = request.selection;
-    reply.xselection.target = request.target;
-    reply.xselection.property = property;
-    reply.xselection.time = request.time;
-    XSendEvent(g_display, request.requestor, False, NoEventMask, &reply);
-    XFlush(g_display);
+    testing_x11::answerSelection(g_display, request, property);
 }
 
 void onRequest(const XSelectionRequestEvent& request) {
@@ -123,18 +118,7 @@ void onDelete(const XPropertyEvent& e) {
 }
 
 void sendXdnd(Window target, const char* type, long l1, long l2, long l3, long l4) {
-    XEvent e{};
-    e.xclient.type = ClientMessage;
-    e.xclient.window = target;
-    e.xclient.message_type = atom(type);
-    e.xclient.format = 32;
-    e.xclient.data.l[0] = static_cast<long>(g_window);
-    e.xclient.data.l[1] = l1;
-    e.xclient.data.l[2] = l2;
-    e.xclient.data.l[3] = l3;
-    e.xclient.data.l[4] = l4;
-    XSendEvent(g_display, target, False, NoEventMask, &e);
-    XFlush(g_display);
+    testing_x11::sendXdnd(g_display, target, g_window, type, l1, l2, l3, l4);
 }
 
 int usage() {

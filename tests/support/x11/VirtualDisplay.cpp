@@ -25,7 +25,11 @@ namespace {
 
 constexpr const char* script = HLVRY_SOURCE_DIR "/scripts/with-xvfb.sh";
 constexpr const char* waylandScript = HLVRY_SOURCE_DIR "/scripts/with-wayland.sh";
+constexpr const char* swayScript = HLVRY_SOURCE_DIR "/scripts/with-sway.sh";
 constexpr const char* reportAndHold = "echo \"$DISPLAY $HLVRY_XVFB_PID\"; exec cat >/dev/null";
+// A compositor's: also its socket and runtime directory; "-" for no DISPLAY.
+constexpr const char* reportWaylandAndHold =
+    "echo \"${DISPLAY:--} $HLVRY_XVFB_PID $WAYLAND_DISPLAY $XDG_RUNTIME_DIR\"; exec cat >/dev/null";
 constexpr int startTimeoutMs = 30000; // openbox on a loaded machine takes a few seconds
 constexpr int endTimeoutMs = 5000;
 
@@ -51,15 +55,18 @@ VirtualDisplay::VirtualDisplay(bool windowManager,
         argv.push_back("--disable");
         argv.push_back(extension);
     }
-    start(std::move(argv));
+    start(std::move(argv), false);
 }
 
 VirtualDisplay::VirtualDisplay(Compositor compositor) {
-    start({waylandScript, compositor == Compositor::KWin ? "kwin" : "weston"});
+    if (compositor == Compositor::Sway)
+        start({swayScript}, true);
+    else
+        start({waylandScript, compositor == Compositor::KWin ? "kwin" : "weston"}, true);
 }
 
-void VirtualDisplay::start(std::vector<std::string> argv) {
-    for (const char* word : {"--", "sh", "-c", reportAndHold})
+void VirtualDisplay::start(std::vector<std::string> argv, bool wayland) {
+    for (const char* word : {"--", "sh", "-c", wayland ? reportWaylandAndHold : reportAndHold})
         argv.push_back(word);
     std::vector<char*> args;
     for (std::string& a : argv)
@@ -103,13 +110,25 @@ void VirtualDisplay::start(std::vector<std::string> argv) {
     }
     close(report[0]);
     std::istringstream words(line);
-    words >> m_name >> m_server;
-    if (m_name.empty() || m_server <= 0) {
+    std::string socket;
+    std::string runtime;
+    words >> m_name >> m_server >> socket >> runtime;
+    if (m_name.empty() || m_server <= 0 || (wayland && runtime.empty())) {
         stop();
         throw std::runtime_error("the virtual X server did not start (" + argv[0] + ": " + line +
                                  ")");
     }
-    setenv("DISPLAY", m_name.c_str(), 1);
+    if (m_name == "-")
+        unsetenv("DISPLAY");
+    else
+        setenv("DISPLAY", m_name.c_str(), 1);
+    // Programs started from here see this display alone, not a Wayland session around the tests.
+    if (wayland) {
+        setenv("WAYLAND_DISPLAY", socket.c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    } else {
+        unsetenv("WAYLAND_DISPLAY");
+    }
 }
 
 VirtualDisplay::~VirtualDisplay() {

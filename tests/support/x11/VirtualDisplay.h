@@ -13,7 +13,8 @@
 
 namespace testing_x11 {
 
-enum class Compositor { KWin, Weston };
+// KWin and Weston with XWayland; sway (scripts/with-sway.sh) without it: no DISPLAY then.
+enum class Compositor { KWin, Weston, Sway };
 
 class VirtualDisplay {
 public:
@@ -22,7 +23,9 @@ public:
     explicit VirtualDisplay(bool windowManager = false,
                             const std::vector<std::string>& disabledExtensions = {},
                             const std::string& size = "1024x768x24");
-    // The XWayland server of a headless Wayland compositor, which is also the window manager.
+    // The XWayland server of a headless Wayland compositor, which is also the window manager, as
+    // DISPLAY (sway has none), and the compositor itself as WAYLAND_DISPLAY and XDG_RUNTIME_DIR,
+    // for the object's life.
     explicit VirtualDisplay(Compositor compositor);
     ~VirtualDisplay();
     VirtualDisplay(const VirtualDisplay&) = delete;
@@ -35,7 +38,7 @@ public:
     void killServer();
 
 private:
-    void start(std::vector<std::string> argv);
+    void start(std::vector<std::string> argv, bool wayland);
     void stop();
 
     pid_t m_script = -1;

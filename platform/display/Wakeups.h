@@ -1,0 +1,63 @@
+// Everything besides the display connection that ends a wait: the session manager's connection,
+// wake() calls (an eventfd), the session signals SIGTERM, SIGINT and SIGHUP (the handler of
+// display/EndSignals.h writes to that eventfd), and changes of the system clock (a CLOCK_REALTIME
+// timerfd with TFD_TIMER_CANCEL_ON_SET). Plain Linux, shared by the X11 and Wayland back ends:
+// one epoll set holds them all, so a wait that finds nothing costs the kernel no look at each
+// descriptor.
+#pragma once
+
+#include <sys/epoll.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdint>
+#include <optional>
+
+namespace display {
+
+class Wakeups {
+public:
+    // Installs the signal handlers (keeping a signal caught before); the previous ones come back
+    // at destruction.
+    Wakeups();
+    ~Wakeups();
+    Wakeups(const Wakeups&) = delete;
+    Wakeups& operator=(const Wakeups&) = delete;
+
+    struct Result {
+        bool connectionReadable = false;
+        bool connectionHungUp = false;
+        bool woken = false;
+        bool endSession = false;      // a session signal arrived since the last wait
+        bool timeChanged = false;     // the system clock was set
+        bool sessionReadable = false; // the session manager's connection has something
+    };
+
+    // One wait over `connectionFd` and `sessionFd` (-1: none) and the own descriptors, until
+    // one is ready or the deadline passes (none: no limit).
+    Result wait(int connectionFd, int sessionFd,
+                std::optional<std::chrono::steady_clock::time_point> deadline);
+
+    // Async-signal-safe.
+    void wake();
+
+private:
+    // Tokens of the descriptors in the epoll set.
+    enum Source : std::uint32_t { Connection, Wake, Time, Session };
+
+    void armTimeWatch();
+    // Keeps `slot` (the descriptor registered as `source`) at `fd`, -1 for none.
+    void track(int& slot, int fd, Source source);
+    // The wait without an epoll set (none could be made): poll() over the same descriptors,
+    // answered as epoll_wait would.
+    int pollAll(epoll_event* ready, int timeout) const;
+
+    int m_epollFd = -1;
+    int m_connectionFd = -1; // as registered
+    int m_sessionFd = -1;
+    int m_wakeFd = -1;
+    int m_timeFd = -1;
+    struct sigaction m_previous[3]{};
+};
+
+} // namespace display

@@ -1,0 +1,216 @@
+// The Wayland back end, class WaylandBackend: the state behind openWaylandBackend and the members
+// its parts define: WaylandBackend.cpp (connection, globals, outputs, surfaces, waiting),
+// SurfaceRoles.cpp (layer surfaces, popups and toplevels: what a shown surface is to the
+// compositor), PointerInput.cpp (wl_pointer to Events, the cursor). Pixels go through
+// ShmPresenter.h. Only files in this directory include it.
+#pragma once
+
+#include "platform/display/Backend.h"
+#include "platform/display/Wakeups.h"
+#include "platform/display/wayland/ShmPresenter.h"
+
+#include <wayland-client.h>
+#include <wayland-cursor.h>
+
+#include <fractional-scale-v1-client-protocol.h>
+#include <relative-pointer-unstable-v1-client-protocol.h>
+#include <viewporter-client-protocol.h>
+#include <wlr-layer-shell-unstable-v1-client-protocol.h>
+#include <xdg-shell-client-protocol.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace display::wayland {
+
+// An event of `kind` about `surface` at (x, y) on the screen, the other fields zero.
+inline Event eventAt(EventKind kind, SurfaceId surface = NoSurface, int x = 0, int y = 0) {
+    Event event;
+    event.kind = kind;
+    event.surface = surface;
+    event.x = x;
+    event.y = y;
+    return event;
+}
+
+class WaylandBackend final : public Backend {
+public:
+    // Takes ownership of the connection; call start() before anything else.
+    explicit WaylandBackend(wl_display* display);
+    ~WaylandBackend() override;
+
+    // Binds the globals and learns the outputs; false, with the reason, when the compositor
+    // lacks what the back end needs (`noLayerShell` set when that is the layer shell).
+    bool start(std::string& whyNot, bool& noLayerShell);
+
+    SurfaceId createSurface(const SurfaceHints& hints, Box frame) override;
+    void destroySurface(SurfaceId id) override;
+    void configure(SurfaceId id, Box frame, bool shown, bool raise) override;
+    void setTitle(SurfaceId id, const std::string& utf8) override;
+    void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
+    void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    void wake() override;
+    ScreenFacts screen() override;
+    bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
+    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
+    std::optional<std::string> clipboardText() override { return m_clipboard; }
+
+private:
+    struct Output {
+        wl_output* output = nullptr;
+        std::uint32_t name = 0; // the global's
+        int scale = 1;
+        int modeWidth = 0; // the current mode, in the output's pixels
+        int modeHeight = 0;
+        bool rotated = false; // a transform by 90 or 270 degrees
+    };
+
+    // What a shown surface is to the compositor.
+    enum class Role { None, Layer, Popup, Toplevel };
+
+    struct Surface {
+        WaylandBackend* backend = nullptr; // for the listeners, which get the surface as data
+        SurfaceId id = NoSurface;
+        SurfaceHints hints;
+        Box frame;   // where the window system has the surface
+        Box applied; // where the compositor has it, as far as its answers tell: pointer positions
+        bool shaped = false;
+        std::vector<Box> shape; // surface coordinates, when shaped
+        Role role = Role::None;
+        wl_surface* surface = nullptr;
+        zwlr_layer_surface_v1* layer = nullptr;
+        xdg_surface* xdgSurface = nullptr;
+        xdg_popup* popup = nullptr;
+        xdg_toplevel* toplevel = nullptr;
+        wp_viewport* viewport = nullptr;
+        wp_fractional_scale_v1* fractional = nullptr;
+        SurfaceId parent = NoSurface;    // a popup's
+        bool grabbing = false;           // a popup that holds the pointer
+        bool configured = false;         // the role's first configure was answered
+        bool closed = false;             // the compositor took the layer surface away
+        int outputScale = 1;             // the largest scale of the outputs the surface is on
+        int preferredScale120 = 0;       // fractional-scale-v1's, in 120ths; 0 before it says
+        std::vector<wl_output*> outputs; // those the surface is on
+        std::unique_ptr<ShmPresenter> presenter;
+    };
+
+    // A move asked of the compositor: where the surface is once it has taken the commit.
+    struct PendingMove {
+        WaylandBackend* backend;
+        SurfaceId id;
+        Box frame;
+        wl_callback* callback;
+    };
+
+    Surface* find(SurfaceId id);
+    SurfaceId idOf(wl_surface* surface) const;
+    void push(const Event& event);
+    int scale120(const Surface& surface) const;
+    // Draws and commits what the surface has not shown yet, when the compositor lets it.
+    void flush(SurfaceId id);
+    // Commits the surface's input region (its shape, or all of it).
+    void applyInputRegion(Surface& surface);
+    // Before a commit that moves the surface: its position applies once the compositor answers.
+    void trackMove(Surface& surface, SurfaceId id);
+
+    // SurfaceRoles.cpp
+    void map(SurfaceId id, Surface& surface);
+    void unmap(SurfaceId id, Surface& surface);
+    void mapLayer(Surface& surface);
+    bool mapPopup(SurfaceId id, Surface& surface);
+    void mapToplevel(Surface& surface);
+    void placeLayer(Surface& surface);
+    SurfaceId popupParentFor(SurfaceId id, const Surface& surface);
+    void onRoleConfigured(SurfaceId id, Surface& surface);
+    void onPopupPlaced(SurfaceId id, int x, int y, int width, int height);
+    void onPopupDone(SurfaceId id);
+    void onLayerClosed(SurfaceId id);
+    void onToplevelClose(SurfaceId id);
+    void remapClosed();
+    static const zwlr_layer_surface_v1_listener layerListener;
+    static const xdg_surface_listener xdgSurfaceListener;
+    static const xdg_popup_listener popupListener;
+    static const xdg_toplevel_listener toplevelListener;
+    static const wl_surface_listener surfaceListener;
+    static const wp_fractional_scale_v1_listener fractionalListener;
+
+    // PointerInput.cpp
+    void bindPointer();
+    void onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed_t x, wl_fixed_t y);
+    void onLeave(wl_surface* surface);
+    void onMotion(std::uint32_t time, wl_fixed_t x, wl_fixed_t y);
+    void onButton(std::uint32_t serial, std::uint32_t time, std::uint32_t button,
+                  std::uint32_t state);
+    void onRelativeMotion(wl_fixed_t dx, wl_fixed_t dy);
+    void onFrame();
+    void pushMove();
+    void setCursor();
+    void releasePointer();
+    static const wl_pointer_listener pointerListener;
+    static const zwp_relative_pointer_v1_listener relativeListener;
+    static const wl_seat_listener seatListener;
+
+    // The registry and its globals.
+    static void onGlobal(void* data, wl_registry* registry, std::uint32_t name,
+                         const char* interface, std::uint32_t version);
+    static void onGlobalRemove(void* data, wl_registry* registry, std::uint32_t name);
+    static const wl_registry_listener registryListener;
+    static const wl_output_listener outputListener;
+    static const xdg_wm_base_listener wmBaseListener;
+    static const wl_callback_listener moveDoneListener;
+
+    wl_display* m_display;
+    wl_registry* m_registry = nullptr;
+    wl_compositor* m_compositor = nullptr;
+    wl_shm* m_shm = nullptr;
+    wl_seat* m_seat = nullptr;
+    xdg_wm_base* m_wmBase = nullptr;
+    zwlr_layer_shell_v1* m_layerShell = nullptr;
+    wp_viewporter* m_viewporter = nullptr;
+    wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
+    zwp_relative_pointer_manager_v1* m_relativePointers = nullptr;
+    std::vector<Output> m_outputs;
+
+    wl_pointer* m_pointer = nullptr;
+    zwp_relative_pointer_v1* m_relative = nullptr;
+    SurfaceId m_pointerSurface = NoSurface; // the surface the pointer is on
+    int m_pointerX = 0;                     // the pointer in screen coordinates
+    int m_pointerY = 0;
+    double m_localX = 0; // and on its surface
+    double m_localY = 0;
+    // While a button is held the pointer's screen position is the press's plus the relative
+    // motion since: compositors differ in where they take a surface to be that moved under a
+    // held button (sway keeps the place it had at the press), the motion is the same on all.
+    bool m_held = false;
+    double m_heldX = 0;
+    double m_heldY = 0;
+    bool m_movePending = false; // a motion of this pointer frame, pushed at its end
+    std::uint32_t m_moveTime = 0;
+    unsigned m_buttons = 0;          // bit 0 left, bit 1 middle, bit 2 right
+    std::uint32_t m_enterSerial = 0; // for the cursor
+    std::uint32_t m_pressSerial = 0; // the last press, for popup grabs
+    SurfaceId m_lastPressSurface = NoSurface;
+    wl_cursor_theme* m_cursorTheme = nullptr;
+    wl_surface* m_cursorSurface = nullptr;
+    int m_cursorScale = 0; // the scale the theme was loaded at
+
+    Wakeups m_wakeups;
+    std::map<SurfaceId, Surface> m_surfaces;
+    std::vector<std::unique_ptr<PendingMove>> m_moves;
+    SurfaceId m_nextId = 1;
+    std::vector<Event> m_pending;
+    std::vector<SurfaceId> m_toFlush; // surfaces a buffer release or a configure lets draw
+    bool m_lost = false;
+    bool m_lostReported = false;
+    std::optional<std::string> m_clipboard;
+    // HLVRY_WAYLAND_TRACE set: what the compositor took is told on stderr, a line each (a
+    // surface mapped, an input region set), for compositors no screenshot can be taken of.
+    bool m_trace = false;
+};
+
+} // namespace display::wayland

@@ -1,0 +1,131 @@
+// Smooth region edges where the display blends. SmoothWindowRgn keeps a copy of the texts the
+// region was cut from (no pixels); syncSmoothEdge renders their coverage at the surface's size
+// once the display blends, tells the display the visible shape, and repaints the window so that
+// the fringe outside the region is painted too. When the display stops blending, or the region
+// changes without a new source, the surface goes back to opaque and the coverage is dropped.
+#include "platform/user/internal/SmoothEdge.h"
+
+#include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/RegionObject.h"
+#include "platform/user/Painting.h"
+#include "platform/user/internal/Desktop.h"
+
+#include <cstring>
+
+namespace user {
+
+namespace {
+
+class BoxesShape final : public display::ShapeSource {
+public:
+    explicit BoxesShape(std::span<const gdi::RegionBox> boxes) : m_boxes(boxes) {}
+    std::size_t size() const override { return m_boxes.size(); }
+    void read(std::size_t first, std::span<display::Box> out) const override {
+        for (std::size_t i = 0; i < out.size(); ++i) {
+            const gdi::RegionBox& b = m_boxes[first + i];
+            out[i] = {b.x1, b.y1, b.x2, b.y2};
+        }
+    }
+
+private:
+    std::span<const gdi::RegionBox> m_boxes;
+};
+
+// Whether the window's surface is to be blended now.
+bool wantsBlend(const WindowObject& top) {
+    const display::Backend* backend = Desktop::instance().backend();
+    return top.smooth && top.smooth->current && top.smooth->source.known() && backend &&
+           top.surface != display::NoSurface && !top.isChild() && !framedByDisplay(top) &&
+           gdi::RegionObject::from(top.region) && Desktop::instance().backend()->composites();
+}
+
+// Renders the coverage at the surface's size, and the visible shape: the region and every pixel
+// the coverage touches.
+void render(WindowObject& top, SmoothEdge& edge) {
+    const display::Box box = surfaceBox(top);
+    const gdi::Coverage coverage = edge.source.smoothCoverage(box.width(), box.height());
+    edge.width = coverage.width;
+    edge.height = coverage.height;
+    edge.alpha = coverage.values;
+    gdi::Region fringe;
+    for (int y = 0; y < edge.height; ++y) {
+        const std::uint8_t* row = edge.alpha.data() + static_cast<std::size_t>(y) * edge.width;
+        for (int x = 0; x < edge.width;) {
+            if (!row[x]) {
+                ++x;
+                continue;
+            }
+            const int left = x;
+            while (x < edge.width && row[x])
+                ++x;
+            fringe.append({left, y, x, y + 1});
+        }
+    }
+    gdi::Region::unite(gdi::RegionObject::from(top.region)->region, fringe, edge.visible);
+    edge.rendered = true;
+}
+
+} // namespace
+
+void syncSmoothEdge(WindowObject& top) {
+    display::Backend* backend = Desktop::instance().backend();
+    SmoothEdge* edge = top.smooth.get();
+    if (!edge)
+        return;
+    if (!wantsBlend(top)) {
+        if (edge->blended && backend && top.surface != display::NoSurface)
+            backend->setBlend(top.surface, false, display::BoxListShape({}));
+        if (edge->blended)
+            InvalidateRect(top.handle, nullptr, FALSE);
+        edge->blended = false;
+        edge->rendered = false;
+        edge->alpha = {};
+        edge->visible.clear();
+        if (!edge->current)
+            top.smooth.reset();
+        return;
+    }
+    const display::Box box = surfaceBox(top);
+    if (edge->rendered && edge->blended && edge->width == box.width() &&
+        edge->height == box.height())
+        return;
+    render(top, *edge);
+    backend->setBlend(top.surface, true, BoxesShape(edge->visible.boxes()));
+    edge->blended = true;
+    InvalidateRect(top.handle, nullptr, FALSE); // the fringe is painted, and shown with alpha
+}
+
+const gdi::Region* smoothVisible(const WindowObject& top) {
+    const SmoothEdge* edge = blendedEdge(top);
+    return edge ? &edge->visible : nullptr;
+}
+
+const SmoothEdge* blendedEdge(const WindowObject& top) {
+    const SmoothEdge* edge = top.smooth.get();
+    return edge && edge->blended && edge->rendered ? edge : nullptr;
+}
+
+void regionReplaced(WindowObject& top) {
+    if (top.smooth)
+        top.smooth->current = false;
+}
+
+} // namespace user
+
+using user::Desktop;
+using user::WindowObject;
+
+BOOL SmoothWindowRgn(HWND window, HBITMAP source) {
+    WindowObject* w = Desktop::instance().window(window);
+    if (!w)
+        return FALSE;
+    const gdi::Bitmap* bitmap =
+        source ? gdi::ObjectTable::instance().find<gdi::Bitmap>(source) : nullptr;
+    if (!w->smooth)
+        w->smooth = std::make_shared<user::SmoothEdge>();
+    w->smooth->source = bitmap ? bitmap->drawnText : gdi::TextImage();
+    w->smooth->current = true;
+    w->smooth->rendered = false;
+    user::syncSmoothEdge(*w);
+    return TRUE;
+}

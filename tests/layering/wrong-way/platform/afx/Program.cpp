@@ -1,0 +1,2 @@
+// The framework reaching into a program.
+#include "clock/Clock.h"

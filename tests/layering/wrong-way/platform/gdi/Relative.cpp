@@ -1,0 +1,2 @@
+// An include the layering cannot place, written from the file's folder.
+#include "internal/Thing.h"

@@ -1,0 +1,2 @@
+// A layer's own class: its own sources and the layers above include it.
+#pragma once
