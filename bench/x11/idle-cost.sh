@@ -43,13 +43,16 @@ server=$HLVRY_XVFB_PID
 bin=${1:-build/bin}
 duration=${DURATION:-60}
 starts=${STARTS:-5}
-for tool in xev xclock oclock python3; do
+for tool in xev xclock oclock python3 xdotool; do
     command -v "$tool" >/dev/null || { echo "$0: $tool is not installed" >&2; exit 2; }
 done
 for program in Hlvry HlvryLite BareX11Clock; do
     [ -x "$bin/$program" ] || { echo "$0: $bin/$program is not built" >&2; exit 2; }
 done
 
+# The pointer rests in the bottom left corner, where no clock lies: resting on a clock, it would
+# have the clock's tooltip look where it is ten times a second.
+xdotool mousemove 0 2159
 work=$(mktemp -d)
 xevpid=
 pids=()
