@@ -57,7 +57,7 @@ Region visibleInSurface(WindowObject& w) {
 
 // A paint's area of more boxes than this is presented as the one box of what was drawn: each
 // box is a transfer of its own, and a few large ones cost less than many small ones.
-constexpr std::size_t kMostPresentedBoxes = 8;
+constexpr std::size_t MostPresentedBoxes = 8;
 
 // Shows what a DC drew (device coordinates, the surface's): for a paint, within each box of its
 // area (`paintArea`, client coordinates), since the paint could draw nowhere else; otherwise the
@@ -72,12 +72,12 @@ void presentDrawn(HWND window, HDC dc, const Region* paintArea) {
         return;
     Desktop& desktop = Desktop::instance();
     WindowObject& top = *desktop.topLevelOf(w);
-    if (!paintArea || paintArea->size() > kMostPresentedBoxes) {
+    if (!paintArea || paintArea->size() > MostPresentedBoxes) {
         desktop.present(top, *drawn);
         return;
     }
     const POINT o = user::clientOriginInSurface(*w);
-    display::Box dirty[kMostPresentedBoxes];
+    display::Box dirty[MostPresentedBoxes];
     std::size_t count = 0;
     for (const RegionBox& b : paintArea->boxes()) {
         const display::Box box{std::max(b.x1 + o.x, drawn->x1), std::max(b.y1 + o.y, drawn->y1),

@@ -43,7 +43,7 @@ void TimerTable::killAll(HWND window) {
 
 void TimerTable::clear() {
     m_timers.clear();
-    m_lastThreadTimerId = kThreadTimerIdBase;
+    m_lastThreadTimerId = ThreadTimerIdBase;
 }
 
 std::optional<TimerTable::TimePoint> TimerTable::nextDeadline() const {

@@ -45,10 +45,10 @@ private:
     };
     // Thread timers (no window) are numbered from just above here, clear of small numbers
     // that programs choose for their own window timers.
-    static constexpr UINT_PTR kThreadTimerIdBase = 0x7F00;
+    static constexpr UINT_PTR ThreadTimerIdBase = 0x7F00;
 
     std::vector<Timer> m_timers;
-    UINT_PTR m_lastThreadTimerId = kThreadTimerIdBase;
+    UINT_PTR m_lastThreadTimerId = ThreadTimerIdBase;
 };
 
 } // namespace user
