@@ -19,9 +19,11 @@ packages=(
     # locale sources the file dialog's sorting test builds a French locale from
     python3-gi gir1.2-gtk-3.0 dbus-daemon locales
     shellcheck
-    # the native Wayland back end and its tests: sway with grim, the client and cursor libraries,
-    # wayland-scanner and the protocol descriptions, libxkbcommon with libX11's compose tables
-    sway grim procps libwayland-dev libwayland-bin wayland-protocols libxkbcommon-dev libx11-data
+    # the native Wayland back end and its tests: sway with grim, wtype (its virtual keyboard) and
+    # wl-clipboard, the client and cursor libraries, wayland-scanner and the protocol
+    # descriptions, libxkbcommon with libX11's compose tables
+    sway grim wtype wl-clipboard procps libwayland-dev libwayland-bin wayland-protocols
+    libxkbcommon-dev libx11-data
     # the compositors the programs are tried under through XWayland
     kwin-wayland weston xwayland
     # what the package is made and checked with

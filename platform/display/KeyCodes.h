@@ -48,6 +48,9 @@ inline constexpr int RShift = 0xA1;
 inline constexpr int LControl = 0xA2;
 inline constexpr int RControl = 0xA3;
 inline constexpr int LMenu = 0xA4;
+// AltGr, the key that picks a layout's third level (ISO_Level3_Shift) or second group
+// (Mode_switch); a right Alt that is plain Alt comes as Menu. The window system holds Control and
+// Alt while it is down, so that the keys typed with it make characters, not system keys.
 inline constexpr int RMenu = 0xA5;
 inline constexpr int OemSemicolon = 0xBA; // ;:
 inline constexpr int OemPlus = 0xBB;      // =+

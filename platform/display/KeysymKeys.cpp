@@ -15,12 +15,12 @@ namespace sym {
 constexpr std::uint32_t BackSpace = 0xFF08, Tab = 0xFF09, ISO_Left_Tab = 0xFE20, Clear = 0xFF0B,
                         Return = 0xFF0D, KP_Enter = 0xFF8D, Shift_L = 0xFFE1, Shift_R = 0xFFE2,
                         Control_L = 0xFFE3, Control_R = 0xFFE4, Alt_L = 0xFFE9, Alt_R = 0xFFEA,
-                        Meta_L = 0xFFE7, Meta_R = 0xFFE8, ISO_Level3_Shift = 0xFE03, Pause = 0xFF13,
-                        Caps_Lock = 0xFFE5, Escape = 0xFF1B, space = 0x20, Prior = 0xFF55,
-                        Next = 0xFF56, End = 0xFF57, Home = 0xFF50, Left = 0xFF51, Up = 0xFF52,
-                        Right = 0xFF53, Down = 0xFF54, Print = 0xFF61, Insert = 0xFF63,
-                        Delete = 0xFFFF, Super_L = 0xFFEB, Super_R = 0xFFEC, Menu = 0xFF67,
-                        KP_Multiply = 0xFFAA, KP_Add = 0xFFAB, KP_Separator = 0xFFAC,
+                        Meta_L = 0xFFE7, Meta_R = 0xFFE8, ISO_Level3_Shift = 0xFE03,
+                        Mode_switch = 0xFF7E, Pause = 0xFF13, Caps_Lock = 0xFFE5, Escape = 0xFF1B,
+                        space = 0x20, Prior = 0xFF55, Next = 0xFF56, End = 0xFF57, Home = 0xFF50,
+                        Left = 0xFF51, Up = 0xFF52, Right = 0xFF53, Down = 0xFF54, Print = 0xFF61,
+                        Insert = 0xFF63, Delete = 0xFFFF, Super_L = 0xFFEB, Super_R = 0xFFEC,
+                        Menu = 0xFF67, KP_Multiply = 0xFFAA, KP_Add = 0xFFAB, KP_Separator = 0xFFAC,
                         KP_Subtract = 0xFFAD, KP_Decimal = 0xFFAE, KP_Divide = 0xFFAF,
                         KP_Home = 0xFF95, KP_End = 0xFF9C, KP_Prior = 0xFF9A, KP_Next = 0xFF9B,
                         KP_Left = 0xFF96, KP_Right = 0xFF98, KP_Up = 0xFF97, KP_Down = 0xFF99,
@@ -37,7 +37,7 @@ struct SymbolKey {
     int key;
 };
 
-constexpr std::array<SymbolKey, 62> symbolKeys = {{
+constexpr std::array<SymbolKey, 63> symbolKeys = {{
     {sym::BackSpace, vk::Back},
     {sym::Tab, vk::Tab},
     {sym::ISO_Left_Tab, vk::Tab},
@@ -52,7 +52,9 @@ constexpr std::array<SymbolKey, 62> symbolKeys = {{
     {sym::Alt_R, vk::Menu},
     {sym::Meta_L, vk::Menu},
     {sym::Meta_R, vk::Menu},
-    {sym::ISO_Level3_Shift, vk::Menu},
+    // AltGr: the third level's shift, or the second group's on older maps.
+    {sym::ISO_Level3_Shift, vk::RMenu},
+    {sym::Mode_switch, vk::RMenu},
     {sym::Pause, vk::Pause},
     {sym::Caps_Lock, vk::Capital},
     {sym::Escape, vk::Escape},

@@ -49,8 +49,16 @@ HRGN PathToRegion(HDC dc) {
                           for (std::size_t i = 0; i + 1 < xs.size(); i += 2)
                               region.append({xs[i], top, xs[i + 1], bottom});
                       });
-    context->path.abort();
-    if (region.broken())
+    if (region.broken()) {
+        context->path.abort();
         return nullptr;
+    }
+    // Kept for a window cut to the region, to smooth its edges where the display blends.
+    auto outline = std::make_shared<gdi::PathOutline>();
+    outline->contours = std::move(context->path.contours);
+    outline->rule = rule;
+    outline->filled = region;
+    object->outline = std::move(outline);
+    context->path.abort();
     return gdi::addObject<HRGN>(std::move(object));
 }

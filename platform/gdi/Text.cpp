@@ -117,7 +117,9 @@ bool drawText(DeviceContext& context, int x, int y, std::string_view text, const
         context.noteDrawn(painter.fill({cell.x, cell.y, cell.x + extent.cx, cell.y + extent.cy},
                                        context.bkColour));
     PainterSink sink(context, painter, context.textColour);
-    realized.draw(text, cell.x, cell.y, sink);
+    realized.draw(text, cell.x, cell.y, sink,
+                  context.smoothText ? gdi::RealizedFont::Rendering::Smooth
+                                     : gdi::RealizedFont::Rendering::AsRequested);
     // A memory bitmap remembers its texts, to render them again smooth (TextImage.h).
     if (context.isMemory() && target->drawnText.known())
         target->drawnText.add(

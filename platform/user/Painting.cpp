@@ -102,8 +102,11 @@ HDC windowDC(WindowObject& w, const Region* limit) {
         shifted.translate(o.x, o.y);
         Region::intersect(visible, shifted, visible);
     }
-    return gdi::DeviceContext::createForSurface(top->backing.get(), user::clientOriginInSurface(w),
-                                                visible);
+    HDC dc = gdi::DeviceContext::createForSurface(top->backing.get(),
+                                                  user::clientOriginInSurface(w), visible);
+    if (gdi::DeviceContext* context = gdi::DeviceContext::from(dc))
+        context->smoothText = user::smoothsText(*top);
+    return dc;
 }
 
 // A window region as the display reads it. The two box types hold the same four integers in
@@ -316,8 +319,10 @@ int SetWindowRgn(HWND window, HRGN region, BOOL redraw) {
     if (w->region && w->region != region)
         DeleteObject(w->region);
     w->region = region;
-    user::regionReplaced(*w);
+    const bool smoothed = user::regionReplaced(*w);
     shapeSurface(*w);
+    if (smoothed)
+        user::syncSmoothEdge(*w); // before the repaint, which then reaches the new fringe
     if (redraw)
         InvalidateRect(window, nullptr, TRUE);
     return 1;

@@ -1,8 +1,10 @@
 // Smooth region edges where the display blends. SmoothWindowRgn keeps a copy of the texts the
-// region was cut from (no pixels); syncSmoothEdge renders their coverage at the surface's size
-// once the display blends, tells the display the visible shape, and repaints the window so that
-// the fringe outside the region is painted too. When the display stops blending, or the region
-// changes without a new source, the surface goes back to opaque and the coverage is dropped.
+// region was cut from (no pixels), a region from PathToRegion brings its outlines itself (so a
+// program that cuts its window to a text path is smoothed unchanged); syncSmoothEdge renders their
+// coverage at the surface's size once the display blends, tells the display the visible shape, and
+// repaints the window so that the fringe outside the region is painted too. When the display stops
+// blending, or the region changes without a new source, the surface goes back to opaque and the
+// coverage is dropped.
 #include "platform/user/internal/SmoothEdge.h"
 
 #include "platform/gdi/internal/Bitmap.h"
@@ -31,19 +33,26 @@ private:
     std::span<const gdi::RegionBox> m_boxes;
 };
 
-// Whether the window's surface is to be blended now.
+// Whether the window's smooth edge is asked for and the display blends now.
+bool smoothNow(const WindowObject& top) {
+    display::Backend* backend = Desktop::instance().backend();
+    return top.smooth && top.smooth->current && backend && top.surface != display::NoSurface &&
+           !top.isChild() && !framedByDisplay(top) && gdi::RegionObject::from(top.region) &&
+           backend->composites();
+}
+
+// Whether the window's surface is to be blended now: its source gives a smooth edge.
 bool wantsBlend(const WindowObject& top) {
-    const display::Backend* backend = Desktop::instance().backend();
-    return top.smooth && top.smooth->current && top.smooth->source.known() && backend &&
-           top.surface != display::NoSurface && !top.isChild() && !framedByDisplay(top) &&
-           gdi::RegionObject::from(top.region) && Desktop::instance().backend()->composites();
+    return smoothNow(top) && (top.smooth->outline || top.smooth->source.known());
 }
 
 // Renders the coverage at the surface's size, and the visible shape: the region and every pixel
 // the coverage touches.
 void render(WindowObject& top, SmoothEdge& edge) {
     const display::Box box = surfaceBox(top);
-    const gdi::Coverage coverage = edge.source.smoothCoverage(box.width(), box.height());
+    const gdi::Coverage coverage = edge.outline
+                                       ? edge.outline->smoothCoverage(box.width(), box.height())
+                                       : edge.source.smoothCoverage(box.width(), box.height());
     edge.width = coverage.width;
     edge.height = coverage.height;
     edge.alpha = coverage.values;
@@ -72,6 +81,10 @@ void syncSmoothEdge(WindowObject& top) {
     SmoothEdge* edge = top.smooth.get();
     if (!edge)
         return;
+    if (const bool text = smoothNow(top); text != edge->smoothText) {
+        edge->smoothText = text;
+        InvalidateRect(top.handle, nullptr, FALSE); // the text is painted again, smooth or not
+    }
     if (!wantsBlend(top)) {
         if (edge->blended && backend && top.surface != display::NoSurface)
             backend->setBlend(top.surface, false, display::BoxListShape({}));
@@ -95,6 +108,10 @@ void syncSmoothEdge(WindowObject& top) {
     InvalidateRect(top.handle, nullptr, FALSE); // the fringe is painted, and shown with alpha
 }
 
+bool smoothsText(const WindowObject& top) {
+    return top.smooth && top.smooth->smoothText && smoothNow(top);
+}
+
 const gdi::Region* smoothVisible(const WindowObject& top) {
     const SmoothEdge* edge = blendedEdge(top);
     return edge ? &edge->visible : nullptr;
@@ -105,9 +122,21 @@ const SmoothEdge* blendedEdge(const WindowObject& top) {
     return edge && edge->blended && edge->rendered ? edge : nullptr;
 }
 
-void regionReplaced(WindowObject& top) {
-    if (top.smooth)
-        top.smooth->current = false;
+bool regionReplaced(WindowObject& top) {
+    const gdi::RegionObject* region = gdi::RegionObject::from(top.region);
+    const auto* outline = region ? region->filledOutline() : nullptr;
+    if (!outline || top.isChild()) {
+        if (top.smooth)
+            top.smooth->current = false;
+        return false;
+    }
+    if (!top.smooth)
+        top.smooth = std::make_shared<SmoothEdge>();
+    top.smooth->source = gdi::TextImage();
+    top.smooth->outline = *outline;
+    top.smooth->current = true;
+    top.smooth->rendered = false;
+    return true;
 }
 
 } // namespace user
@@ -124,6 +153,7 @@ BOOL SmoothWindowRgn(HWND window, HBITMAP source) {
     if (!w->smooth)
         w->smooth = std::make_shared<user::SmoothEdge>();
     w->smooth->source = bitmap ? bitmap->drawnText : gdi::TextImage();
+    w->smooth->outline = nullptr;
     w->smooth->current = true;
     w->smooth->rendered = false;
     user::syncSmoothEdge(*w);

@@ -296,4 +296,47 @@ TEST_F(ClockFaceTest, EveryTickOfADayShowsWhatAWholeRepaintShows) {
     }
 }
 
+// Where the display blends, the picture still cuts the window with its hard outline (nothing
+// blends at the edge: the picture is the shape), and the text written over it is smoothed
+// inside it: shades between the text colour and the picture. The 1-bit text again once the
+// display stops blending.
+TEST_F(ClockFaceTest, PictureShapeKeepsItsOutlineAndSmoothsItsTextWhereTheDisplayBlends) {
+    session.screen().setCompositing(true);
+    clock.m_bUseBitmap = clock.m_bShapePicture = TRUE;
+    clock.m_bmpPicture.Attach(halvesPicture(240, 120));
+    clock.m_crText = Blue;
+    ASSERT_TRUE(start());
+    const std::vector<std::uint32_t> plain =
+        pictureWithText(clock.m_bmpPicture, clock.m_font, "", Blue, 240, 120);
+    const std::vector<std::uint32_t> sharp =
+        pictureWithText(clock.m_bmpPicture, clock.m_font, clock.m_strText, Blue, 240, 120);
+    auto shown = [&] {
+        std::vector<std::uint32_t> out;
+        const CRect r = windowRect();
+        for (int y = 0; y < 120; ++y)
+            for (int x = 0; x < 240; ++x)
+                out.push_back(session.screen().pixelAt(r.left + x, r.top + y));
+        return out;
+    };
+    EXPECT_FALSE(surface().blended);
+    const std::vector<std::uint32_t> smooth = shown();
+    int shades = 0;
+    for (std::size_t i = 0; i < smooth.size(); ++i) {
+        if (plain[i] == 0xFF0000) {
+            ASSERT_EQ(smooth[i], display::HeadlessBackend::DesktopColour) << "pixel " << i;
+            continue;
+        }
+        shades += smooth[i] != plain[i] && smooth[i] != screenColour(Blue);
+    }
+    EXPECT_GT(shades, 50) << "the text's edges blend into the picture";
+
+    session.screen().setCompositing(false);
+    session.pump();
+    const std::vector<std::uint32_t> again = shown();
+    for (std::size_t i = 0; i < again.size(); ++i)
+        ASSERT_EQ(again[i],
+                  plain[i] == 0xFF0000 ? display::HeadlessBackend::DesktopColour : sharp[i])
+            << "pixel " << i;
+}
+
 } // namespace

@@ -4,7 +4,8 @@
 // through its own inspection calls; the X11 back end under a private Xvfb (with openbox for the
 // cases that need a window manager) from a second connection (Inspector), with input from
 // xdotool, selections read and offered by xclip and drops from a raw XDND source; the Wayland
-// back end beside a private sway through screenshots (grim) and a virtual pointer. A new back
+// back end beside a private sway through screenshots (grim) and a virtual pointer, selections
+// read and offered by wl-paste and wl-copy and drops dragged from a GTK 3 window. A new back
 // end joins with a ContractDisplay of its own and one row in `displays`, which says what it
 // provides: a case that needs more is skipped for it.
 #include "platform/display/KeyCodes.h"
@@ -25,6 +26,8 @@
 #include "platform/display/wayland/OpenWaylandBackend.h"
 #include "tests/support/wayland/Screenshot.h"
 #include "tests/support/wayland/VirtualPointer.h"
+#include "tests/support/x11/ChildProgram.h"
+#include "tests/support/x11/Processes.h"
 #include "tests/support/x11/VirtualDisplay.h"
 #endif
 
@@ -46,6 +49,21 @@ using testing_x11::eventually;
 
 enum class Selection { Clipboard, Primary };
 
+// A path as a file URI's path, escaped as drag sources escape it.
+std::string percentEncoded(const std::string& path) {
+    std::string out;
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            char escape[4];
+            std::snprintf(escape, sizeof escape, "%%%02X", c);
+            out += escape;
+        }
+    }
+    return out;
+}
+
 // A display with one back end on it, as the cases drive and observe it.
 class ContractDisplay {
 public:
@@ -53,6 +71,9 @@ public:
     virtual Backend& backend() = 0;
     // What the back end provides beyond what every one does.
     virtual Features features() const { return Features::all(); }
+    // Whether grabInput holds for any surface; Wayland grabs only for a menu's popup
+    // (xdg_popup.grab), which a surface of no role cannot be.
+    virtual bool grabsAnySurface() const { return true; }
 
     // What the screen shows. Surfaces are in screen coordinates, shapes in surface ones.
     virtual bool shown(SurfaceId id) = 0;
@@ -83,6 +104,22 @@ public:
 protected:
     // Runs the back end for a while, keeping what it reports.
     void collect(Clock::time_point deadline) { events().collect(deadline); }
+#if defined(HLVRY_HAVE_X11) || defined(HLVRY_HAVE_WAYLAND)
+    // Runs a command line of another program while the back end goes on answering it.
+    std::string whileBackendRuns(const std::string& command) {
+        std::atomic<bool> done = false;
+        std::string output;
+        std::thread other([&] {
+            output = testing_x11::run(command);
+            done = true;
+        });
+        while (!done)
+            collect(Clock::now() + std::chrono::milliseconds(20));
+        other.join();
+        collect(Clock::now() + std::chrono::milliseconds(50));
+        return output;
+    }
+#endif
 
 private:
     // Made on first use: the back end is the subclass's, there once the base is.
@@ -225,39 +262,12 @@ private:
     static std::string name(Selection which) {
         return which == Selection::Clipboard ? "clipboard" : "primary";
     }
-    static std::string percentEncoded(const std::string& path) {
-        std::string out;
-        for (unsigned char c : path) {
-            if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-                out += static_cast<char>(c);
-            } else {
-                char escape[4];
-                std::snprintf(escape, sizeof escape, "%%%02X", c);
-                out += escape;
-            }
-        }
-        return out;
-    }
     // The X window of a surface, remembered after the surface is gone.
     std::uint32_t window(SurfaceId id) {
         if (const std::uint32_t w = x11::nativeWindow(*m_backend, id))
             m_windows[id] = w;
         auto it = m_windows.find(id);
         return it == m_windows.end() ? 0 : it->second;
-    }
-    // Runs a command line of another program while the back end goes on answering it.
-    std::string whileBackendRuns(const std::string& command) {
-        std::atomic<bool> done = false;
-        std::string output;
-        std::thread other([&] {
-            output = testing_x11::run(command);
-            done = true;
-        });
-        while (!done)
-            collect(Clock::now() + std::chrono::milliseconds(20));
-        other.join();
-        collect(Clock::now() + std::chrono::milliseconds(50));
-        return output;
     }
 
     testing_x11::VirtualDisplay m_server;
@@ -292,6 +302,7 @@ public:
     }
     Backend& backend() override { return *this; }
     Features features() const override { return waylandFeatures(); }
+    bool grabsAnySurface() const override { return false; }
 
     bool shown(SurfaceId id) override { return placement(id).has_value(); }
     std::optional<Box> placement(SurfaceId id) override {
@@ -343,14 +354,57 @@ public:
                                        : testing_wayland::Button::Left);
         park();
     }
-    // Keys, stacking, selections and drops are not among its features: no case asks for them.
+    // Keys and stacking are not among its features: no case asks for them.
     void typeLetter(char) override {}
     void raise(SurfaceId) override {}
-    void dropFiles(SurfaceId, int, int, const std::vector<std::string>&) override {}
-    std::optional<std::string> othersRead(Selection) override { return std::nullopt; }
-    void othersOffer(Selection, const std::string&) override {}
+    // A GTK 3 window native beside ours (which sway gives the whole output, under the layer
+    // surfaces), dragged from the bottom left, clear of every case's surfaces, to (x, y).
+    void dropFiles(SurfaceId, int x, int y, const std::vector<std::string>& paths) override {
+        std::vector<std::string> argv = {"/usr/bin/python3",
+                                         std::string(HLVRY_SOURCE_DIR) + "/tests/x11/DragSource.py",
+                                         "0", "0", "--uris"};
+        for (const std::string& path : paths)
+            argv.push_back("file://" + percentEncoded(path));
+        testing_x11::ChildProgram source(argv, {"GDK_BACKEND=wayland"});
+        const auto shown = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < shown && !said(source, "ready "))
+            collect(Clock::now() + kStep);
+        // Held over the target until the back end has answered the drag's enter, as a hand
+        // would: a release before that ends the drag on the place it was refused.
+        const int fromX = 40, fromY = m_pointer->height() - 100;
+        m_pointer->moveTo(fromX, fromY);
+        m_pointer->press();
+        for (int step = 1; step <= 12; ++step)
+            m_pointer->moveTo(fromX + (x - fromX) * step / 12, fromY + (y - fromY) * step / 12);
+        for (const auto held = Clock::now() + std::chrono::milliseconds(500); Clock::now() < held;)
+            collect(held);
+        m_pointer->release();
+        // The drop is read while the back end runs; the source says when its drag is over.
+        const auto limit = Clock::now() + std::chrono::seconds(10);
+        while (Clock::now() < limit && !said(source, "end ") && !said(source, "failed "))
+            collect(Clock::now() + kStep);
+        park();
+    }
+    std::optional<std::string> othersRead(Selection which) override {
+        const std::string text =
+            whileBackendRuns(std::string("timeout 5 wl-paste -n ") +
+                             (which == Selection::Primary ? "-p " : "") + "2>/dev/null");
+        return text.empty() ? std::nullopt : std::optional(text);
+    }
+    void othersOffer(Selection which, const std::string& text) override {
+        // wl-copy serves the text from the background until sway ends.
+        whileBackendRuns(std::string("wl-copy ") + (which == Selection::Primary ? "-p " : "") +
+                         "'" + text + "' >/dev/null 2>&1");
+    }
 
 private:
+    static constexpr auto kStep = std::chrono::milliseconds(20);
+    static bool said(const testing_x11::ChildProgram& source, const std::string& start) {
+        const std::vector<std::string> lines = source.lines();
+        return std::any_of(lines.begin(), lines.end(),
+                           [&](const std::string& line) { return line.rfind(start, 0) == 0; });
+    }
+
     // Colours no case presents and sway's background is not.
     static std::uint32_t colourOf(SurfaceId id) {
         constexpr std::uint32_t colours[] = {0xc04010, 0x10c040, 0x8010c0, 0xc0c010, 0x10c0c0};
@@ -416,6 +470,8 @@ private:
     }
     void setClipboardText(const std::string& utf8) override { m_backend->setClipboardText(utf8); }
     std::optional<std::string> clipboardText() override { return m_backend->clipboardText(); }
+    void setPrimaryText(const std::string& utf8) override { m_backend->setPrimaryText(utf8); }
+    std::optional<std::string> primaryText() override { return m_backend->primaryText(); }
 
     testing_x11::VirtualDisplay m_server;
     std::unique_ptr<Backend> m_backend;
@@ -625,7 +681,7 @@ void input(ContractDisplay& d) {
     }
     // While a surface holds the grab (an open menu's), all input is its own: the pointer's and
     // the keys', on displays that have keys.
-    if (!d.features().has(Feature::Keyboard))
+    if (!d.features().has(Feature::Keyboard) || !d.grabsAnySurface())
         return;
     d.backend().grabInput(above, true);
     d.click(3, 280, 150);
@@ -652,6 +708,16 @@ void input(ContractDisplay& d) {
 
 void selections(ContractDisplay& d) {
     Backend& b = d.backend();
+    // As a program does: from a window that has the keyboard, in answer to the user's click
+    // (a display may take the selection only from the focused program, with the input's serial).
+    SurfaceHints dialog = plain(SurfaceRole::Dialog);
+    dialog.decorated = true;
+    dialog.takesFocus = true;
+    const SurfaceId focused = showSurface(d, {100, 100, 300, 250}, dialog);
+    const std::optional<Box> at = d.placement(focused); // where the display put it
+    ASSERT_TRUE(at);
+    d.click(1, at->left + 20, at->top + 20);
+    d.pump(50);
     struct Row {
         const char* name;
         Selection which;

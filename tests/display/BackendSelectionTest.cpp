@@ -60,7 +60,7 @@ const Case cases[] = {
     {"needs the back end lacks: X11 without a word",
      nullptr,
      "hlvry-no-such-compositor",
-     {Feature::Dialogs},
+     {Feature::Stacking},
      false,
      "DISPLAY is not set",
      ""},

@@ -96,6 +96,9 @@ const Layout us{"us"};
 const Layout intl{"us", "intl"};
 const Layout jp{"jp"};
 const Layout ru{"ru"};
+const Layout de{"de"};
+// An older map's AltGr: the right Alt switches to the second group while it is held.
+const Layout usRuSwitch{"us,ru", "", "grp:switch"};
 
 TEST(XkbKeyboard, KeysGiveTheCodesTextsAndModifiersOfX11) {
     struct Case {
@@ -135,10 +138,17 @@ TEST(XkbKeyboard, KeysGiveTheCodesTextsAndModifiersOfX11) {
         {us, {KEY_NUMLOCK}, {}, KEY_KP1, vk::Numpad0 + 1, "1", 0},
         {us, {KEY_NUMLOCK}, {}, KEY_KPASTERISK, vk::Multiply, "*", 0},
         {us, {}, {}, KEY_NUMLOCK, vk::NumLock, "", 0},
-        // AltGr is the third level: a key of its own (Alt's code on X11), no modifier bit.
-        {intl, {}, {}, KEY_RIGHTALT, vk::Menu, "", 0},
+        // AltGr, the third level's shift or the second group's, is a key of its own (the right
+        // Alt's code, which the window system takes for Control and Alt), no modifier bit.
+        {intl, {}, {}, KEY_RIGHTALT, vk::RMenu, "", 0},
         {intl, {}, {KEY_RIGHTALT}, KEY_Q, vk::KeyA + ('Q' - 'A'), "\xC3\xA4", 0}, // ä
         {intl, {}, {KEY_RIGHTALT}, KEY_APOSTROPHE, vk::OemQuote, "'", 0},
+        {de, {}, {}, KEY_RIGHTALT, vk::RMenu, "", 0},
+        {de, {}, {KEY_RIGHTALT}, KEY_E, vk::KeyA + ('E' - 'A'), "\xE2\x82\xAC", 0}, // €
+        {de, {}, {KEY_RIGHTALT}, KEY_Q, vk::KeyA + ('Q' - 'A'), "@", 0},
+        {de, {}, {KEY_LEFTALT}, KEY_Q, vk::KeyA + ('Q' - 'A'), "q", 4},
+        {usRuSwitch, {}, {}, KEY_RIGHTALT, vk::RMenu, "", 0},
+        {usRuSwitch, {}, {KEY_RIGHTALT}, KEY_A, vk::KeyA, "\xD1\x84", 0}, // ф
         {jp, {}, {}, KEY_YEN, vk::OemBackslash, "\\", 0},
         {jp, {}, {KEY_LEFTSHIFT}, KEY_2, vk::Key0 + 2, "\"", 1},
         {jp, {}, {}, KEY_HENKAN, 0, "", 0},

@@ -222,6 +222,49 @@ TEST_F(LightClockTest, PressesReachWhatLiesUnderHolesAndGlyphsDragTheClock) {
     DestroyWindow(under);
 }
 
+bool insideBoxes(const std::vector<display::Box>& boxes, int x, int y) {
+    for (const display::Box& b : boxes)
+        if (x >= b.left && x < b.right && y >= b.top && y < b.bottom)
+            return true;
+    return false;
+}
+
+// The light clock cuts its window to a text path and knows nothing of smooth edges: where the
+// display blends, the path's outlines give the edges their grey levels all the same, every
+// minute's new region anew, while the region alone takes input; the exact 1-bit clock again
+// when the display stops blending.
+TEST_F(LightClockTest, GlyphEdgesBlendWhereTheDisplayCompositesAndAreExactWithout) {
+    session.screen().setCompositing(true);
+    HWND window = start();
+    for (const char* text : {"12:34", "12:35"}) {
+        SCOPED_TRACE(text);
+        const auto& s = surface(window);
+        ASSERT_TRUE(s.blended);
+        ASSERT_TRUE(windowShapeIs(window, text));
+        HRGN region = textRegion(text);
+        int fringe = 0;
+        for (int y = 0; y < 80; ++y)
+            for (int x = 0; x < 160; ++x) {
+                const std::size_t i = static_cast<std::size_t>(y) * 160 + x;
+                const bool inRegion = PtInRegion(region, x, y);
+                EXPECT_EQ(insideBoxes(s.shape, x, y), inRegion) << "input at " << x << "," << y;
+                if (s.alpha[i] == 0)
+                    continue;
+                ASSERT_TRUE(insideBoxes(s.visible, x, y)) << "at " << x << "," << y;
+                // The face is painted under the fringe too: the text colour, or the marker.
+                ASSERT_TRUE(s.pixels[i] == Blue || s.pixels[i] == Cyan) << "at " << x << "," << y;
+                fringe += !inRegion;
+            }
+        EXPECT_GT(fringe, 100) << "the curves' partly covered pixels outside the region";
+        DeleteObject(region);
+        session.advance(std::chrono::seconds(60));
+    }
+    session.screen().setCompositing(false);
+    session.pump();
+    EXPECT_FALSE(surface(window).blended);
+    expectMarkerAt(session, window, 8); // 12:36:00
+}
+
 TEST_F(LightClockTest, SystemCloseEndsTheLoopWithExitCodeZeroAfterKillingTheTimer) {
     HWND window = start();
     ASSERT_EQ(user::Desktop::instance().timers().size(), 1u);

@@ -54,7 +54,7 @@ LRESULT parentProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-enum Modifiers : unsigned { NoKeys = 0, Shift = 1, Ctrl = 2 };
+enum Modifiers : unsigned { NoKeys = 0, Shift = 1, Ctrl = 2, AltGr = 4 };
 
 class EditTest : public ::testing::Test {
 protected:
@@ -100,10 +100,14 @@ protected:
             s.pressKey(VK_CONTROL);
         if (modifiers & Shift)
             s.pressKey(VK_SHIFT);
+        if (modifiers & AltGr)
+            s.pressKey(VK_RMENU);
         session.pump();
         s.pressKey(vk, typed);
         s.releaseKey(vk);
         session.pump();
+        if (modifiers & AltGr)
+            s.releaseKey(VK_RMENU);
         if (modifiers & Shift)
             s.releaseKey(VK_SHIFT);
         if (modifiers & Ctrl)
@@ -367,6 +371,18 @@ TEST_F(EditTest, AShortcutCountsTheModifiersHeldWhenItsKeyWentDown) {
     s.releaseKey(VK_END);
     session.pump();
     EXPECT_EQ(selection(edit), std::make_pair(DWORD{7}, DWORD{7})) << "no Shift any more";
+}
+
+// AltGr holds Control with Alt: the characters typed with it go in, and none of its letters is
+// a Control shortcut (AltGr+A is no Select All, AltGr+V no paste).
+TEST_F(EditTest, AltGrTypesItsCharactersAndMakesNoShortcut) {
+    HWND edit = focused(WS_BORDER | ES_AUTOHSCROLL, "xy");
+    session.screen().setClipboardText("pasted");
+    key(VK_END);
+    key('A', AltGr, "\xC4\x85");         // ą
+    key('V', AltGr, "\xE2\x80\x9C");     // “
+    key('E', AltGr | Shift, "\xC4\x98"); // Ę
+    EXPECT_EQ(textOf(edit), "xy\xC4\x85\xE2\x80\x9C\xC4\x98");
 }
 
 TEST_F(EditTest, SelectingOffersThePrimarySelectionAndAMiddleClickPastesItAtTheClick) {

@@ -130,6 +130,48 @@ TEST_F(KeyboardTest, GetKeyStateIsTheStateOfTheMessageHandledNotOfTheLastEvent) 
     EXPECT_GE(GetKeyState(VK_CONTROL), 0);
 }
 
+// AltGr (VK_RMENU from the display) is Control with the right Alt: the keys typed with it are
+// WM_KEYDOWN and WM_CHAR, never system keys, and Control goes up with it unless a Control key of
+// its own is still held.
+TEST_F(KeyboardTest, AltGrIsControlAndAltAndTypesCharacters) {
+    struct Message {
+        UINT message;
+        WPARAM wParam;
+        bool control;
+    };
+    session.screen().pressKey(VK_RMENU);
+    session.screen().pressKey('Q', "\xC3\xA4"); // ä
+    session.pump();
+    EXPECT_LT(GetKeyState(VK_MENU), 0);
+    EXPECT_LT(GetKeyState(VK_RMENU), 0);
+    session.screen().releaseKey('Q');
+    session.screen().releaseKey(VK_RMENU);
+    // With a Control key of its own held, AltGr's release leaves Control down.
+    session.screen().pressKey(VK_CONTROL);
+    session.screen().pressKey(VK_RMENU);
+    session.screen().releaseKey(VK_RMENU);
+    session.pump();
+    const Message expected[] = {
+        {WM_KEYDOWN, VK_CONTROL, true}, {WM_KEYDOWN, VK_MENU, true},
+        {WM_KEYDOWN, 'Q', true},        {WM_CHAR, 0xC3, true},
+        {WM_CHAR, 0xA4, true},          {WM_KEYUP, 'Q', true},
+        {WM_KEYUP, VK_MENU, false},     {WM_KEYUP, VK_CONTROL, false},
+        {WM_KEYDOWN, VK_CONTROL, true}, {WM_KEYDOWN, VK_MENU, true},
+        {WM_KEYUP, VK_MENU, true},
+    };
+    ASSERT_EQ(keys.size(), std::size(expected));
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(keys[i].message, expected[i].message);
+        EXPECT_EQ(keys[i].wParam, expected[i].wParam);
+        EXPECT_EQ(keys[i].control < 0, expected[i].control);
+    }
+    EXPECT_NE(keys[1].lParam & (LPARAM{1} << 24), 0); // the right-hand Alt
+    EXPECT_LT(GetKeyState(VK_CONTROL), 0);
+    EXPECT_GE(GetKeyState(VK_MENU), 0);
+    EXPECT_EQ(typed(second), "\xC3\xA4");
+}
+
 TEST_F(KeyboardTest, TheFocusFollowsTheActivationUnlessAChildHasIt) {
     HWND child = CreateWindowExA(0, "Keys", "", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, first, nullptr,
                                  nullptr, nullptr);

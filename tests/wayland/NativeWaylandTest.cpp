@@ -2,14 +2,19 @@
 // seen the way a user sees them: screenshots and a virtual pointer, over a window of one colour
 // that fills the output. HlvryLite goes native by itself and sits at the top right, its glyphs
 // over that window with nothing drawn between them, and a click between two glyphs reaches the
-// window; the main clock, forced native, comes up where it was saved, follows a drag by a glyph,
+// window; the main clock, native by itself too (an X server beside sway goes unused, and one
+// alone gets an X window), comes up where it was saved, follows a drag by a glyph,
 // shows its tooltip below itself and its menu at the pointer, and "Close" ends it with the
-// dragged position saved. Both end with 0 on SIGTERM and when the compositor goes away.
+// dragged position saved. Both end with 0 on SIGTERM and when the compositor goes away. The
+// compositor blends: the glyphs' edges are shades between their colour and the window beneath.
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/wayland/Screenshot.h"
 #include "tests/support/wayland/VirtualPointer.h"
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
+#include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/Processes.h"
+#include "tests/support/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -19,6 +24,7 @@
 #include <cstdlib>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -32,6 +38,15 @@ using testing_x11::eventually;
 constexpr std::uint32_t kBeneath = 0x2080c0;   // the window under the clocks
 constexpr std::uint32_t kGlyphBlue = 0x0000ff; // both clocks' text colour
 constexpr std::uint32_t kCyan = 0x00ffff;      // HlvryLite's marker, the middle of Hlvry's band
+
+// What a clock over the window beneath shows: the window, a face colour (blue, cyan, the band's
+// blues between) or a blend of the two at a glyph's edge; never a menu's greys, nor black.
+bool clockOrBeneath(std::uint32_t p) {
+    return (p >> 16 & 0xff) <= (kBeneath >> 16 & 0xff) && (p & 0xff) >= (kBeneath & 0xff);
+}
+bool plainColour(std::uint32_t p) {
+    return p == kGlyphBlue || p == kCyan || p == kBeneath;
+}
 
 std::string binary(const char* name) {
     return std::string(HLVRY_BINARY_DIR) + "/bin/" + name;
@@ -149,19 +164,21 @@ TEST_F(OnSway, LightClockAtTheTopRightShapedAndClickedThrough) {
         << "drawn below the window";
     EXPECT_GT(glyphs.right, width - 30) << "the minutes end near the right edge";
 
-    // Within the window: glyphs, the marker, and elsewhere the window beneath.
-    int between = 0;
+    // Within the window: glyphs, the marker, elsewhere the window beneath, and at the glyphs'
+    // edges blends of the two.
+    int between = 0, blends = 0;
     bool marker = false;
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) {
             const std::uint32_t p = shot->pixel(x, y);
             marker |= p == kCyan;
-            if (p != kGlyphBlue && p != kCyan) {
-                ASSERT_EQ(p, kBeneath) << "drawn at " << x << "," << y << " off the glyphs";
-                ++between;
-            }
+            between += p == kBeneath;
+            blends += !plainColour(p);
+            ASSERT_TRUE(clockOrBeneath(p))
+                << std::hex << p << " at " << std::dec << x << "," << y << " off the glyphs";
         }
     EXPECT_GT(between, 160 * 80 / 3) << "the window's rectangle is drawn";
+    EXPECT_GT(blends, 100) << "the glyphs' edges are not smooth";
     // The marker shows wherever it crosses a glyph, which at some seconds it does not.
     EXPECT_TRUE(marker ||
                 shotShows([&](const Screenshot& s) { return !boundsOf(s, kCyan, box).empty(); }))
@@ -173,8 +190,9 @@ TEST_F(OnSway, LightClockAtTheTopRightShapedAndClickedThrough) {
     ASSERT_TRUE(onGlyph);
     const int y = onGlyph->second;
     std::optional<int> gap;
-    for (int x = glyphs.left + 40; x < glyphs.right && !gap; ++x)
-        if (shot->pixel(x, y) == kBeneath && shot->pixel(x - 1, y) == kGlyphBlue)
+    for (int x = glyphs.left + 40; x + 1 < glyphs.right && !gap; ++x)
+        if (shot->pixel(x, y) == kBeneath && shot->pixel(x + 1, y) == kBeneath &&
+            shot->pixel(x - 1, y) != kBeneath)
             gap = x + 1;
     ASSERT_TRUE(gap && shot->pixel(*gap, y) == kBeneath) << "no gap between glyphs";
     pointer.moveTo(onGlyph->first, y);
@@ -245,7 +263,7 @@ TEST_F(OnSway, MainClockAtItsPlaceDraggedMenuTooltipAndClose) {
     const int my = hover->second + 10;
     auto menuShown = [&](const Screenshot& s) {
         const std::uint32_t p = s.pixel(mx, my);
-        return p != kBeneath && p != kGlyphBlue && p != kCyan;
+        return !clockOrBeneath(p);
     };
     auto openMenu = [&] {
         pointer.moveTo(hover->first, hover->second);
@@ -291,13 +309,105 @@ TEST_F(OnSway, LightClockCrispAtScaleTwo) {
     for (int y = box.top; y < box.bottom; y += 2)
         for (int x = box.left; x < box.right; x += 2) {
             const std::uint32_t p = shot->pixel(x, y);
-            ASSERT_TRUE(p == kGlyphBlue || p == kCyan || p == kBeneath)
-                << std::hex << p << " at " << std::dec << x << "," << y;
+            ASSERT_TRUE(clockOrBeneath(p)) << std::hex << p << " at " << std::dec << x << "," << y;
             ASSERT_TRUE(shot->pixel(x + 1, y) == p && shot->pixel(x, y + 1) == p &&
                         shot->pixel(x + 1, y + 1) == p)
                 << "not a block of its own pixel at " << x << "," << y;
         }
     std::system("swaymsg -q output HEADLESS-1 scale 1");
+}
+
+// Files dragged from a GTK 3 window native beside the clock onto one of its glyphs are put on the
+// clipboard, their paths apart by spaces, as another client (wl-paste) reads it; a web link
+// dragged the same way leaves the clipboard as it was.
+TEST_F(OnSway, FilesDroppedOnTheMainClockGoToTheClipboard) {
+    ASSERT_TRUE(ready);
+    hive.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Pos]\n"
+               "\"x\"=dword:000000c8\n\"y\"=dword:00000096\n");
+    start("Hlvry", {"HLVRY_DISPLAY=wayland"});
+    ASSERT_TRUE(shotShows([](const Screenshot& s) {
+        return !boundsOf(s, kGlyphBlue, whole(s)).empty();
+    })) << "no glyphs on the screen";
+    const auto glyph = glyphPoint(*shot, drawnBounds(*shot));
+    ASSERT_TRUE(glyph);
+    const std::string dir = hive.directory().string();
+    const std::string uri = "file://" + dir;
+    const std::string files = dir + "/a.b " + dir + "/c d.e";
+    struct Row {
+        const char* name;
+        std::vector<std::string> uris;
+        std::string clipboard; // afterwards
+    } rows[] = {
+        {"files", {uri + "/a.b", uri + "/c%20d.e"}, files},
+        {"web link", {"https://example.org/page"}, files},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> argv = {"/usr/bin/python3",
+                                         std::string(HLVRY_SOURCE_DIR) + "/tests/x11/DragSource.py",
+                                         "0", "0", "--uris"};
+        argv.insert(argv.end(), row.uris.begin(), row.uris.end());
+        ChildProgram source(argv, {"GDK_BACKEND=wayland"});
+        ASSERT_TRUE(eventually([&] {
+            const auto lines = source.lines();
+            return std::any_of(lines.begin(), lines.end(),
+                               [](const std::string& l) { return l.rfind("ready ", 0) == 0; });
+        })) << "the drag source did not show up";
+        // sway tiles it beside the window beneath: the right half of the output.
+        const int fromX = pointer.width() - 80, fromY = pointer.height() - 120;
+        pointer.moveTo(fromX, fromY);
+        pointer.press();
+        for (int step = 1; step <= 12; ++step)
+            pointer.moveTo(fromX + (glyph->first - fromX) * step / 12,
+                           fromY + (glyph->second - fromY) * step / 12);
+        // Held there a moment, as a hand would, for the clock to answer the drag.
+        std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        pointer.release();
+        EXPECT_TRUE(eventually([&] {
+            return testing_x11::run("timeout 5 wl-paste -n 2>/dev/null") == row.clipboard;
+        })) << testing_x11::run("timeout 5 wl-paste -n 2>&1");
+        pointer.moveTo(0, pointer.height() - 1);
+    }
+    kill(clock->pid(), SIGTERM);
+    EXPECT_EQ(clock->exitStatus(10000), 0);
+}
+
+// With no override the main clock picks sway, whose layer shell it needs, over an X server
+// there beside it (XWayland in a session), and an X server alone when no compositor is named.
+TEST(MainClockChoosesItsDisplay, WaylandWithTheLayerShellElseX11) {
+    const char* named = std::getenv("WAYLAND_DISPLAY");
+    ASSERT_TRUE(named) << "not started by with-sway.sh";
+    const std::string sway = named;
+    testing_support::TemporaryHive hive;
+    {
+        testing_x11::VirtualDisplay xvfb; // names itself alone in this process's environment
+        for (const bool withSway : {true, false}) {
+            SCOPED_TRACE(withSway ? "sway and an X server" : "an X server alone");
+            std::vector<std::string> environment{"XDG_CONFIG_HOME=" + hive.directory().string(),
+                                                 "HLVRY_WAYLAND_TRACE=1"};
+            if (withSway)
+                environment.push_back("WAYLAND_DISPLAY=" + sway);
+            ChildProgram clock({"/bin/sh", "-c", "exec \"$0\" 2>&1", binary("Hlvry")}, environment);
+            testing_x11::Inspector inspector;
+            if (withSway) {
+                EXPECT_TRUE(eventually([&] {
+                    for (const std::string& line : clock.lines())
+                        if (line.rfind("wayland: layer surface of ", 0) == 0)
+                            return true;
+                    return false;
+                })) << "no layer surface";
+                EXPECT_TRUE(inspector.windowsNamed("Halvory").empty()) << "an X window too";
+            } else {
+                EXPECT_TRUE(eventually([&] {
+                    const auto windows = inspector.windowsNamed("Halvory");
+                    return !windows.empty() && inspector.viewable(windows.front());
+                })) << "no X window";
+            }
+            kill(clock.pid(), SIGTERM);
+            EXPECT_EQ(clock.exitStatus(10000), 0);
+        }
+    }
+    setenv("WAYLAND_DISPLAY", sway.c_str(), 1);
 }
 
 // Last: the compositor does not come back for the tests after it.

@@ -6,7 +6,8 @@
 // pieces without end pastes nothing and leaves the edit working; a compose sequence typed right
 // after the window takes the keyboard makes its one character; shifted symbols come as their
 // key's own code with the typed character, and composed characters one after another are each a
-// new press.
+// new press; AltGr's characters are typed into the edit while Alt with a letter clicks the button
+// it names.
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/Eventually.h"
 #include "tests/support/x11/Processes.h"
@@ -155,6 +156,34 @@ TEST(EditX11, KeysComeWithTheirOwnCodesAndComposedCharactersAreNewPresses) {
                                                "key DB new", "key 31 new", "key E7 new",
                                                "key E7 new"};
     EXPECT_EQ(keyDowns(program), expected);
+}
+
+// AltGr is Control with Alt: its characters come as WM_CHAR and are typed, while Alt with a
+// letter is still a system key and picks the mnemonic, on layouts whose right Alt is the third
+// level's shift.
+TEST(EditX11, AltGrTypesItsCharactersAndAltWithALetterPicksAMnemonic) {
+    struct Case {
+        const char* layout;
+        const char* keys;
+        const char* typed;
+    };
+    const Case cases[] = {
+        {"-layout us -variant intl", "ISO_Level3_Shift+q", "\u00E4"},
+        {"-layout de", "ISO_Level3_Shift+e ISO_Level3_Shift+q", "\u20AC@"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.layout);
+        VirtualDisplay server(true);
+        run(std::string("setxkbmap ") + c.layout);
+        ChildProgram program({host}, {"LC_ALL=C.UTF-8"});
+        std::string id;
+        ASSERT_NO_FATAL_FAILURE(activateHost(program, id));
+        run(std::string("xdotool key --delay 30 ") + c.keys + " alt+g a");
+        EXPECT_TRUE(program.waitForLine("clicked"));
+        EXPECT_TRUE(program.waitForLine(std::string("text ") + c.typed + "a"));
+        for (const std::string& line : program.lines())
+            EXPECT_NE(line, std::string("text ") + c.typed + "g") << "Alt+G typed its letter";
+    }
 }
 
 } // namespace

@@ -8,7 +8,7 @@
 namespace display {
 
 Features waylandFeatures() {
-    return {};
+    return {Feature::Keyboard, Feature::Dialogs, Feature::Clipboard, Feature::Drops};
 }
 
 std::unique_ptr<Backend> openWaylandBackend(const char* socketName, std::string& whyNot,

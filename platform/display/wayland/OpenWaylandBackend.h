@@ -16,11 +16,17 @@
 //       arrow from XCURSOR_THEME and XCURSOR_SIZE
 //   [X] Menus and tooltips: xdg_popups of the layer surface under them, menus with a grab
 //       (the compositor's popup_done closes them as a click outside would)
-//   [X] Decorated windows: plain xdg_toplevels, placed by the compositor
+//   [X] Decorated windows: xdg_toplevels with their title, app id, parent (the owner's
+//       toplevel) and a dialog's fixed size, placed by the compositor, framed by it where it
+//       offers xdg-decoration; its close is CloseRequest
 //   [X] End of session: SIGTERM, SIGINT, SIGHUP and a lost compositor as EndSession
 //   [X] Clock changes as TimeChanged (the single wait shared with the X11 back end)
-//   [ ] Keyboard input
-//   [ ] Clipboard and drops (only the program's own text is kept)
+//   [X] Keyboard: wl_keyboard through XkbKeyboard (the compositor's keymap and modifiers,
+//       compose sequences of the user's locale, repeat at the compositor's rate); the keyboard
+//       on a toplevel is its focus; an input method's text through text-input-v3
+//   [X] Clipboard and primary selection: wl_data_device and primary-selection-unstable-v1
+//       (DataDevice.h, PrimarySelection.h), read through PipeTransfer.h's capped, bounded read
+//   [X] Dropped files: text/uri-list drag and drop offers on drop-target surfaces
 //   [ ] Moves by the compositor (a layer surface cannot be moved by it: the window system moves)
 #pragma once
 

@@ -37,13 +37,17 @@ int buttonNumber(std::uint32_t code) {
 } // namespace
 
 const wl_seat_listener WaylandBackend::seatListener = {
-    // capabilities
+    // capabilities: the pointer here, the keyboard in KeyboardInput.cpp
     [](void* data, wl_seat*, std::uint32_t capabilities) {
         auto* self = static_cast<WaylandBackend*>(data);
         if ((capabilities & WL_SEAT_CAPABILITY_POINTER) && !self->m_pointer)
             self->bindPointer();
         else if (!(capabilities & WL_SEAT_CAPABILITY_POINTER) && self->m_pointer)
             self->releasePointer();
+        if ((capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && !self->m_keyboard)
+            self->bindKeyboard();
+        else if (!(capabilities & WL_SEAT_CAPABILITY_KEYBOARD) && self->m_keyboard)
+            self->releaseKeyboard();
     },
     // name
     [](void*, wl_seat*, const char*) {},
@@ -111,6 +115,9 @@ void WaylandBackend::onEnter(std::uint32_t serial, wl_surface* surface, wl_fixed
                              wl_fixed_t y) {
     m_pointerSurface = idOf(surface);
     m_enterSerial = serial;
+    m_inputSerial = serial;
+    if (m_data)
+        m_data->onPointerSerial(serial);
     m_held = false; // a new surface under the pointer: no press of ours is held
     m_buttons = 0;
     setCursor();
@@ -173,6 +180,9 @@ void WaylandBackend::pushMove() {
 void WaylandBackend::onButton(std::uint32_t serial, std::uint32_t time, std::uint32_t code,
                               std::uint32_t state) {
     m_pressSerial = serial; // a popup's grab takes the serial of the latest button event
+    m_inputSerial = serial;
+    if (m_data)
+        m_data->onPointerSerial(serial);
     const int button = buttonNumber(code);
     if (!button || m_pointerSurface == NoSurface)
         return;
@@ -195,6 +205,7 @@ void WaylandBackend::onButton(std::uint32_t serial, std::uint32_t time, std::uin
                         m_pointerX, m_pointerY);
     out.button = button;
     out.buttons = m_buttons;
+    out.modifiers = m_keys.modifiers();
     out.time = time;
     push(out);
 }

@@ -3,6 +3,8 @@
 // which for the buffer shown before the last one is the last change and this one.
 #include "platform/display/wayland/ShmPresenter.h"
 
+#include "platform/display/Premultiply.h"
+
 #include <sys/mman.h>
 #include <unistd.h>
 
@@ -82,10 +84,19 @@ void ShmPresenter::update(const PixelView& pixels, std::span<const Box> dirty) {
         m_width = pixels.width;
         m_height = pixels.height;
         m_copy.assign(std::size_t(m_width) * std::size_t(m_height), 0);
+        m_alphaTaken = false;
         m_changes.forget();
         rasterizeShape();
         retireAll();
         m_damage = {0, 0, m_width, m_height};
+    }
+    if (m_blended && !m_alphaTaken && pixels.alpha) {
+        m_alpha.assign(std::size_t(m_width) * std::size_t(m_height), 0);
+        for (int y = 0; y < m_height; ++y)
+            std::memcpy(m_alpha.data() + std::size_t(y) * m_width,
+                        pixels.alpha + std::size_t(y) * pixels.alphaStride, std::size_t(m_width));
+        m_alphaTaken = true;
+        forget();
     }
     for (const Box& box : dirty) {
         const Box part = m_changes.toSend(pixels, m_copy.data(), m_width, box);
@@ -109,6 +120,13 @@ void ShmPresenter::setShape(bool shaped, std::span<const Box> boxes, int width, 
         forget();
     }
     // Otherwise the next update, of the new size, rasterizes it.
+}
+
+void ShmPresenter::setBlend(bool blend) {
+    m_blended = blend;
+    m_alphaTaken = false;
+    m_alpha.clear();
+    forget();
 }
 
 void ShmPresenter::rasterizeShape() {
@@ -217,11 +235,20 @@ void ShmPresenter::draw(Buffer& buffer, const Box& windowBox) {
     std::vector<int> columns(std::size_t(box.width()));
     for (int x = box.left; x < box.right; ++x)
         columns[std::size_t(x - box.left)] = source(x, m_width);
+    const bool blended = m_blended && m_alphaTaken;
     for (int y = box.top; y < box.bottom; ++y) {
         const int wy = source(y, m_height);
         const std::uint32_t* from = m_copy.data() + std::size_t(wy) * m_width;
-        const std::uint8_t* inside = m_inside.data() + std::size_t(wy) * m_width;
         std::uint32_t* to = buffer.data + std::size_t(y) * buffer.width;
+        if (blended) {
+            const std::uint8_t* alpha = m_alpha.data() + std::size_t(wy) * m_width;
+            for (int x = box.left; x < box.right; ++x) {
+                const int wx = columns[std::size_t(x - box.left)];
+                to[x] = premultiplied(from[wx], alpha[wx]);
+            }
+            continue;
+        }
+        const std::uint8_t* inside = m_inside.data() + std::size_t(wy) * m_width;
         for (int x = box.left; x < box.right; ++x) {
             const int wx = columns[std::size_t(x - box.left)];
             to[x] = inside[wx] ? 0xff000000u | from[wx] : 0u;

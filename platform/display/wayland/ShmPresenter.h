@@ -3,8 +3,10 @@
 // keeps a copy of the window's pixels as last given; what a dirty rectangle changed in it
 // (ChangeFinder, as on X11) becomes the damage of the next commit, and each buffer is brought up
 // to date only where it missed changes. Pixels outside the window's shape are transparent (ARGB,
-// alpha 0). At a scale above one the buffer has that many more pixels, each window pixel drawn
-// as a block of them, so that the compositor does not blur the glyphs' edges.
+// alpha 0); a blended window's pixels carry the alpha its presents give instead, premultiplied,
+// and its shape then only takes input. At a scale above one the buffer has that many more pixels,
+// each window pixel drawn as a block of them, so that the compositor does not blur the glyphs'
+// edges.
 #pragma once
 
 #include "platform/display/Backend.h"
@@ -33,6 +35,9 @@ public:
     // The window's shape in its own pixels (`shaped` false: all of it), for a window of
     // width x height.
     void setShape(bool shaped, std::span<const Box> boxes, int width, int height);
+    // Show the window by the alpha its updates carry (PixelView::alpha, taken whole from the next
+    // one), or opaque within its shape again.
+    void setBlend(bool blend);
     // The scale of the buffer in 120ths of the window's pixels (120: one buffer pixel each).
     void setScale(int scale120);
     int scale120() const { return m_scale120; }
@@ -81,7 +86,10 @@ private:
     bool m_shaped = false;
     std::vector<Box> m_shape;
     std::vector<std::uint8_t> m_inside; // per window pixel: within the shape
-    Box m_damage;                       // window pixels changed since the last attach
+    bool m_blended = false;
+    bool m_alphaTaken = false;         // m_alpha holds the alpha of the blending asked for
+    std::vector<std::uint8_t> m_alpha; // per window pixel, while blended
+    Box m_damage;                      // window pixels changed since the last attach
     std::vector<std::unique_ptr<Buffer>> m_buffers;
     bool m_waitingForRelease = false;
 };

@@ -1,8 +1,8 @@
 // What a shown surface is to the compositor. Start at map(): a popup without a frame (the clocks)
 // is a layer surface on the top layer, placed by its margins; a menu or a tooltip is an xdg_popup
 // of the surface it belongs to (a layer surface's through get_popup), placed by a positioner
-// that keeps it on the output; a decorated window is an xdg_toplevel. Hiding a surface destroys
-// its role and its wl_surface; showing it again makes them anew.
+// that keeps it on the output; a decorated window is an xdg_toplevel (Toplevels.cpp). Hiding a
+// surface destroys its role and its wl_surface; showing it again makes them anew.
 #include "platform/display/wayland/WaylandBackend.h"
 
 #include <algorithm>
@@ -90,18 +90,6 @@ const xdg_popup_listener WaylandBackend::popupListener = {
     [](void*, xdg_popup*, std::uint32_t) {},
 };
 
-const xdg_toplevel_listener WaylandBackend::toplevelListener = {
-    // configure: the window keeps the size the window system gave it
-    [](void*, xdg_toplevel*, std::int32_t, std::int32_t, wl_array*) {},
-    // close
-    [](void* data, xdg_toplevel*) {
-        auto* surface = static_cast<Surface*>(data);
-        surface->backend->onToplevelClose(surface->id);
-    },
-    nullptr, // configure_bounds and wm_capabilities: of later versions than the one bound
-    nullptr,
-};
-
 void WaylandBackend::map(SurfaceId id, Surface& surface) {
     if (m_lost)
         return;
@@ -141,8 +129,7 @@ void WaylandBackend::unmap(SurfaceId id, Surface& surface) {
         wp_viewport_destroy(surface.viewport);
     if (surface.popup)
         xdg_popup_destroy(surface.popup);
-    if (surface.toplevel)
-        xdg_toplevel_destroy(surface.toplevel);
+    unmapToplevel(surface);
     if (surface.xdgSurface)
         xdg_surface_destroy(surface.xdgSurface);
     if (surface.layer)
@@ -155,7 +142,6 @@ void WaylandBackend::unmap(SurfaceId id, Surface& surface) {
     surface.fractional = nullptr;
     surface.viewport = nullptr;
     surface.popup = nullptr;
-    surface.toplevel = nullptr;
     surface.xdgSurface = nullptr;
     surface.layer = nullptr;
     surface.surface = nullptr;
@@ -266,19 +252,6 @@ bool WaylandBackend::mapPopup(SurfaceId id, Surface& surface) {
     return true;
 }
 
-void WaylandBackend::mapToplevel(Surface& surface) {
-    surface.xdgSurface = xdg_wm_base_get_xdg_surface(m_wmBase, surface.surface);
-    xdg_surface_add_listener(surface.xdgSurface, &xdgSurfaceListener, &surface);
-    surface.toplevel = xdg_surface_get_toplevel(surface.xdgSurface);
-    xdg_toplevel_add_listener(surface.toplevel, &toplevelListener, &surface);
-    xdg_toplevel_set_title(surface.toplevel, surface.hints.title.c_str());
-    if (!surface.hints.className.empty())
-        xdg_toplevel_set_app_id(surface.toplevel, surface.hints.className.c_str());
-    if (Surface* owner = find(surface.hints.owner); owner && owner->toplevel)
-        xdg_toplevel_set_parent(surface.toplevel, owner->toplevel);
-    surface.role = Role::Toplevel;
-}
-
 void WaylandBackend::onRoleConfigured(SurfaceId id, Surface& surface) {
     if (surface.configured)
         return;
@@ -346,10 +319,6 @@ void WaylandBackend::remapClosed() {
         unmap(id, surface);
         map(id, surface);
     }
-}
-
-void WaylandBackend::onToplevelClose(SurfaceId id) {
-    push(eventAt(EventKind::CloseRequest, id));
 }
 
 } // namespace display::wayland

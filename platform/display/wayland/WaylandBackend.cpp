@@ -23,6 +23,7 @@ constexpr std::uint32_t kSeatVersion = 5;
 constexpr std::uint32_t kOutputVersion = 2; // wl_output.scale and done
 constexpr std::uint32_t kWmBaseVersion = 2;
 constexpr std::uint32_t kLayerShellVersion = 4;
+constexpr std::uint32_t kDataDeviceManagerVersion = 3; // drag and drop actions, finish
 
 template <typename T>
 T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
@@ -108,6 +109,18 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, std::uint32_t n
     } else if (is == zwp_relative_pointer_manager_v1_interface.name) {
         self->m_relativePointers = bind<zwp_relative_pointer_manager_v1>(
             registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
+    } else if (is == wl_data_device_manager_interface.name) {
+        self->m_dataDevices = bind<wl_data_device_manager>(
+            registry, name, &wl_data_device_manager_interface, version, kDataDeviceManagerVersion);
+    } else if (is == zwp_primary_selection_device_manager_v1_interface.name) {
+        self->m_primarySelections = bind<zwp_primary_selection_device_manager_v1>(
+            registry, name, &zwp_primary_selection_device_manager_v1_interface, version, 1);
+    } else if (is == zxdg_decoration_manager_v1_interface.name) {
+        self->m_decorations = bind<zxdg_decoration_manager_v1>(
+            registry, name, &zxdg_decoration_manager_v1_interface, version, 1);
+    } else if (is == zwp_text_input_manager_v3_interface.name) {
+        self->m_textInputs = bind<zwp_text_input_manager_v3>(
+            registry, name, &zwp_text_input_manager_v3_interface, version, 1);
     } else if (is == wp_fractional_scale_manager_v1_interface.name) {
         self->m_fractionalScale = bind<wp_fractional_scale_manager_v1>(
             registry, name, &wp_fractional_scale_manager_v1_interface, version, 1);
@@ -148,10 +161,14 @@ bool WaylandBackend::start(std::string& whyNot, bool& noLayerShell) {
         whyNot = "the compositor offers no layer shell (zwlr_layer_shell_v1)";
         return false;
     }
+    startDataDevices();
+    bindTextInput();
     return true;
 }
 
 WaylandBackend::~WaylandBackend() {
+    m_data.reset();
+    m_primary.reset();
     while (!m_surfaces.empty()) {
         // Popups first: a popup goes before its parent.
         auto it = std::find_if(m_surfaces.begin(), m_surfaces.end(),
@@ -161,6 +178,8 @@ WaylandBackend::~WaylandBackend() {
     for (auto& move : m_moves)
         wl_callback_destroy(move->callback);
     releasePointer();
+    releaseKeyboard();
+    releaseTextInput();
     if (m_cursorSurface)
         wl_surface_destroy(m_cursorSurface);
     if (m_cursorTheme)
@@ -169,6 +188,14 @@ WaylandBackend::~WaylandBackend() {
         wl_output_destroy(o.output);
     if (m_seat)
         wl_seat_destroy(m_seat);
+    if (m_primarySelections)
+        zwp_primary_selection_device_manager_v1_destroy(m_primarySelections);
+    if (m_dataDevices)
+        wl_data_device_manager_destroy(m_dataDevices);
+    if (m_textInputs)
+        zwp_text_input_manager_v3_destroy(m_textInputs);
+    if (m_decorations)
+        zxdg_decoration_manager_v1_destroy(m_decorations);
     if (m_fractionalScale)
         wp_fractional_scale_manager_v1_destroy(m_fractionalScale);
     if (m_relativePointers)
@@ -236,6 +263,12 @@ void WaylandBackend::destroySurface(SurfaceId id) {
         m_pointerSurface = NoSurface;
     if (m_lastPressSurface == id)
         m_lastPressSurface = NoSurface;
+    if (m_data)
+        m_data->forget(id);
+    if (m_keyboardSurface == id)
+        m_keyboardSurface = NoSurface;
+    if (m_textInputSurface == id)
+        m_textInputSurface = NoSurface;
     m_surfaces.erase(id);
     std::erase(m_toFlush, id);
     std::erase_if(m_pending, [id](const Event& e) { return e.surface == id; });
@@ -273,6 +306,12 @@ void WaylandBackend::configure(SurfaceId id, Box frame, bool shown, bool raise) 
             trackMove(*surface, id);
             wl_surface_commit(surface->surface);
         }
+    } else if (surface->role == Role::Toplevel && resized) {
+        // The compositor places a toplevel; a new size comes with the pixels of that size.
+        sizeToplevel(*surface);
+        if (surface->viewport)
+            wp_viewport_set_destination(surface->viewport, std::max(frame.width(), 1),
+                                        std::max(frame.height(), 1));
     } else if (surface->role == Role::Popup && (moved || resized)) {
         // A popup is placed by a positioner when it is mapped: place it again by mapping anew.
         unmap(id, *surface);
@@ -354,6 +393,12 @@ void WaylandBackend::applyInputRegion(Surface& surface) {
         std::fprintf(stderr, "wayland: input region of %zu boxes\n", surface.shape.size());
 }
 
+// The buffer's alpha is the visible shape (0 outside it); the input region stays setShape's.
+void WaylandBackend::setBlend(SurfaceId id, bool blend, const ShapeSource&) {
+    if (Surface* surface = find(id))
+        surface->presenter->setBlend(blend);
+}
+
 void WaylandBackend::present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) {
     Surface* surface = find(id);
     if (!surface)
@@ -415,6 +460,9 @@ WaylandBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadli
     remapClosed();
     const bool haveEvents = !m_pending.empty() || !m_toFlush.empty() || (m_lost && !m_lostReported);
     const int fd = m_lost ? -1 : wl_display_get_fd(m_display);
+    // A held key repeats at its deadline, within the same wait.
+    if (const auto repeat = m_keys.repeatDeadline(); repeat && (!deadline || *repeat < *deadline))
+        deadline = repeat;
     Wakeups::Result result = m_wakeups.wait(
         fd, -1, haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
     if (!m_lost) {
@@ -429,6 +477,7 @@ WaylandBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadli
         m_lost = true;
     for (SurfaceId id : std::exchange(m_toFlush, {}))
         flush(id);
+    pushKeyRepeat();
     if (result.timeChanged)
         m_pending.push_back(eventAt(EventKind::TimeChanged));
     if (result.endSession || (m_lost && !m_lostReported)) {

@@ -1,21 +1,29 @@
 // The Wayland back end, class WaylandBackend: the state behind openWaylandBackend and the members
 // its parts define: WaylandBackend.cpp (connection, globals, outputs, surfaces, waiting),
-// SurfaceRoles.cpp (layer surfaces, popups and toplevels: what a shown surface is to the
-// compositor), PointerInput.cpp (wl_pointer to Events, the cursor). Pixels go through
-// ShmPresenter.h. Only files in this directory include it.
+// SurfaceRoles.cpp (layer surfaces and popups: what a shown surface is to the compositor),
+// Toplevels.cpp (framed windows: xdg_toplevel and its decoration), PointerInput.cpp (wl_pointer
+// to Events, the cursor), KeyboardInput.cpp (wl_keyboard through XkbKeyboard, the focus),
+// TextInput.cpp (an input method's text, text-input-v3). Pixels go through ShmPresenter.h; the
+// clipboard and drops through DataDevice.h, the primary selection through PrimarySelection.h.
+// Only files in this directory include it.
 #pragma once
 
 #include "platform/display/Backend.h"
 #include "platform/display/Wakeups.h"
+#include "platform/display/wayland/DataDevice.h"
+#include "platform/display/wayland/PrimarySelection.h"
 #include "platform/display/wayland/ShmPresenter.h"
+#include "platform/display/xkb/XkbKeyboard.h"
 
 #include <wayland-client.h>
 #include <wayland-cursor.h>
 
 #include <fractional-scale-v1-client-protocol.h>
 #include <relative-pointer-unstable-v1-client-protocol.h>
+#include <text-input-unstable-v3-client-protocol.h>
 #include <viewporter-client-protocol.h>
 #include <wlr-layer-shell-unstable-v1-client-protocol.h>
+#include <xdg-decoration-unstable-v1-client-protocol.h>
 #include <xdg-shell-client-protocol.h>
 
 #include <cstdint>
@@ -53,12 +61,18 @@ public:
     void setTitle(SurfaceId id, const std::string& utf8) override;
     void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) override;
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
+    // A compositor blends every surface by its buffer's alpha.
+    bool composites() override { return !m_lost; }
+    void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override;
     std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
-    void setClipboardText(const std::string& utf8) override { m_clipboard = utf8; }
-    std::optional<std::string> clipboardText() override { return m_clipboard; }
+    void setDropTarget(SurfaceId id, bool accepts) override;
+    void setClipboardText(const std::string& utf8) override;
+    std::optional<std::string> clipboardText() override;
+    void setPrimaryText(const std::string& utf8) override;
+    std::optional<std::string> primaryText() override;
 
 private:
     struct Output {
@@ -87,6 +101,7 @@ private:
         xdg_surface* xdgSurface = nullptr;
         xdg_popup* popup = nullptr;
         xdg_toplevel* toplevel = nullptr;
+        zxdg_toplevel_decoration_v1* decoration = nullptr; // a toplevel's, where offered
         wp_viewport* viewport = nullptr;
         wp_fractional_scale_v1* fractional = nullptr;
         SurfaceId parent = NoSurface;    // a popup's
@@ -123,21 +138,46 @@ private:
     void unmap(SurfaceId id, Surface& surface);
     void mapLayer(Surface& surface);
     bool mapPopup(SurfaceId id, Surface& surface);
-    void mapToplevel(Surface& surface);
     void placeLayer(Surface& surface);
     SurfaceId popupParentFor(SurfaceId id, const Surface& surface);
     void onRoleConfigured(SurfaceId id, Surface& surface);
     void onPopupPlaced(SurfaceId id, int x, int y, int width, int height);
     void onPopupDone(SurfaceId id);
     void onLayerClosed(SurfaceId id);
-    void onToplevelClose(SurfaceId id);
     void remapClosed();
     static const zwlr_layer_surface_v1_listener layerListener;
     static const xdg_surface_listener xdgSurfaceListener;
     static const xdg_popup_listener popupListener;
-    static const xdg_toplevel_listener toplevelListener;
     static const wl_surface_listener surfaceListener;
     static const wp_fractional_scale_v1_listener fractionalListener;
+
+    // Toplevels.cpp
+    void mapToplevel(Surface& surface);
+    void unmapToplevel(Surface& surface);
+    // A toplevel's size as the window system has it, the compositor told it is fixed.
+    void sizeToplevel(Surface& surface);
+    void onToplevelClose(SurfaceId id);
+    static const xdg_toplevel_listener toplevelListener;
+    static const zxdg_toplevel_decoration_v1_listener decorationListener;
+
+    // KeyboardInput.cpp
+    void bindKeyboard();
+    void releaseKeyboard();
+    void onKeyboardEnter(std::uint32_t serial, wl_surface* surface);
+    void onKeyboardLeave(wl_surface* surface);
+    void onKey(std::uint32_t serial, std::uint32_t time, std::uint32_t key, std::uint32_t state);
+    // The held key's repeat, if one is due by now.
+    void pushKeyRepeat();
+    void pushKey(Event event);
+    static const wl_keyboard_listener keyboardListener;
+
+    // TextInput.cpp
+    void bindTextInput();
+    void releaseTextInput();
+    static const zwp_text_input_v3_listener textInputListener;
+
+    // DataExchange.cpp
+    void startDataDevices();
 
     // PointerInput.cpp
     void bindPointer();
@@ -174,6 +214,10 @@ private:
     wp_viewporter* m_viewporter = nullptr;
     wp_fractional_scale_manager_v1* m_fractionalScale = nullptr;
     zwp_relative_pointer_manager_v1* m_relativePointers = nullptr;
+    zxdg_decoration_manager_v1* m_decorations = nullptr;
+    zwp_text_input_manager_v3* m_textInputs = nullptr;
+    wl_data_device_manager* m_dataDevices = nullptr;
+    zwp_primary_selection_device_manager_v1* m_primarySelections = nullptr;
     std::vector<Output> m_outputs;
 
     wl_pointer* m_pointer = nullptr;
@@ -199,6 +243,15 @@ private:
     wl_surface* m_cursorSurface = nullptr;
     int m_cursorScale = 0; // the scale the theme was loaded at
 
+    wl_keyboard* m_keyboard = nullptr;
+    xkb::XkbKeyboard m_keys;
+    SurfaceId m_keyboardSurface = NoSurface; // the surface the keyboard is on, if any
+    std::uint32_t m_keySerial = 0;           // the latest key event's
+
+    zwp_text_input_v3* m_textInput = nullptr;
+    SurfaceId m_textInputSurface = NoSurface; // where the input method's text goes
+    std::string m_committed;                  // an input method's text, until its done
+
     Wakeups m_wakeups;
     std::map<SurfaceId, Surface> m_surfaces;
     std::vector<std::unique_ptr<PendingMove>> m_moves;
@@ -207,7 +260,15 @@ private:
     std::vector<SurfaceId> m_toFlush; // surfaces a buffer release or a configure lets draw
     bool m_lost = false;
     bool m_lostReported = false;
-    std::optional<std::string> m_clipboard;
+    // The selections and drops, once the seat is known; without a seat (or the compositor's
+    // managers) only our own texts are kept.
+    std::unique_ptr<DataDevice> m_data;
+    std::unique_ptr<PrimarySelection> m_primary;
+    std::optional<std::string> m_clipboard;   // without m_data
+    std::optional<std::string> m_primaryText; // without m_primary
+    // The latest input event's serial, which setting a selection takes: a button, a pointer or a
+    // drag entering a surface of ours, a key.
+    std::uint32_t m_inputSerial = 0;
     // HLVRY_WAYLAND_TRACE set: what the compositor took is told on stderr, a line each (a
     // surface mapped, an input region set), for compositors no screenshot can be taken of.
     bool m_trace = false;

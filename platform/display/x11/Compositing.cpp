@@ -7,6 +7,7 @@
 // Without a compositing manager no surface blends, and nothing here costs anything.
 #include "platform/display/x11/X11Backend.h"
 
+#include "platform/display/Premultiply.h"
 #include "platform/display/x11/ErrorHandler.h"
 
 #include <X11/Xutil.h>
@@ -210,21 +211,7 @@ PixelView X11Backend::premultiply(Surface& surface, const PixelView& pixels,
                         continue;
                     }
                 }
-                const std::uint32_t a = alpha[x];
-                const std::uint32_t p = in[x];
-                if (a == 255) {
-                    out[x] = 0xff000000u | p;
-                } else if (a == 0) {
-                    out[x] = 0;
-                } else {
-                    // Each channel times a / 255, rounded: t = c * a + 128, (t + t / 256) / 256.
-                    auto scale = [a](std::uint32_t c) {
-                        const std::uint32_t t = c * a + 128;
-                        return (t + (t >> 8)) >> 8;
-                    };
-                    out[x] = a << 24 | scale(p >> 16 & 0xff) << 16 | scale(p >> 8 & 0xff) << 8 |
-                             scale(p & 0xff);
-                }
+                out[x] = premultiplied(in[x], alpha[x]);
                 ++x;
             }
         }

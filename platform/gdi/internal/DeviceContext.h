@@ -52,6 +52,9 @@ public:
     UINT textAlign = TA_LEFT | TA_TOP;
     int polyFillMode = ALTERNATE;
     int stretchMode = BLACKONWHITE;
+    // Text renders with the font engine's grey levels, blended into the pixels, whatever the
+    // font's quality: set by the window system for a window whose edges are smoothed now.
+    bool smoothText = false;
     Path path;
 
 private:

@@ -1,9 +1,13 @@
-// gdi::RegionObject: a region with a handle. The set arithmetic lives in Region; combineRegions
-// is CombineRgn in every mode and case.
+// gdi::RegionObject: a region with a handle, and for one made by PathToRegion the outlines it was
+// filled from. The set arithmetic lives in Region; combineRegions is CombineRgn in every mode and
+// case.
 #pragma once
 
 #include "platform/gdi/internal/ObjectTable.h"
+#include "platform/gdi/internal/PathOutline.h"
 #include "platform/gdi/internal/Region.h"
+
+#include <memory>
 
 namespace gdi {
 
@@ -12,6 +16,13 @@ public:
     static constexpr ObjectKind Kind = ObjectKind::Region;
     RegionObject() : Object(Kind) {}
     Region region;
+    // What PathToRegion filled the region from; any later change of the region leaves it behind.
+    std::shared_ptr<const PathOutline> outline;
+
+    // The outlines, while the region is still exactly what they filled; else null.
+    const std::shared_ptr<const PathOutline>* filledOutline() const {
+        return outline && outline->filled == region ? &outline : nullptr;
+    }
 
     static RegionObject* from(HRGN handle) {
         return ObjectTable::instance().find<RegionObject>(handle);

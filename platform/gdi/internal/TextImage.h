@@ -7,6 +7,7 @@
 // Pixels a program writes through a DIB section's own pointer are not seen.
 #pragma once
 
+#include "platform/gdi/internal/Coverage.h"
 #include "platform/gdi/internal/Region.h"
 
 #include <cstdint>
@@ -17,13 +18,6 @@
 namespace gdi {
 
 class RealizedFont;
-
-// An 8-bit coverage mask, top row first: 0 untouched .. 255 wholly covered.
-struct Coverage {
-    int width = 0;
-    int height = 0;
-    std::vector<std::uint8_t> values; // width * height
-};
 
 class TextImage {
 public:

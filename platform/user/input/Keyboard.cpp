@@ -12,6 +12,7 @@ namespace user {
 namespace {
 
 // Bits of a key message's lParam besides the repeat count.
+constexpr LPARAM Extended = LPARAM{1} << 24; // a key of the right-hand block (right Alt)
 constexpr LPARAM ContextAlt = LPARAM{1} << 29;
 constexpr LPARAM PreviouslyDown = LPARAM{1} << 30;
 constexpr LPARAM Releasing = LPARAM{1} << 31;
@@ -37,8 +38,15 @@ void Keyboard::track(const display::Event& e) {
     }
 }
 
+bool Keyboard::held(const State& state, int key) {
+    auto down = [&state](int k) { return (state[static_cast<std::size_t>(k)] & Down) != 0; };
+    if (key == VK_CONTROL || key == VK_MENU)
+        return down(key) || down(VK_RMENU);
+    return inRange(key) && down(key);
+}
+
 bool Keyboard::isDown(int key) const {
-    return inRange(key) && (m_state[static_cast<std::size_t>(key)] & Down);
+    return held(m_state, key);
 }
 
 bool Keyboard::isToggled(int key) const {
@@ -46,7 +54,7 @@ bool Keyboard::isToggled(int key) const {
 }
 
 bool Keyboard::wasDown(int key) const {
-    return inRange(key) && (m_messageState[static_cast<std::size_t>(key)] & Down);
+    return held(m_messageState, key);
 }
 
 bool Keyboard::wasToggled(int key) const {
@@ -66,10 +74,12 @@ void Keyboard::clear() {
 
 void routeKey(const display::Event& e) {
     Desktop& desktop = Desktop::instance();
+    Keyboard& keyboard = desktop.keyboard();
+    const bool press = e.kind == display::EventKind::KeyPress;
     // A key held before, or one the display repeats (VK_PACKET, which is never held, too).
-    const bool wasDown =
-        desktop.keyboard().isDown(e.key) || (e.repeat && e.kind == display::EventKind::KeyPress);
-    desktop.keyboard().track(e);
+    const bool wasDown = keyboard.isDown(e.key) || (e.repeat && press);
+    const bool controlWasDown = keyboard.isDown(VK_CONTROL);
+    keyboard.track(e);
     if (desktop.openMenu().isOpen()) {
         desktop.openMenu().onKey(e);
         return;
@@ -79,24 +89,33 @@ void routeKey(const display::Event& e) {
         target = desktop.activation().active();
     if (!desktop.window(target) || !inRange(e.key))
         return;
-    const bool press = e.kind == display::EventKind::KeyPress;
-    // Alt makes a system key, unless Control is held too (AltGr arrives as Control+Alt); F10
-    // and Alt itself are system keys always.
-    const bool alt = desktop.keyboard().isDown(VK_MENU) || (press && e.key == VK_MENU);
+    auto post = [&](UINT message, int key, LPARAM lParam) {
+        if (!press)
+            lParam |= PreviouslyDown | Releasing;
+        desktop.queue().postInput(
+            {target, message, static_cast<WPARAM>(key), lParam, GetTickCount(), POINT{e.x, e.y}},
+            press ? e.text : std::string());
+    };
+    if (e.key == VK_RMENU) {
+        // AltGr is Control with the right Alt: Control goes down before it and up after it
+        // (unless a Control key of its own is held), and neither is a system key, so that the
+        // keys typed meanwhile come as WM_KEYDOWN and WM_CHAR.
+        if (press && !controlWasDown)
+            post(WM_KEYDOWN, VK_CONTROL, 1);
+        post(press ? WM_KEYDOWN : WM_KEYUP, VK_MENU,
+             1 | Extended | (press ? ContextAlt : 0) | (wasDown ? PreviouslyDown : 0));
+        if (!press && !keyboard.isDown(VK_CONTROL))
+            post(WM_KEYUP, VK_CONTROL, 1);
+        return;
+    }
+    // Alt makes a system key, unless Control is held too (AltGr is Control+Alt); F10 and Alt
+    // itself are system keys always.
+    const bool alt = keyboard.isDown(VK_MENU) || (press && e.key == VK_MENU);
     const bool system =
-        (alt && !desktop.keyboard().isDown(VK_CONTROL)) || e.key == VK_F10 || e.key == VK_MENU;
+        (alt && !keyboard.isDown(VK_CONTROL)) || e.key == VK_F10 || e.key == VK_MENU;
     const UINT message =
         press ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
-    LPARAM lParam = 1;
-    if (alt)
-        lParam |= ContextAlt;
-    if (!press || wasDown)
-        lParam |= PreviouslyDown;
-    if (!press)
-        lParam |= Releasing;
-    desktop.queue().postInput(
-        {target, message, static_cast<WPARAM>(e.key), lParam, GetTickCount(), POINT{e.x, e.y}},
-        press ? e.text : std::string());
+    post(message, e.key, 1 | (alt ? ContextAlt : 0) | (wasDown ? PreviouslyDown : 0));
 }
 
 } // namespace user

@@ -1,6 +1,7 @@
 // Key events into key messages. routeKey hands a key press or release of the display to the
 // window with the keyboard focus (or, with no focus, the active window) as WM_KEYDOWN/WM_KEYUP,
-// WM_SYSKEYDOWN/WM_SYSKEYUP while Alt is held; the text the key typed rides along in the queue
+// WM_SYSKEYDOWN/WM_SYSKEYUP while Alt is held without Control (AltGr is Control and Alt, so the
+// keys typed with it are no system keys); the text the key typed rides along in the queue
 // for TranslateMessage, which turns it into WM_CHAR (MessageQueue.cpp). While a popup menu is
 // open every key goes to it instead. user::Keyboard is the record of which keys are held: now, as
 // the display's events say (GetAsyncKeyState), and as of the input message the program took off
@@ -25,7 +26,8 @@ public:
     using State = std::array<std::uint8_t, 256>;
 
     // Keep up with a key event: the key is held after a press, up after a release; a press of
-    // Caps Lock, Num Lock or Scroll Lock flips its toggle. VK_PACKET is never held.
+    // Caps Lock, Num Lock or Scroll Lock flips its toggle. VK_PACKET is never held. AltGr
+    // (VK_RMENU) holds Control and Alt as well while it is down, as the asking members answer.
     void track(const display::Event& e);
     bool isDown(int key) const;
     bool isToggled(int key) const;
@@ -42,6 +44,8 @@ public:
     void clear();
 
 private:
+    static bool held(const State& state, int key);
+
     static constexpr std::uint8_t Down = 0x80;
     static constexpr std::uint8_t Toggled = 0x01;
     State m_state{};
