@@ -144,8 +144,8 @@ void CClockWnd::KeepSecondsWhole(CDC* pDC, int nPercent) {
     // The face outside this paint's area still shows the seconds where the last paint put
     // them. If they moved and this paint did not reach all of their old and new places (a part
     // of the window uncovered, or a second turned between the tick and its paint), those are
-    // invalidated: the next paint, at once, moves them everywhere.
-    // Both are compared where they can be painted, within the client area.
+    // invalidated: the next paint, at once, moves them everywhere. The places count within
+    // the client area, where they can be painted.
     const CRect rcPaint = static_cast<CPaintDC*>(pDC)->m_ps.rcPaint;
     CRect rcClient;
     GetClientRect(&rcClient);

@@ -89,9 +89,9 @@ private:
     // when there is no bitmap.
     BOOL TextFitsBitmap(const CString& strText);
 
-    // What a tick changes on the face, painted by ClockFace.cpp: the parts the seconds move,
-    // where the face shows them and where they go, or the clock text in picture-shape mode.
-    // The tick invalidates only those, so that it costs what it changes.
+    // A tick's invalidation (ClockFace.cpp): what the seconds move on the face, where the
+    // window shows it and where it goes now, and nothing else, so that a tick costs what it
+    // changes. A new minute in picture-shape mode invalidates the text's places (OnTimer).
     void InvalidateSeconds();
     // The part of the face that the seconds place when painted at nPercent: the band's columns
     // in colour mode, the whole face in picture-scroll mode, nothing with equal colours or in
