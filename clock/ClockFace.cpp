@@ -2,7 +2,9 @@
 // soft band in the seconds colour whose centre follows the seconds; picture-scroll mode shows the
 // picture twice side by side with the seam moving with the seconds; picture-shape mode shows
 // the picture whole with the clock text over it. The window region limits what is seen, so
-// every mode paints plain rectangles.
+// every mode paints plain rectangles. A tick invalidates only what the seconds move
+// (InvalidateSeconds), and the window system clips each paint to that: the face is painted
+// whole and drawn where it changes.
 #include "clock/ClockWnd.h"
 
 namespace {
@@ -39,11 +41,23 @@ int MinutePercent() {
     return (nSec * kPercent) / kSecondsPerMinute;
 }
 
+constexpr int kBandHalfWidth = kBand[0].nHalfWidth;
+
+BOOL Holds(const CRect& rcOuter, const CRect& rcInner) {
+    return rcInner.IsRectEmpty() ||
+           (rcOuter.left <= rcInner.left && rcOuter.top <= rcInner.top &&
+            rcOuter.right >= rcInner.right && rcOuter.bottom >= rcInner.bottom);
+}
+
 } // namespace
 
 void CClockWnd::OnDraw(CDC* pDC) {
     const int nPercent = MinutePercent();
+    PaintFace(pDC, nPercent);
+    KeepSecondsWhole(pDC, nPercent);
+}
 
+void CClockWnd::PaintFace(CDC* pDC, int nPercent) {
     if (!m_bmpPicture.GetSafeHandle()) {
         pDC->FillSolidRect(0, 0, m_nWidth, m_nHeight, m_crText);
         if (m_crSec == m_crText)
@@ -83,4 +97,64 @@ void CClockWnd::OnDraw(CDC* pDC) {
 
     dcMem.SelectObject(pOldBitmap);
     dcMem.DeleteDC();
+}
+
+CRect CClockWnd::SecondsArea(int nPercent) const {
+    const CRect rcFace(0, 0, m_nWidth, m_nHeight);
+    if (nPercent < 0)
+        return rcFace;
+    if (m_crSec == m_crText || (m_bmpPicture.GetSafeHandle() && m_bShapePicture))
+        return CRect(0, 0, 0, 0);
+    if (m_bmpPicture.GetSafeHandle())
+        return rcFace; // the scrolled picture moves everywhere
+    const int nCentre = (nPercent * m_nWidth) / kPercent;
+    return CRect(nCentre - kBandHalfWidth, 0, nCentre + kBandHalfWidth, m_nHeight);
+}
+
+void CClockWnd::InvalidateSeconds() {
+    const int nPercent = MinutePercent();
+    if (nPercent == m_nPercentShown)
+        return;
+    InvalidateRect(SecondsArea(m_nPercentShown), FALSE);
+    InvalidateRect(SecondsArea(nPercent), FALSE);
+}
+
+CRect CClockWnd::ShapeTextArea(const CString& strText) {
+    BITMAP bm;
+    if (!m_bmpPicture.GetBitmap(&bm))
+        return CRect(0, 0, 0, 0);
+    CClientDC dc(this);
+    CFont* pOldFont = dc.SelectObject(&m_font);
+    const CSize sizeZero = dc.GetTextExtent("00:00", 5);
+    const CSize sizeText = dc.GetTextExtent(strText);
+    dc.SelectObject(pOldFont);
+    const int nLeft = (bm.bmWidth - sizeZero.cx) / 2;
+    const int nTop = (bm.bmHeight - sizeZero.cy) / 2;
+    // An italic's slant, or a glyph of another face reaching past the cell, stays within a
+    // cell's height to the sides and half of it above and below.
+    const int nMargin = sizeZero.cy;
+    return CRect(nLeft - nMargin, nTop - nMargin / 2, nLeft + sizeText.cx + nMargin,
+                 nTop + sizeText.cy + nMargin / 2);
+}
+
+void CClockWnd::KeepSecondsWhole(CDC* pDC, int nPercent) {
+    // Only a paint of the window changes what the window shows.
+    if (!pDC->IsKindOf(RUNTIME_CLASS(CPaintDC)))
+        return;
+    // The face outside this paint's area still shows the seconds where the last paint put
+    // them. If they moved and this paint did not reach all of their old and new places (a part
+    // of the window uncovered, or a second turned between the tick and its paint), those are
+    // invalidated: the next paint, at once, moves them everywhere. The places count within
+    // the client area, where they can be painted.
+    const CRect rcPaint = static_cast<CPaintDC*>(pDC)->m_ps.rcPaint;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CRect rcOld, rcNew;
+    rcOld.IntersectRect(SecondsArea(m_nPercentShown), rcClient);
+    rcNew.IntersectRect(SecondsArea(nPercent), rcClient);
+    if (nPercent != m_nPercentShown && !(Holds(rcPaint, rcOld) && Holds(rcPaint, rcNew))) {
+        InvalidateRect(rcOld, FALSE);
+        InvalidateRect(rcNew, FALSE);
+    }
+    m_nPercentShown = nPercent;
 }

@@ -81,6 +81,8 @@ CString CClockWnd::BuildClockText() {
     GetLocalTime(&st);
     CString strTime;
     strTime.Format("%02d:%02d", st.wHour, st.wMinute);
+    if (!m_bShowDate)
+        return strTime; // the date would show nowhere: it is not formatted
 
     char szDate[kDateBufferSize] = "";
     const crt::time_t tNow = crt::time(nullptr);
@@ -88,9 +90,7 @@ CString CClockWnd::BuildClockText() {
     if (!pTime || crt::strftime(szDate, sizeof szDate, m_strDateFormat, pTime) == 0)
         szDate[0] = '\0';
 
-    if (m_bShowDate)
-        return CString(szDate) + " " + strTime;
-    return strTime;
+    return CString(szDate) + " " + strTime;
 }
 
 BOOL CClockWnd::ResizeToText() {
@@ -160,6 +160,7 @@ BOOL CClockWnd::TextFitsBitmap(const CString& strText) {
 void CClockWnd::OnTimer(UINT_PTR nIDEvent) {
     const CString strNew = BuildClockText();
     if (strNew != m_strText || m_bForceRender) {
+        const CString strShown = m_strText;
         m_strText = strNew;
 
         // A text grown wider than the bitmap (a longer date, a wider digit) would be cut at
@@ -184,16 +185,25 @@ void CClockWnd::OnTimer(UINT_PTR nIDEvent) {
         dcMem.SelectObject(pOldFont);
         dcMem.SelectObject(pOldBitmap);
 
-        if (m_bShapePicture && m_bmpPicture.GetSafeHandle())
-            MakeRegionFromBitmap(&m_bmpPicture, -1);
-        else
+        if (m_bShapePicture && m_bmpPicture.GetSafeHandle()) {
+            // The shape is the picture's, which changes only before the first render and with
+            // a forced one (the options dialog's): a new minute moves the text alone, and only
+            // where it is repaints.
+            if (m_bForceRender || strShown.IsEmpty()) {
+                MakeRegionFromBitmap(&m_bmpPicture, -1);
+            } else {
+                InvalidateRect(ShapeTextArea(strShown), FALSE);
+                InvalidateRect(ShapeTextArea(m_strText), FALSE);
+            }
+        } else {
             MakeRegionFromBitmap(&m_bmpText, -1);
+        }
 
         m_bForceRender = FALSE;
         dcMem.DeleteDC();
     }
 
-    InvalidateRect(nullptr, FALSE);
+    InvalidateSeconds();
     m_nTicks++;
     CRgnWnd::OnTimer(nIDEvent);
 }

@@ -88,4 +88,23 @@ private:
     // it lies inside the bitmap, or the bitmap is of the largest size where it does not. FALSE
     // when there is no bitmap.
     BOOL TextFitsBitmap(const CString& strText);
+
+    // A tick's invalidation (ClockFace.cpp): what the seconds move on the face, where the
+    // window shows it and where it goes now, and nothing else, so that a tick costs what it
+    // changes. A new minute in picture-shape mode invalidates the text's places (OnTimer).
+    void InvalidateSeconds();
+    // The part of the face that the seconds place when painted at nPercent: the band's columns
+    // in colour mode, the whole face in picture-scroll mode, nothing with equal colours or in
+    // picture-shape mode, the whole face when nPercent is unknown (-1).
+    CRect SecondsArea(int nPercent) const;
+    // Where picture-shape mode draws strText, with room for glyphs that reach past their cell.
+    CRect ShapeTextArea(const CString& strText);
+    // The face as it is at nPercent, within the DC's clip (OnDraw reads the seconds).
+    void PaintFace(CDC* pDC, int nPercent);
+    // After a paint at nPercent: when the seconds moved but this paint could not move all of
+    // them, what it left is invalidated for the next paint.
+    void KeepSecondsWhole(CDC* pDC, int nPercent);
+
+    // The percentage of the minute the window shows, as its last paint drew it; -1 unknown.
+    int m_nPercentShown = -1;
 };

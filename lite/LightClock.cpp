@@ -1,7 +1,7 @@
 // The light clock. Start-up (InitLightClock) makes the window, the font and a memory DC for
 // recording the text path, then sends the first tick so that the window is already shaped
 // like the time before it is shown. Each tick re-cuts the window only when HH:MM changed and
-// always repaints, so the marker moves with every tick.
+// always repaints where the marker was and where it goes, so the marker moves with every tick.
 #include "lite/LightClock.h"
 
 namespace {
@@ -25,7 +25,15 @@ SYSTEMTIME g_stLast;
 char g_szText[6];
 char g_szNewText[6];
 
+// Where the marker stands at second nSecond: truncating at each step, 0, 1, 4, 7, 8, 11, ... up
+// to 137 at 59 seconds, 8 pixels in.
+RECT MarkerRect(int nSecond) {
+    const int b = ((nSecond * 100) / 60) * 140 / 100;
+    return {b + 8, 0, b + 8 + MarkerWidth, ClockHeight};
+}
+
 void OnTick(HWND hWnd) {
+    const RECT rcMarkerShown = MarkerRect(g_stLast.wSecond);
     GetLocalTime(&g_stLast);
     wsprintfA(g_szNewText, "%02d:%02d", g_stLast.wHour, g_stLast.wMinute);
     if (lstrcmpA(g_szNewText, g_szText) != 0) {
@@ -39,7 +47,11 @@ void OnTick(HWND hWnd) {
         SelectObject(g_hMemDC, hOldFont);
         SelectObject(g_hMemDC, hOldBitmap);
     }
-    InvalidateRect(hWnd, nullptr, FALSE);
+    // Only the marker moves: its old place and its new one are painted again (a new region
+    // has the whole window painted already).
+    const RECT rcMarker = MarkerRect(g_stLast.wSecond);
+    InvalidateRect(hWnd, &rcMarkerShown, FALSE);
+    InvalidateRect(hWnd, &rcMarker, FALSE);
 }
 
 void OnPaint(HWND hWnd) {
@@ -51,9 +63,7 @@ void OnPaint(HWND hWnd) {
     FillRect(hDC, &rcFace, hTextBrush);
     DeleteObject(hTextBrush);
 
-    // Truncating at each step: 0, 1, 4, 7, 8, 11, ... up to 137 at 59 seconds.
-    const int b = ((g_stLast.wSecond * 100) / 60) * 140 / 100;
-    RECT rcMarker = {b + 8, 0, b + 8 + MarkerWidth, ClockHeight};
+    const RECT rcMarker = MarkerRect(g_stLast.wSecond);
     HBRUSH hMarkerBrush = CreateSolidBrush(MarkerColour);
     FillRect(hDC, &rcMarker, hMarkerBrush);
     DeleteObject(hMarkerBrush);

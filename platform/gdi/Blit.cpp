@@ -96,6 +96,62 @@ void convertedCopy(Bitmap& dst, const Bitmap& src, const RegionBox& r, int dx, i
     }
 }
 
+// 32 bits in the device layout, 0x00RRGGBB, as window surfaces are.
+bool deviceLayout32(const Bitmap& b) {
+    const gdi::PixelFormat& f = b.format;
+    return f.bitCount == 32 &&
+           (!f.redMask || (f.redMask == gdi::RedMask32 && f.greenMask == gdi::GreenMask32 &&
+                           f.blueMask == gdi::BlueMask32));
+}
+
+// Where a scaled blit reads for each destination pixel: the source column or row of a
+// destination one, counted from the destination box's start (-1 where the source has none).
+struct ScaledAxis {
+    int start, length, sourceStart, sourceLength, sourceLimit;
+    bool flip;
+    int at(int destination) const {
+        int f = ((destination - start) * sourceLength) / length;
+        if (flip)
+            f = sourceLength - 1 - f;
+        const int s = sourceStart + f;
+        return s < 0 || s >= sourceLimit ? -1 : s;
+    }
+};
+
+// A scaled SRCCOPY from a colour source into the device layout: each source row read is
+// converted to device pixels once, and the destination's columns pick from it.
+void scaledCopy(Bitmap& dst, const Bitmap& src, const RegionBox& r, const ScaledAxis& across,
+                const ScaledAxis& down, std::vector<std::uint32_t>& row,
+                std::vector<int>& columns) {
+    columns.resize(static_cast<std::size_t>(r.x2 - r.x1));
+    int first = src.width, last = -1;
+    for (int px = r.x1; px < r.x2; ++px) {
+        const int sx = across.at(px);
+        columns[static_cast<std::size_t>(px - r.x1)] = sx;
+        if (sx >= 0) {
+            first = std::min(first, sx);
+            last = std::max(last, sx);
+        }
+    }
+    if (last < first)
+        return;
+    row.resize(static_cast<std::size_t>(last - first + 1));
+    int converted = -1;
+    for (int py = r.y1; py < r.y2; ++py) {
+        const int sy = down.at(py);
+        if (sy < 0)
+            continue;
+        if (sy != converted) {
+            gdi::convertRowTo32(src.format, src.row(sy), first, last - first + 1, row.data());
+            converted = sy;
+        }
+        auto* out = reinterpret_cast<std::uint32_t*>(dst.row(py)) + r.x1;
+        for (std::size_t i = 0; i < columns.size(); ++i)
+            if (columns[i] >= 0)
+                out[i] = row[static_cast<std::size_t>(columns[i] - first)] & gdi::kColourMask;
+    }
+}
+
 bool blit(HDC destination, int x, int y, int width, int height, HDC source, int sx, int sy, int sw,
           int sh, DWORD rop) {
     DeviceContext* dst = DeviceContext::from(destination);
@@ -142,6 +198,9 @@ bool blit(HDC destination, int x, int y, int width, int height, HDC source, int 
             clip, RegionBox{x1 - sx1, y1 - sy1, x1 - sx1 + in.width, y1 - sy1 + in.height}, clip);
     }
     std::vector<std::uint32_t> row;
+    std::vector<int> columns;
+    const ScaledAxis across{x1, dw, sx1, sw, in.width, flipX};
+    const ScaledAxis down{y1, dh, sy1, sh, in.height, flipY};
     for (const RegionBox& r : clip.boxes()) {
         dst->noteDrawn(r);
         if (oneToOne && rop == SRCCOPY && fastCopy(out, in, r, sx1 - x1, sy1 - y1))
@@ -150,19 +209,17 @@ bool blit(HDC destination, int x, int y, int width, int height, HDC source, int 
             convertedCopy(out, in, r, sx1 - x1, sy1 - y1, rop, *dst, row);
             continue;
         }
+        if (rop == SRCCOPY && !monochromeDevice(in) && deviceLayout32(out)) {
+            scaledCopy(out, in, r, across, down, row, columns);
+            continue;
+        }
         for (int py = r.y1; py < r.y2; ++py) {
-            int fy = ((py - y1) * sh) / dh;
-            if (flipY)
-                fy = sh - 1 - fy;
-            const int srcY = sy1 + fy;
-            if (srcY < 0 || srcY >= in.height)
+            const int srcY = down.at(py);
+            if (srcY < 0)
                 continue;
             for (int px = r.x1; px < r.x2; ++px) {
-                int fx = ((px - x1) * sw) / dw;
-                if (flipX)
-                    fx = sw - 1 - fx;
-                const int srcX = sx1 + fx;
-                if (srcX < 0 || srcX >= in.width)
+                const int srcX = across.at(px);
+                if (srcX < 0)
                     continue;
                 const COLORREF s = sourceColour(in, srcX, srcY, *dst);
                 const COLORREF d =

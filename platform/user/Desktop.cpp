@@ -1,6 +1,7 @@
 #include "platform/user/internal/Desktop.h"
 
 #include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/FontMatcher.h"
 #include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Painting.h"
@@ -8,6 +9,8 @@
 #include "platform/user/input/internal/InputRouter.h"
 #include "platform/user/internal/SmoothEdge.h"
 #include "platform/user/internal/SurfaceIcon.h"
+
+#include <malloc.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -27,6 +30,7 @@ Desktop::Desktop() {
 void Desktop::attach(std::unique_ptr<display::Backend> backend) {
     detach();
     m_backend = std::move(backend);
+    m_startUpOver = false;
     m_monitors.forget();
 }
 
@@ -48,6 +52,7 @@ void Desktop::detach() {
     m_drops.clear();
     m_clipboard.clear();
     m_backend.reset();
+    m_startUpOver = false;
 }
 
 WindowObject* Desktop::window(HWND handle) const {
@@ -102,6 +107,29 @@ void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> d
         return;
     for (const display::Event& e : m_backend->wait(deadline))
         handleEvent(e);
+}
+
+void Desktop::waitForWork() {
+    const auto deadline = m_timerTable.nextDeadline();
+    kernel::Clock& clock = kernel::Clock::instance();
+    if (clock.isManual()) {
+        if (!deadline) {
+            std::fputs("the clock is manual and nothing can arrive: no timer is set\n", stderr);
+            std::abort();
+        }
+        clock.advanceTo(*deadline);
+        return;
+    }
+    if (!m_startUpOver) {
+        m_startUpOver = true;
+        endStartUp();
+    }
+    pumpDisplay(deadline);
+}
+
+void Desktop::endStartUp() {
+    gdi::FontMatcher::instance().release();
+    malloc_trim(0);
 }
 
 void Desktop::handleEvent(const display::Event& e) {
@@ -243,22 +271,32 @@ void Desktop::reveal(WindowObject& top) {
 }
 
 void Desktop::present(WindowObject& top, const gdi::RegionBox& box) {
+    const display::Box dirty{box.x1, box.y1, box.x2, box.y2};
+    present(top, std::span<const display::Box>(&dirty, 1));
+}
+
+void Desktop::present(WindowObject& top, std::span<const display::Box> boxes) {
     if (!m_backend || !top.backing || top.surface == display::NoSurface)
         return;
     if (top.smooth)
         syncSmoothEdge(top);
     gdi::Bitmap& b = *top.backing;
-    const display::Box dirty{std::max(0, box.x1), std::max(0, box.y1), std::min(b.width, box.x2),
-                             std::min(b.height, box.y2)};
-    if (dirty.empty())
-        return;
     display::PixelView pixels{b.pixels32(), b.width, b.height, b.width};
     if (const SmoothEdge* edge = blendedEdge(top); edge && edge->width == b.width) {
         pixels.alpha = edge->alpha.data();
         pixels.alphaStride = edge->width;
         pixels.height = std::min(pixels.height, edge->height);
     }
-    m_backend->present(top.surface, pixels, std::span<const display::Box>(&dirty, 1));
+    std::vector<display::Box> dirty;
+    dirty.reserve(boxes.size());
+    for (const display::Box& box : boxes) {
+        const display::Box d{std::max(0, box.left), std::max(0, box.top),
+                             std::min(b.width, box.right), std::min(b.height, box.bottom)};
+        if (!d.empty())
+            dirty.push_back(d);
+    }
+    if (!dirty.empty())
+        m_backend->present(top.surface, pixels, dirty);
 }
 
 } // namespace user

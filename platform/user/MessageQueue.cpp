@@ -2,19 +2,15 @@
 // request, and the Windows-style calls over it. Start at MessageQueue::next for the order.
 #include "platform/user/internal/MessageQueue.h"
 
-#include <malloc.h>
+#include <cstdint>
 #include <utility>
 
-#include "platform/gdi/internal/FontMatcher.h"
 #include "platform/kernel/LocalTime.h"
-#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
 
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 
 namespace user {
 
@@ -109,7 +105,7 @@ bool MessageQueue::next(Entry& entry, const MessageFilter& filter, bool remove) 
         WindowObject* w = desktop.window(h);
         if (!w || !w->visible)
             return false;
-        if (!w->update.empty() || w->eraseNeeded) {
+        if (w->paint.pending()) {
             MSG m{h, WM_PAINT, 0, 0, 0, cursor};
             if (filter.matches(m)) {
                 out = m;
@@ -155,30 +151,10 @@ BOOL PeekMessageA(LPMSG msg, HWND window, UINT first, UINT last, UINT remove) {
 }
 
 BOOL GetMessageA(LPMSG msg, HWND window, UINT first, UINT last) {
-    Desktop& desktop = Desktop::instance();
-    kernel::Clock& clock = kernel::Clock::instance();
     for (;;) {
         if (PeekMessageA(msg, window, first, last, PM_REMOVE))
             return msg->message == WM_QUIT ? FALSE : TRUE;
-        const auto deadline = desktop.timers().nextDeadline();
-        if (clock.isManual()) {
-            // Simulated time: nothing happens between deadlines, so jump to the next one.
-            if (!deadline) {
-                std::fputs("GetMessageA: the clock is manual and nothing can arrive\n", stderr);
-                std::abort();
-            }
-            clock.advanceTo(*deadline);
-            continue;
-        }
-        // The first time the program waits, its start-up is over: the font configuration it
-        // chose its fonts with is let go (a later choice loads it again), and what it allocated
-        // and freed on the way goes back to the system.
-        static bool trimmed = false;
-        if (!std::exchange(trimmed, true)) {
-            gdi::FontMatcher::instance().release();
-            malloc_trim(0);
-        }
-        desktop.pumpDisplay(deadline);
+        Desktop::instance().waitForWork();
     }
 }
 
@@ -212,13 +188,13 @@ LRESULT DispatchMessageA(const MSG* msg) {
     }
     if (!msg->hwnd)
         return 0;
-    const LRESULT result = SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
-    // A window that does not paint still has to be validated, or WM_PAINT would never stop.
-    if (msg->message == WM_PAINT)
-        if (user::WindowObject* w = Desktop::instance().window(msg->hwnd)) {
-            w->update.clear();
-            w->eraseNeeded = false;
-        }
+    if (msg->message != WM_PAINT)
+        return SendMessageA(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    user::WindowObject* w = Desktop::instance().window(msg->hwnd);
+    const std::uint64_t begun = w ? w->paint.paintsBegun() : 0;
+    const LRESULT result = SendMessageA(msg->hwnd, WM_PAINT, msg->wParam, msg->lParam);
+    if ((w = Desktop::instance().window(msg->hwnd)))
+        w->paint.afterPaintMessage(begun);
     return result;
 }
 

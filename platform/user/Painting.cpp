@@ -1,3 +1,5 @@
+// Invalidation and painting over each window's user::PaintState (its methods are here), the
+// device contexts of windows, and window regions. Start at BeginPaint and EndPaint.
 #include "platform/user/Painting.h"
 
 #include "platform/gdi/RegionObject.h"
@@ -7,6 +9,7 @@
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/SmoothEdge.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -52,13 +55,37 @@ Region visibleInSurface(WindowObject& w) {
     return visible;
 }
 
-void presentDrawn(HWND window, HDC dc) {
+// A paint's area of more boxes than this is presented as the one box of what was drawn: each
+// box is a transfer of its own, and a few large ones cost less than many small ones.
+constexpr std::size_t MostPresentedBoxes = 8;
+
+// Shows what a DC drew (device coordinates, the surface's): for a paint, within each box of its
+// area (`paintArea`, client coordinates), since the paint could draw nowhere else; otherwise the
+// box around all that was drawn.
+void presentDrawn(HWND window, HDC dc, const Region* paintArea) {
     gdi::DeviceContext* context = gdi::DeviceContext::from(dc);
     WindowObject* w = find(window);
     if (!context || !w)
         return;
-    if (auto drawn = context->takeDrawn())
-        Desktop::instance().present(*Desktop::instance().topLevelOf(w), *drawn);
+    const auto drawn = context->takeDrawn();
+    if (!drawn)
+        return;
+    Desktop& desktop = Desktop::instance();
+    WindowObject& top = *desktop.topLevelOf(w);
+    if (!paintArea || paintArea->size() > MostPresentedBoxes) {
+        desktop.present(top, *drawn);
+        return;
+    }
+    const POINT o = user::clientOriginInSurface(*w);
+    display::Box dirty[MostPresentedBoxes];
+    std::size_t count = 0;
+    for (const RegionBox& b : paintArea->boxes()) {
+        const display::Box box{std::max(b.x1 + o.x, drawn->x1), std::max(b.y1 + o.y, drawn->y1),
+                               std::min(b.x2 + o.x, drawn->x2), std::min(b.y2 + o.y, drawn->y2)};
+        if (!box.empty())
+            dirty[count++] = box;
+    }
+    desktop.present(top, std::span<const display::Box>(dirty, count));
 }
 
 HDC windowDC(WindowObject& w, const Region* limit) {
@@ -125,6 +152,52 @@ void shapeSurface(WindowObject& w) {
 
 } // namespace
 
+namespace user {
+
+void PaintState::invalidate(const Region& area, bool erase) {
+    Region::unite(m_update, area, m_update);
+    if (erase && !area.empty())
+        m_erase = true;
+}
+
+void PaintState::invalidateAll(const RECT& client) {
+    m_update = Region({0, 0, client.right, client.bottom});
+    m_erase = true;
+}
+
+void PaintState::validate() {
+    m_update.clear();
+    m_erase = false;
+}
+
+void PaintState::validate(const RegionBox& box) {
+    Region::subtract(m_update, Region(box), m_update);
+    if (m_update.empty())
+        m_erase = false;
+}
+
+PaintState::Taken PaintState::begin() {
+    Taken taken{std::move(m_update), m_erase};
+    m_update.clear();
+    m_erase = false;
+    m_painting = taken.area;
+    ++m_paintsBegun;
+    return taken;
+}
+
+Region PaintState::end() {
+    Region painted = std::move(m_painting);
+    m_painting.clear();
+    return painted;
+}
+
+void PaintState::afterPaintMessage(std::uint64_t begunBefore) {
+    if (m_paintsBegun == begunBefore)
+        validate();
+}
+
+} // namespace user
+
 BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     if (!window) {
         for (HWND h : Desktop::instance().topLevels())
@@ -137,9 +210,7 @@ BOOL InvalidateRect(HWND window, const RECT* rect, BOOL erase) {
     Region area = clientBox(window);
     if (rect)
         Region::intersect(area, Region({rect->left, rect->top, rect->right, rect->bottom}), area);
-    Region::unite(w->update, area, w->update);
-    if (erase && !area.empty())
-        w->eraseNeeded = true;
+    w->paint.invalidate(area, erase != FALSE);
     return TRUE;
 }
 
@@ -152,9 +223,7 @@ BOOL InvalidateRgn(HWND window, HRGN region, BOOL erase) {
         return FALSE;
     Region area = clientBox(window);
     Region::intersect(area, object->region, area);
-    Region::unite(w->update, area, w->update);
-    if (erase && !area.empty())
-        w->eraseNeeded = true;
+    w->paint.invalidate(area, erase != FALSE);
     return TRUE;
 }
 
@@ -162,15 +231,10 @@ BOOL ValidateRect(HWND window, const RECT* rect) {
     WindowObject* w = find(window);
     if (!w)
         return FALSE;
-    if (!rect) {
-        w->update.clear();
-        w->eraseNeeded = false;
-    } else {
-        Region::subtract(w->update, Region({rect->left, rect->top, rect->right, rect->bottom}),
-                         w->update);
-        if (w->update.empty())
-            w->eraseNeeded = false;
-    }
+    if (rect)
+        w->paint.validate({rect->left, rect->top, rect->right, rect->bottom});
+    else
+        w->paint.validate();
     return TRUE;
 }
 
@@ -178,17 +242,17 @@ BOOL GetUpdateRect(HWND window, LPRECT rect, BOOL) {
     WindowObject* w = find(window);
     if (!w)
         return FALSE;
-    const RegionBox e = w->update.extents();
+    const RegionBox e = w->paint.update().extents();
     if (rect)
         *rect = {e.x1, e.y1, e.x2, e.y2};
-    return w->update.empty() ? FALSE : TRUE;
+    return w->paint.update().empty() ? FALSE : TRUE;
 }
 
 BOOL UpdateWindow(HWND window) {
     WindowObject* w = find(window);
     if (!w)
         return FALSE;
-    if (w->visible && (!w->update.empty() || w->eraseNeeded))
+    if (w->visible && w->paint.pending())
         SendMessageA(window, WM_PAINT, 0, 0);
     if ((w = find(window)))
         for (HWND c : std::vector<HWND>(w->children))
@@ -200,19 +264,16 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     WindowObject* w = find(window);
     if (!w || !paint)
         return nullptr;
-    Region update = std::move(w->update);
-    w->update.clear();
-    const bool erase = w->eraseNeeded;
-    w->eraseNeeded = false;
-    HDC dc = windowDC(*w, &update);
+    const user::PaintState::Taken taken = w->paint.begin();
+    HDC dc = windowDC(*w, &taken.area);
     if (!dc)
         return nullptr;
     *paint = {};
     paint->hdc = dc;
-    const RegionBox e = update.extents();
+    const RegionBox e = taken.area.extents();
     paint->rcPaint = {e.x1, e.y1, e.x2, e.y2};
     paint->fErase = TRUE;
-    if (erase)
+    if (taken.erase)
         paint->fErase =
             SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
     return dc;
@@ -221,9 +282,15 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
 BOOL EndPaint(HWND window, const PAINTSTRUCT* paint) {
     if (!paint)
         return FALSE;
-    ReleaseDC(window, paint->hdc);
+    WindowObject* w = find(window);
+    const Region area = w ? w->paint.end() : Region();
+    gdi::DeviceContext* context = gdi::DeviceContext::from(paint->hdc);
+    if (context && context->kind() == gdi::ObjectKind::DC) {
+        presentDrawn(window, paint->hdc, w ? &area : nullptr);
+        gdi::ObjectTable::instance().remove(paint->hdc);
+    }
     // A window shown since goes on the display with its first paint.
-    if (WindowObject* w = find(window); w && !w->isChild())
+    if (w && !w->isChild())
         Desktop::instance().reveal(*w);
     return TRUE;
 }
@@ -241,7 +308,7 @@ int ReleaseDC(HWND window, HDC dc) {
     gdi::DeviceContext* context = gdi::DeviceContext::from(dc);
     if (!context || context->kind() != gdi::ObjectKind::DC)
         return 0;
-    presentDrawn(window, dc);
+    presentDrawn(window, dc, nullptr);
     return gdi::ObjectTable::instance().remove(dc) ? 1 : 0;
 }
 

@@ -10,22 +10,14 @@
 
 namespace user {
 
-namespace {
-// Thread timers (no window) are numbered from just above here, clear of small numbers that
-// programs choose for their own window timers.
-constexpr UINT_PTR kThreadTimerIdBase = 0x7F00;
-} // namespace
-
 UINT_PTR TimerTable::set(HWND window, UINT_PTR id, UINT interval, TIMERPROC proc) {
     interval = std::clamp(interval, USER_TIMER_MINIMUM, USER_TIMER_MAXIMUM);
     if (!window) {
         // A thread timer gets an identifier of its own unless it replaces one.
         const bool known = std::any_of(m_timers.begin(), m_timers.end(),
                                        [&](const Timer& t) { return !t.window && t.id == id; });
-        if (!known) {
-            static UINT_PTR next = kThreadTimerIdBase;
-            id = ++next;
-        }
+        if (!known)
+            id = ++m_lastThreadTimerId;
     }
     const auto deadline =
         kernel::Clock::instance().monotonic() + std::chrono::milliseconds(interval);
@@ -51,6 +43,7 @@ void TimerTable::killAll(HWND window) {
 
 void TimerTable::clear() {
     m_timers.clear();
+    m_lastThreadTimerId = ThreadTimerIdBase;
 }
 
 std::optional<TimerTable::TimePoint> TimerTable::nextDeadline() const {

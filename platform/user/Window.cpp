@@ -66,8 +66,7 @@ void resizeBacking(WindowObject& w) {
 void invalidateAll(WindowObject& w) {
     RECT client;
     GetClientRect(w.handle, &client);
-    w.update = gdi::Region({0, 0, client.right, client.bottom});
-    w.eraseNeeded = true;
+    w.paint.invalidateAll(client);
     for (HWND c : w.children)
         if (WindowObject* child = find(c))
             invalidateAll(*child);
@@ -300,7 +299,7 @@ BOOL ShowWindow(HWND window, int command) {
         w->onScreen = false;
         if (desktop.backend())
             desktop.backend()->configure(w->surface, user::frameOf(*w), false, false);
-    } else if (w->update.empty()) {
+    } else if (w->paint.update().empty()) {
         desktop.reveal(*w); // nothing to paint: nothing to wait for
     }
     const bool activate = show && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&

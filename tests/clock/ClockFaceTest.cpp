@@ -1,6 +1,7 @@
 // The clock's face in the pixels the screen shows: the seconds band's five layers at chosen
 // seconds, the plain fill of equal colours, the two copies of a scrolled picture, and the
 // picture-shape mode with its text centred as "00:00".
+#include "platform/user/internal/Desktop.h"
 #include "tests/clock/ClockHost.h"
 #include "tests/support/TestDib.h"
 
@@ -200,6 +201,96 @@ TEST_F(ClockFaceTest, PictureShapeShowsThePictureWholeWithTheTextCentredAsZeros)
             for (int x = 0; x < size.cx; ++x)
                 shown.push_back(session.screen().pixelAt(r.left + x, r.top + y));
         EXPECT_EQ(shown, expected);
+        restart();
+        clock.m_bmpPicture.DeleteObject();
+    }
+}
+
+// The same clock, painted whole after every tick: what every frame must show.
+class RepaintedWhole : public clock_test::ProbeClock {
+protected:
+    void OnTimer(UINT_PTR nIDEvent) override {
+        CClockWnd::OnTimer(nIDEvent);
+        InvalidateRect(nullptr, FALSE);
+    }
+};
+
+// Whether two surfaces show the same: the same shape, and the same presented pixels within it.
+bool showTheSame(const display::HeadlessBackend::SurfaceState& a,
+                 const display::HeadlessBackend::SurfaceState& b) {
+    if (a.shaped != b.shaped || a.shape != b.shape || a.frame.width() != b.frame.width() ||
+        a.frame.height() != b.frame.height())
+        return false;
+    if (!a.shaped)
+        return a.pixels == b.pixels;
+    const int width = a.frame.width();
+    for (const display::Box& box : a.shape)
+        for (int y = std::max(box.top, 0); y < std::min(box.bottom, a.frame.height()); ++y) {
+            const std::ptrdiff_t left = std::ptrdiff_t(y) * width + std::max(box.left, 0);
+            const std::ptrdiff_t right = std::ptrdiff_t(y) * width + std::min(box.right, width);
+            if (!std::equal(a.pixels.begin() + left, a.pixels.begin() + right,
+                            b.pixels.begin() + left))
+                return false;
+        }
+    return true;
+}
+
+TEST_F(ClockFaceTest, EveryTickOfADayShowsWhatAWholeRepaintShows) {
+    enum class Picture { None, Scroll, Shape };
+    struct Case {
+        const char* what;
+        Picture picture;
+        BOOL bShowDate;
+        BOOL bItalic;
+        std::chrono::milliseconds lag; // from a tick to its paint
+        std::chrono::hours run;
+    } cases[] = {
+        {"the band", Picture::None, FALSE, FALSE, {}, std::chrono::hours(24)},
+        {"the band under the date", Picture::None, TRUE, FALSE, {}, std::chrono::hours(2)},
+        {"a second turning between each tick and its paint", Picture::None, FALSE, FALSE,
+         std::chrono::milliseconds(1000), std::chrono::hours(2)},
+        {"a scrolled picture", Picture::Scroll, FALSE, FALSE, {}, std::chrono::hours(2)},
+        {"the picture as the shape, an italic text over it",
+         Picture::Shape,
+         FALSE,
+         TRUE,
+         {},
+         std::chrono::hours(2)},
+    };
+    kernel::Clock& time = kernel::Clock::instance();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        RepaintedWhole whole;
+        whole.LoadSettings();
+        for (CClockWnd* pClock :
+             {static_cast<CClockWnd*>(&clock), static_cast<CClockWnd*>(&whole)}) {
+            pClock->m_bShowDate = c.bShowDate;
+            pClock->m_bItalic = c.bItalic;
+            pClock->m_bShapePicture = c.picture == Picture::Shape;
+            if (c.picture != Picture::None)
+                pClock->m_bmpPicture.Attach(halvesPicture(160, 90));
+        }
+        ASSERT_TRUE(start({0, 0}));
+        ASSERT_TRUE(whole.Create(CRect(0, 0, 100, 100), &frame, TRUE));
+        whole.ShowWindow(SW_SHOWNOACTIVATE);
+        whole.SetWindowPos(nullptr, 0, 300, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        session.pump();
+        const auto end = time.monotonic() + c.run;
+        while (time.monotonic() < end) {
+            time.advanceTo(*user::Desktop::instance().timers().nextDeadline());
+            MSG msg;
+            while (PeekMessageA(&msg, nullptr, WM_TIMER, WM_TIMER, PM_REMOVE))
+                DispatchMessageA(&msg);
+            time.advance(c.lag);
+            session.pump();
+            if (!showTheSame(surface(),
+                             *session.screen().surface(session.surfaceOf(whole.m_hWnd)))) {
+                ADD_FAILURE() << "the frames differ at " << clock.m_strText.GetString() << ", "
+                              << std::chrono::system_clock::to_time_t(time.now()) << " s";
+                break;
+            }
+        }
+        whole.DestroyWindow();
         restart();
         clock.m_bmpPicture.DeleteObject();
     }

@@ -117,6 +117,60 @@ TEST(DibSection, BlitConvertsThroughColourTablesAndMasks) {
     }
 }
 
+TEST(DibSection, StretchedBlitsReadTheSamePixelsIntoEveryDestinationDepth) {
+    // A 7 x 5 source of distinct colours, stretched into a 32-bit destination (copied a row of
+    // device pixels at a time) and a 24-bit one (pixel by pixel): both must show the same.
+    struct Geometry {
+        int x, y, width, height, sourceX, sourceY, sourceWidth, sourceHeight;
+        const char* what;
+    } geometries[] = {
+        {0, 0, 21, 15, 0, 0, 7, 5, "three times larger"},
+        {1, 2, 4, 3, 0, 0, 7, 5, "smaller"},
+        {21, 0, -21, 15, 0, 0, 7, 5, "mirrored across"},
+        {0, 15, 21, -15, 0, 0, 7, 5, "mirrored down"},
+        {-5, -3, 21, 15, 2, 1, 7, 5, "off the destination's edge, past the source's"},
+    };
+    constexpr COLORREF untouched = RGB(1, 2, 3);
+    for (int sourceBits : {8, 16, 24, 32}) {
+        std::vector<RGBQUAD> palette;
+        for (int i = 0; sourceBits == 8 && i < 256; ++i)
+            palette.push_back({BYTE(i * 7), BYTE(255 - i), BYTE(i * 3), 0});
+        HBITMAP src = makeTestDib(7, 5, sourceBits, nullptr, palette);
+        auto* in = gdi::ObjectTable::instance().find<gdi::Bitmap>(src);
+        ASSERT_TRUE(in);
+        for (int y = 0; y < 5; ++y)
+            for (int x = 0; x < 7; ++x)
+                gdi::Painter::put(*in, x, y, RGB(x * 36, y * 60, 255 - 8 * (x + 7 * y)));
+        for (const Geometry& g : geometries) {
+            SCOPED_TRACE(testing::Message() << sourceBits << " bits, " << g.what);
+            std::vector<COLORREF> shown[2];
+            for (int i = 0; i < 2; ++i) {
+                HBITMAP dst = makeTestDib(24, 16, i == 0 ? 32 : 24);
+                HDC a = CreateCompatibleDC(nullptr), b = CreateCompatibleDC(nullptr);
+                HGDIOBJ oldA = SelectObject(a, src), oldB = SelectObject(b, dst);
+                auto* out = gdi::ObjectTable::instance().find<gdi::Bitmap>(dst);
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 24; ++x)
+                        gdi::Painter::put(*out, x, y, untouched);
+                ASSERT_TRUE(StretchBlt(b, g.x, g.y, g.width, g.height, a, g.sourceX, g.sourceY,
+                                       g.sourceWidth, g.sourceHeight, SRCCOPY));
+                for (int y = 0; y < 16; ++y)
+                    for (int x = 0; x < 24; ++x)
+                        shown[i].push_back(gdi::Painter::get(*out, x, y));
+                SelectObject(a, oldA);
+                SelectObject(b, oldB);
+                DeleteDC(a);
+                DeleteDC(b);
+                DeleteObject(dst);
+            }
+            EXPECT_EQ(shown[0], shown[1]);
+            EXPECT_NE(std::count(shown[0].begin(), shown[0].end(), untouched), 24 * 16)
+                << "something was drawn";
+        }
+        DeleteObject(src);
+    }
+}
+
 TEST(DibSection, WhitenessAndOpaqueTextFillBottomUpRows) {
     void* pixels = nullptr;
     HBITMAP dib = makeTestDib(8, 4, 24, &pixels);

@@ -105,3 +105,13 @@ TEST_F(MessageQueueTest, SettingTheClockSendsTimeChangeToTopLevelWindows) {
 }
 
 } // namespace
+
+TEST(ThreadTimerTest, EachFreshDisplayNumbersThreadTimersFromTheStart) {
+    std::vector<UINT_PTR> firstIds;
+    for (int run = 0; run < 2; ++run) {
+        HeadlessSession session;
+        firstIds.push_back(SetTimer(nullptr, 0, 100, nullptr));
+        EXPECT_NE(SetTimer(nullptr, 0, 100, nullptr), firstIds.back()) << "a second timer";
+    }
+    EXPECT_EQ(firstIds[0], firstIds[1]) << "the second display starts where the first did";
+}

@@ -56,6 +56,8 @@ public:
 
     // Detaches and deletes every temporary wrapper.
     void deleteTemporaries() {
+        if (m_temporary.empty())
+            return; // the idle time of every loop turn comes here: nothing to move or free
         auto doomed = std::move(m_temporary);
         m_temporary.clear();
         for (auto& [h, t] : doomed)

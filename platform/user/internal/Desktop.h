@@ -64,6 +64,11 @@ public:
     void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
     // Take what the display has for us already, without waiting.
     void pumpArrived();
+    // The one wait of every message loop (GetMessageA's, the open menu's) when nothing is left
+    // to take: for the display's events until the earliest timer's deadline. With the manual
+    // clock nothing can happen between deadlines, so the clock jumps to the next one instead.
+    // The first real wait ends the start-up (see endStartUp).
+    void waitForWork();
     // Send WM_TIMECHANGE to every top-level window.
     void broadcastTimeChange();
     // End of session: ask, tell, then quit with code 0.
@@ -71,8 +76,10 @@ public:
     // WM_QUERYENDSESSION, then WM_ENDSESSION with `ending`, to every top-level window.
     void tellSessionEnds(bool ending);
 
-    // Show a top-level window's backing pixels within `box` (surface coordinates).
+    // Show a top-level window's backing pixels within `box`, or within each of `boxes`
+    // (surface coordinates).
     void present(WindowObject& top, const gdi::RegionBox& box);
+    void present(WindowObject& top, std::span<const display::Box> boxes);
     // Put a shown top-level window's surface on the display once it is painted, so that the
     // first frame seen there has the window's shape, place and pixels.
     void reveal(WindowObject& top);
@@ -83,6 +90,10 @@ public:
 private:
     Desktop();
     void handleEvent(const display::Event& e);
+    // Once a program first waits its start-up is over: the font configuration it chose its
+    // fonts with is let go (a later choice loads it again), and what it allocated and freed on
+    // the way goes back to the system. Runs again after the display is attached anew.
+    void endStartUp();
 
     std::unique_ptr<display::Backend> m_backend;
     std::map<HWND, std::unique_ptr<WindowObject>> m_windows;
@@ -98,6 +109,7 @@ private:
     OpenMenu m_openMenu;
     Drops m_drops;
     Clipboard m_clipboard;
+    bool m_startUpOver = false;
     Monitors m_monitors;
 };
 

@@ -25,6 +25,7 @@ public:
     bool kill(HWND window, UINT_PTR id);
     // Kill the timers of a window that is gone.
     void killAll(HWND window);
+    // Every timer goes, and thread timers are numbered from the start again.
     void clear();
 
     std::size_t size() const { return m_timers.size(); }
@@ -42,7 +43,12 @@ private:
         TIMERPROC proc = nullptr;
         TimePoint deadline;
     };
+    // Thread timers (no window) are numbered from just above here, clear of small numbers
+    // that programs choose for their own window timers.
+    static constexpr UINT_PTR ThreadTimerIdBase = 0x7F00;
+
     std::vector<Timer> m_timers;
+    UINT_PTR m_lastThreadTimerId = ThreadTimerIdBase;
 };
 
 } // namespace user

@@ -6,6 +6,7 @@
 #include "platform/gdi/internal/Bitmap.h"
 #include "platform/gdi/internal/Region.h"
 #include "platform/user/WindowStyles.h"
+#include "platform/user/internal/PaintState.h"
 #include "platform/user/internal/WindowClass.h"
 
 #include <memory>
@@ -43,8 +44,7 @@ struct WindowObject {
 
     HRGN region = nullptr;              // owned once SetWindowRgn accepted it
     std::shared_ptr<SmoothEdge> smooth; // the region's smooth edge (SmoothEdge.h), if named
-    gdi::Region update;                 // client coordinates
-    bool eraseNeeded = false;
+    PaintState paint;                   // what is to be painted again (Painting.cpp)
     bool visible = false;
     bool onScreen = false;  // the display shows the surface: from the first paint after a show
     bool iconGiven = false; // the display has the window's icon (given when it is first shown)

@@ -3,7 +3,6 @@
 #include "platform/user/menu/internal/OpenMenu.h"
 
 #include "platform/gdi/internal/ObjectTable.h"
-#include "platform/kernel/internal/Clock.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
 #include "platform/user/ToolTip.h"
@@ -16,8 +15,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <utility>
 
@@ -125,8 +122,6 @@ std::optional<UINT> OpenMenu::track(HMENU menu, UINT flags, POINT at, HWND owner
 }
 
 void OpenMenu::runLoop() {
-    Desktop& desktop = Desktop::instance();
-    kernel::Clock& clock = kernel::Clock::instance();
     // The program's other windows go on: timers, paint and posted messages are dispatched as
     // the program's own loop would, while the menu takes the input.
     while (!m_done) {
@@ -145,16 +140,7 @@ void OpenMenu::runLoop() {
             break; // the input taken by the look at the queue closed it
         if (m_idleStep && m_idleStep())
             continue;
-        const auto deadline = desktop.timers().nextDeadline();
-        if (clock.isManual()) {
-            if (!deadline) {
-                std::fputs("TrackPopupMenu: the clock is manual and nothing can arrive\n", stderr);
-                std::abort();
-            }
-            clock.advanceTo(*deadline);
-            continue;
-        }
-        desktop.pumpDisplay(deadline);
+        Desktop::instance().waitForWork();
     }
 }
 
