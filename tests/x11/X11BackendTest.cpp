@@ -16,6 +16,9 @@
 #include <cstdio>
 #include <thread>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 using namespace display;
@@ -435,6 +438,29 @@ TEST(X11Backend, LostConnectionEndsTheSessionWithoutExiting) {
     backend->configure(id, Box{5, 5, 25, 25}, true, true);
     EXPECT_EQ(backend->clipboardText(), std::nullopt);
     EXPECT_TRUE(backend->wait(Clock::now() + std::chrono::milliseconds(20)).empty());
+}
+
+// A large property written after the server went away, before the back end noticed (an icon of
+// every size, shown as the session ends): the call returns, and the loss is reported. Run in a
+// child of its own, so that a call that never returns fails the test instead of hanging it.
+TEST(X11Backend, ALargeIconWrittenAfterTheServerWentAwayReturns) {
+    VirtualDisplay server;
+    Inspector inspector;
+    auto backend = open();
+    SurfaceId id = showSurface(*backend, inspector, popupHints("iconic"), Box{0, 0, 20, 20});
+    IconImage icon{256, 256, std::vector<std::uint32_t>(256 * 256, 0xFF2040C0u)};
+    server.killServer();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(10);
+        backend->setIcon(id, std::span<const IconImage>(&icon, 1));
+        _exit(backend->wait(Clock::now()).empty() ? 2 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status)) << "the write never returned";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the loss was not reported";
 }
 
 TEST(X11Backend, ConfigureMovesWithoutEchoingMovedEvents) {

@@ -139,13 +139,28 @@ void X11Backend::setIcon(SurfaceId id, std::span<const IconImage> images) {
         for (std::uint32_t pixel : image.argb)
             data.push_back(static_cast<long>(pixel));
     }
-    if (data.empty())
+    if (data.empty()) {
         XDeleteProperty(m_display, surface->window, m_atoms[NetWmIcon]);
-    else
+        XFlush(m_display);
+        return;
+    }
+    // In pieces that fit Xlib's output buffer once it is flushed: Xlib copies 32-bit items
+    // through that buffer, and once the server is gone its flush no longer empties it, so one
+    // large request written after the connection broke would turn in that copy for ever. A flush
+    // before each piece finds the loss, and the rest is not sent.
+    constexpr std::size_t IconPieceItems = 2048;
+    for (std::size_t sent = 0; sent < data.size() && !m_lost; sent += IconPieceItems) {
+        XFlush(m_display);
+        if (m_lost)
+            break;
+        const std::size_t count = std::min(IconPieceItems, data.size() - sent);
         XChangeProperty(m_display, surface->window, m_atoms[NetWmIcon], XA_CARDINAL, 32,
-                        PropModeReplace, reinterpret_cast<const unsigned char*>(data.data()),
-                        static_cast<int>(data.size()));
-    XFlush(m_display);
+                        sent == 0 ? PropModeReplace : PropModeAppend,
+                        reinterpret_cast<const unsigned char*>(data.data() + sent),
+                        static_cast<int>(count));
+    }
+    if (!m_lost)
+        XFlush(m_display);
 }
 
 bool X11Backend::readFrameExtents(Surface& surface) {
