@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int kPercent = 100;
-constexpr int kSecondsPerMinute = 60;
+constexpr int Percent = 100;
+constexpr int SecondsPerMinute = 60;
 
 // One of the band's five layers: its half width and how much of the seconds colour it holds.
 struct BandLayer {
@@ -20,7 +20,7 @@ struct BandLayer {
     int nParts; // the divisor, nSec + nText
 };
 
-constexpr BandLayer kBand[] = {
+constexpr BandLayer Band[] = {
     {20, 1, 3, 4}, {12, 1, 1, 2}, {8, 5, 3, 8}, {5, 3, 1, 4}, {1, 1, 0, 1},
 };
 
@@ -38,10 +38,10 @@ int MinutePercent() {
     const crt::time_t tNow = crt::time(nullptr);
     const crt::tm* pTime = crt::localtime(&tNow);
     const int nSec = pTime ? pTime->tm_sec : 0;
-    return (nSec * kPercent) / kSecondsPerMinute;
+    return (nSec * Percent) / SecondsPerMinute;
 }
 
-constexpr int kBandHalfWidth = kBand[0].nHalfWidth;
+constexpr int BandHalfWidth = Band[0].nHalfWidth;
 
 BOOL Holds(const CRect& rcOuter, const CRect& rcInner) {
     return rcInner.IsRectEmpty() ||
@@ -62,8 +62,8 @@ void CClockWnd::PaintFace(CDC* pDC, int nPercent) {
         pDC->FillSolidRect(0, 0, m_nWidth, m_nHeight, m_crText);
         if (m_crSec == m_crText)
             return;
-        const int nCentre = (nPercent * m_nWidth) / kPercent;
-        for (const BandLayer& layer : kBand) {
+        const int nCentre = (nPercent * m_nWidth) / Percent;
+        for (const BandLayer& layer : Band) {
             const COLORREF cr = layer.nText ? Blend(m_crText, m_crSec, layer) : m_crSec;
             pDC->FillSolidRect(nCentre - layer.nHalfWidth, 0, 2 * layer.nHalfWidth, m_nHeight, cr);
         }
@@ -87,7 +87,7 @@ void CClockWnd::PaintFace(CDC* pDC, int nPercent) {
         pDC->TextOut((bm.bmWidth - sizeZero.cx) / 2, (bm.bmHeight - sizeZero.cy) / 2, m_strText);
         pDC->SelectObject(pOldFont);
     } else {
-        const int nOffset = m_crText != m_crSec ? (nPercent * m_sizeText.cx) / kPercent : 0;
+        const int nOffset = m_crText != m_crSec ? (nPercent * m_sizeText.cx) / Percent : 0;
         pDC->SetStretchBltMode(COLORONCOLOR);
         pDC->StretchBlt(nOffset - m_sizeText.cx, 0, m_sizeText.cx, m_sizeText.cy, &dcMem, 0, 0,
                         bm.bmWidth, bm.bmHeight, SRCCOPY);
@@ -107,8 +107,8 @@ CRect CClockWnd::SecondsArea(int nPercent) const {
         return CRect(0, 0, 0, 0);
     if (m_bmpPicture.GetSafeHandle())
         return rcFace; // the scrolled picture moves everywhere
-    const int nCentre = (nPercent * m_nWidth) / kPercent;
-    return CRect(nCentre - kBandHalfWidth, 0, nCentre + kBandHalfWidth, m_nHeight);
+    const int nCentre = (nPercent * m_nWidth) / Percent;
+    return CRect(nCentre - BandHalfWidth, 0, nCentre + BandHalfWidth, m_nHeight);
 }
 
 void CClockWnd::InvalidateSeconds() {

@@ -25,9 +25,9 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kDateBufferSize = 128;
-constexpr int kTextLeftUpright = 8; // an upright face starts 8 pixels in; an italic one at 0
-constexpr int kWhiteMargin = 100;   // the white fill reaches past the text on every render
+constexpr int DateBufferSize = 128;
+constexpr int TextLeftUpright = 8; // an upright face starts 8 pixels in; an italic one at 0
+constexpr int WhiteMargin = 100;   // the white fill reaches past the text on every render
 
 // The timer's interval in milliseconds for a setting in seconds. The product is taken in 64 bits
 // so that no setting overflows it; what a UINT cannot hold is asked for as the longest interval,
@@ -84,7 +84,7 @@ CString CClockWnd::BuildClockText() {
     if (!m_bShowDate)
         return strTime; // the date would show nowhere: it is not formatted
 
-    char szDate[kDateBufferSize] = "";
+    char szDate[DateBufferSize] = "";
     const crt::time_t tNow = crt::time(nullptr);
     const crt::tm* pTime = crt::localtime(&tNow);
     if (!pTime || crt::strftime(szDate, sizeof szDate, m_strDateFormat, pTime) == 0)
@@ -151,7 +151,7 @@ BOOL CClockWnd::TextFitsBitmap(const CString& strText) {
     CFont* pOldFont = dc.SelectObject(&m_font);
     const CSize sizeExtent = dc.GetTextExtent(strText);
     dc.SelectObject(pOldFont);
-    const int nLeft = m_bItalic ? 0 : kTextLeftUpright;
+    const int nLeft = m_bItalic ? 0 : TextLeftUpright;
     // A bitmap of the largest size holds what it can of a text larger still.
     return (nLeft + sizeExtent.cx <= bm.bmWidth || bm.bmWidth >= MAX_BITMAP_SIDE) &&
            (sizeExtent.cy <= bm.bmHeight || bm.bmHeight >= MAX_BITMAP_SIDE);
@@ -178,9 +178,9 @@ void CClockWnd::OnTimer(UINT_PTR nIDEvent) {
         dcMem.SetTextColor(RGB(0, 0, 0));
 
         m_sizeText = dcMem.GetTextExtent(m_strText);
-        dcMem.BitBlt(0, 0, m_sizeText.cx + kWhiteMargin, m_sizeText.cy + kWhiteMargin, nullptr, 0,
-                     0, WHITENESS);
-        dcMem.TextOut(m_bItalic ? 0 : kTextLeftUpright, 0, m_strText);
+        dcMem.BitBlt(0, 0, m_sizeText.cx + WhiteMargin, m_sizeText.cy + WhiteMargin, nullptr, 0, 0,
+                     WHITENESS);
+        dcMem.TextOut(m_bItalic ? 0 : TextLeftUpright, 0, m_strText);
 
         dcMem.SelectObject(pOldFont);
         dcMem.SelectObject(pOldBitmap);

@@ -37,7 +37,7 @@ struct SymbolKey {
     int key;
 };
 
-constexpr std::array<SymbolKey, 63> symbolKeys = {{
+constexpr std::array<SymbolKey, 63> SymbolKeys = {{
     {sym::BackSpace, vk::Back},
     {sym::Tab, vk::Tab},
     {sym::ISO_Left_Tab, vk::Tab},
@@ -117,7 +117,7 @@ int virtualKeyOfKeysym(std::uint32_t keysym) {
         return vk::Numpad0 + static_cast<int>(keysym - sym::KP_0);
     if (keysym >= sym::F1 && keysym <= sym::F24)
         return vk::F1 + static_cast<int>(keysym - sym::F1);
-    for (const SymbolKey& s : symbolKeys)
+    for (const SymbolKey& s : SymbolKeys)
         if (s.symbol == keysym)
             return s.key;
     return 0;

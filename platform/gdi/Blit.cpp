@@ -45,13 +45,13 @@ COLORREF combine(DWORD rop, COLORREF s, COLORREF d) {
     case SRCCOPY:
         return s;
     case NOTSRCCOPY:
-        return ~s & gdi::kColourMask;
+        return ~s & gdi::ColourMask;
     case SRCAND:
         return s & d;
     case SRCPAINT:
         return s | d;
     case SRCINVERT:
-        return (s ^ d) & gdi::kColourMask;
+        return (s ^ d) & gdi::ColourMask;
     default:
         return s;
     }
@@ -148,7 +148,7 @@ void scaledCopy(Bitmap& dst, const Bitmap& src, const RegionBox& r, const Scaled
         auto* out = reinterpret_cast<std::uint32_t*>(dst.row(py)) + r.x1;
         for (std::size_t i = 0; i < columns.size(); ++i)
             if (columns[i] >= 0)
-                out[i] = row[static_cast<std::size_t>(columns[i] - first)] & gdi::kColourMask;
+                out[i] = row[static_cast<std::size_t>(columns[i] - first)] & gdi::ColourMask;
     }
 }
 

@@ -32,7 +32,7 @@ HGDIOBJ stockPen(COLORREF colour, int style) {
 
 HBRUSH CreateSolidBrush(COLORREF colour) {
     auto brush = std::make_unique<gdi::Brush>();
-    brush->colour = colour & gdi::kColourMask;
+    brush->colour = colour & gdi::ColourMask;
     return gdi::addObject<HBRUSH>(std::move(brush));
 }
 
@@ -40,7 +40,7 @@ HPEN CreatePen(int style, int width, COLORREF colour) {
     auto pen = std::make_unique<gdi::Pen>();
     pen->style = style;
     pen->width = width < 1 ? 1 : width;
-    pen->colour = colour & gdi::kColourMask;
+    pen->colour = colour & gdi::ColourMask;
     return gdi::addObject<HPEN>(std::move(pen));
 }
 

@@ -225,13 +225,13 @@ int GetBkMode(HDC dc) {
     return read(dc, 0, &DeviceContext::bkMode);
 }
 COLORREF SetTextColor(HDC dc, COLORREF c) {
-    return exchange(dc, CLR_INVALID, &DeviceContext::textColour, c & gdi::kColourMask);
+    return exchange(dc, CLR_INVALID, &DeviceContext::textColour, c & gdi::ColourMask);
 }
 COLORREF GetTextColor(HDC dc) {
     return read(dc, CLR_INVALID, &DeviceContext::textColour);
 }
 COLORREF SetBkColor(HDC dc, COLORREF c) {
-    return exchange(dc, CLR_INVALID, &DeviceContext::bkColour, c & gdi::kColourMask);
+    return exchange(dc, CLR_INVALID, &DeviceContext::bkColour, c & gdi::ColourMask);
 }
 COLORREF GetBkColor(HDC dc) {
     return read(dc, CLR_INVALID, &DeviceContext::bkColour);

@@ -21,7 +21,7 @@ namespace gdi {
 namespace {
 
 // Beyond this, in pixels, no window reaches: such polygons are not rendered.
-constexpr double kCoordinateLimit = 1 << 16;
+constexpr double CoordinateLimit = 1 << 16;
 
 FT_Library rasterLibrary() {
     static FT_Library lib = [] {
@@ -61,8 +61,8 @@ Coverage PathOutline::smoothCoverage(int width, int height) const {
         if (contour.size() < 3)
             continue;
         for (const PointF& p : contour) {
-            if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > kCoordinateLimit ||
-                std::abs(p.y) > kCoordinateLimit)
+            if (!std::isfinite(p.x) || !std::isfinite(p.y) || std::abs(p.x) > CoordinateLimit ||
+                std::abs(p.y) > CoordinateLimit)
                 return out;
             points.push_back({std::lround(p.x * 64), std::lround((height - p.y) * 64)});
         }

@@ -231,7 +231,7 @@ void convertRowTo32(const PixelFormat& f, const std::uint8_t* row, int x0, int c
     case 32:
         if (plain32(f)) {
             for (int i = 0; i < count; ++i)
-                out[i] = readPixelAt<32>(row, x0 + i) & kColourMask;
+                out[i] = readPixelAt<32>(row, x0 + i) & ColourMask;
             return;
         }
         return convertMasked<32>(f, row, x0, count, out);

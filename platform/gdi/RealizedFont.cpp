@@ -18,12 +18,12 @@ namespace gdi {
 namespace {
 
 // Sizes beyond this many pixels are limited to it.
-constexpr long long kMaxPixelSize = 16384;
-constexpr int kDefaultCellHeight = 16;
+constexpr long long MaxPixelSize = 16384;
+constexpr int DefaultCellHeight = 16;
 // Glyph masks up to this size are kept in the glyph cache; larger ones are rendered per draw.
-constexpr std::size_t kMaxCachedMaskBytes = 1 << 20;
+constexpr std::size_t MaxCachedMaskBytes = 1 << 20;
 // Pen positions beyond this are not drawn (they would overflow device coordinates).
-constexpr long long kMaxPen = 1LL << 30;
+constexpr long long MaxPen = 1LL << 30;
 
 int roundToInt(double v) {
     return static_cast<int>(std::lround(v));
@@ -74,7 +74,7 @@ RealizedFont::RealizedFont(const FontRequest& request) : m_request(request) {
     }
 
     const long long h = request.height;
-    const long long magnitude = std::min(h < 0 ? -h : h, kMaxPixelSize);
+    const long long magnitude = std::min(h < 0 ? -h : h, MaxPixelSize);
     FontMetrics& m = m_metrics;
     m.weight = weight;
     m.italic = italic;
@@ -84,7 +84,7 @@ RealizedFont::RealizedFont(const FontRequest& request) : m_request(request) {
     m.pitchAndFamily = static_cast<std::uint8_t>(request.pitchAndFamily & 0xF0);
 
     if (!m_primary) {
-        m.height = h == 0 ? kDefaultCellHeight : static_cast<int>(magnitude);
+        m.height = h == 0 ? DefaultCellHeight : static_cast<int>(magnitude);
         m.ascent = roundToInt(m.height * 0.8);
         m.descent = m.height - m.ascent;
         m.pitchAndFamily |= 1;
@@ -101,7 +101,7 @@ RealizedFont::RealizedFont(const FontRequest& request) : m_request(request) {
         m.descent = roundToInt(m_ppemY * d.cellDescent / upem);
         m.height = m.ascent + m.descent;
     } else {
-        m.height = h == 0 ? kDefaultCellHeight : static_cast<int>(magnitude);
+        m.height = h == 0 ? DefaultCellHeight : static_cast<int>(magnitude);
         m_ppemY = std::max(1.0, m.height * upem / cellUnits);
         m.ascent = roundToInt(m.height * d.cellAscent / cellUnits);
         m.descent = m.height - m.ascent;
@@ -110,8 +110,8 @@ RealizedFont::RealizedFont(const FontRequest& request) : m_request(request) {
     m_ppemX = m_ppemY;
     if (request.width != 0) {
         const long long w = request.width;
-        const double width = static_cast<double>(std::min(w < 0 ? -w : w, kMaxPixelSize));
-        m_ppemX = std::clamp(width * upem / averageUnits, 1.0, static_cast<double>(kMaxPixelSize));
+        const double width = static_cast<double>(std::min(w < 0 ? -w : w, MaxPixelSize));
+        m_ppemX = std::clamp(width * upem / averageUnits, 1.0, static_cast<double>(MaxPixelSize));
     }
     const double scaleX = m_ppemX / upem, scaleY = m_ppemY / upem;
     m.internalLeading = std::max(0, m.height - roundToInt(m_ppemY));
@@ -134,7 +134,7 @@ RealizedFont::RealizedFont(const FontRequest& request) : m_request(request) {
         // Ink leans right by the slant across the ascent at most: the synthesised shear is in
         // pixels, the face's own angle in design units (stretched by a width request). A face
         // that says it is italic without an angle is taken at the synthesised slant.
-        double slope = kObliqueShear;
+        double slope = ObliqueShear;
         if (!m_synthesizedItalic && d.italicAngle < 0)
             slope = std::tan(-d.italicAngle * std::numbers::pi / 180.0) * m_ppemX / m_ppemY;
         m.overhang = static_cast<int>(std::ceil(m.ascent * slope));
@@ -167,9 +167,9 @@ bool RealizedFont::styleFace(ScaledFace& face) const {
     ScaledFace::Style style;
     style.ppemX = m_ppemX;
     style.ppemY = m_ppemY;
-    style.mono = m_request.quality != kAntialiasedQuality && m_request.quality != kClearTypeQuality;
+    style.mono = m_request.quality != AntialiasedQuality && m_request.quality != ClearTypeQuality;
     style.embolden =
-        requestedWeight(m_request) >= kBoldThreshold && face.design().weight < kBoldThreshold;
+        requestedWeight(m_request) >= BoldThreshold && face.design().weight < BoldThreshold;
     style.oblique = m_request.italic != 0 && !face.design().italic;
     return face.setStyle(style);
 }
@@ -245,7 +245,7 @@ void RealizedFont::decorations(int x, int y, long long width, std::vector<RECT>&
     const long long right = std::min<long long>(x + width, std::numeric_limits<LONG>::max());
     const long long baseline = static_cast<long long>(y) + m_metrics.ascent;
     const auto add = [&](long long top, int height) {
-        if (top < -kMaxPen || top > kMaxPen)
+        if (top < -MaxPen || top > MaxPen)
             return;
         out.push_back(RECT{x, static_cast<LONG>(top), static_cast<LONG>(right),
                            static_cast<LONG>(top + height)});
@@ -273,7 +273,7 @@ void RealizedFont::draw(std::string_view utf8, int x, int y, GlyphSink& sink,
         const ScaledGlyph* data = &cached;
         if (!have && g.loaded) {
             g.face->load(g.index, true, false, cached, greys);
-            if (cached.coverage.size() <= kMaxCachedMaskBytes) {
+            if (cached.coverage.size() <= MaxCachedMaskBytes) {
                 have = true;
             } else {
                 scratch.coverage.swap(cached.coverage);
@@ -286,7 +286,7 @@ void RealizedFont::draw(std::string_view utf8, int x, int y, GlyphSink& sink,
             }
         }
         const long long left = pen + data->left, top = baseline - data->top;
-        if (!data->coverage.empty() && std::abs(left) < kMaxPen && std::abs(top) < kMaxPen) {
+        if (!data->coverage.empty() && std::abs(left) < MaxPen && std::abs(top) < MaxPen) {
             GlyphMask mask;
             mask.left = static_cast<int>(left);
             mask.top = static_cast<int>(top);

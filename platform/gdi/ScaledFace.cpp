@@ -16,8 +16,8 @@ namespace gdi {
 namespace {
 
 // FreeType's 16.16 fixed-point one, and the version it gives a face without an OS/2 table.
-constexpr FT_Fixed kFixedOne = 0x10000;
-constexpr FT_UShort kNoOs2Version = 0xFFFF;
+constexpr FT_Fixed FixedOne = 0x10000;
+constexpr FT_UShort NoOs2Version = 0xFFFF;
 
 // The process's FreeType library. It is never released: fonts may be held by objects that are
 // destroyed during exit in any order.
@@ -33,11 +33,11 @@ FT_Library library() {
 
 // Masks larger than this (in bytes) are rendered but not kept by callers that cache glyphs; it
 // also bounds what one glyph may allocate at absurd sizes.
-constexpr long kMaxMaskBytes = 64L << 20;
+constexpr long MaxMaskBytes = 64L << 20;
 
 // OS/2 fsSelection bits.
-constexpr unsigned kFsSelectionItalic = 1u << 0;
-constexpr unsigned kFsSelectionOblique = 1u << 9;
+constexpr unsigned FsSelectionItalic = 1u << 0;
+constexpr unsigned FsSelectionOblique = 1u << 9;
 
 PointF toPixels(const FT_Vector* v) {
     return {v->x / 64.0, -v->y / 64.0};
@@ -122,7 +122,7 @@ std::unique_ptr<ScaledFace> ScaledFace::open(const FaceLocation& location) {
     d.cellAscent = d.hheaAscent;
     d.cellDescent = d.hheaDescent;
     if (auto* os2 = static_cast<TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
-        os2 && os2->version != kNoOs2Version) {
+        os2 && os2->version != NoOs2Version) {
         if (os2->usWinAscent + os2->usWinDescent > 0) {
             d.cellAscent = os2->usWinAscent;
             d.cellDescent = os2->usWinDescent;
@@ -137,7 +137,7 @@ std::unique_ptr<ScaledFace> ScaledFace::open(const FaceLocation& location) {
             d.weight = os2->usWeightClass;
         else
             d.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
-        d.italic = (os2->fsSelection & (kFsSelectionItalic | kFsSelectionOblique)) != 0;
+        d.italic = (os2->fsSelection & (FsSelectionItalic | FsSelectionOblique)) != 0;
     } else {
         d.weight = (face->style_flags & FT_STYLE_FLAG_BOLD) ? 700 : 400;
     }
@@ -210,8 +210,8 @@ bool ScaledFace::load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGly
     FT_GlyphSlot slot = face->glyph;
     if (m_style.oblique) {
         // Shear about the baseline: points above it move right, descenders left.
-        const FT_Matrix shear{
-            kFixedOne, static_cast<FT_Fixed>(std::lround(kObliqueShear * kFixedOne)), 0, kFixedOne};
+        const FT_Matrix shear{FixedOne, static_cast<FT_Fixed>(std::lround(ObliqueShear * FixedOne)),
+                              0, FixedOne};
         FT_Outline_Transform(&slot->outline, &shear);
     }
     out.advance = static_cast<int>((slot->advance.x + 32) >> 6);
@@ -243,7 +243,7 @@ bool ScaledFace::load(unsigned glyph, bool wantMask, bool wantOutline, ScaledGly
         FT_BBox box;
         FT_Outline_Get_CBox(&slot->outline, &box);
         const long w = (box.xMax - box.xMin) / 64 + 2, h = (box.yMax - box.yMin) / 64 + 2;
-        if (w * h > kMaxMaskBytes)
+        if (w * h > MaxMaskBytes)
             return true;
         if (FT_Render_Glyph(slot, mono ? FT_RENDER_MODE_MONO : FT_RENDER_MODE_NORMAL) != 0)
             return true;

@@ -46,7 +46,7 @@ private:
 void TextImage::add(Text text) {
     if (!m_known)
         return;
-    if (m_texts.size() >= kMaxTexts) {
+    if (m_texts.size() >= MaxTexts) {
         lose();
         return;
     }

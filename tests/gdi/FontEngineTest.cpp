@@ -217,7 +217,7 @@ TEST(FontEngine, InstalledFamiliesAreListedOnce) {
 
 TEST(FontEngine, AntialiasedQualityGivesPartialCoverage) {
     FontRequest r = clockFont(40);
-    r.quality = gdi::kAntialiasedQuality;
+    r.quality = gdi::AntialiasedQuality;
     Canvas canvas;
     gdi::realizeFont(r)->draw("12:34", 0, 0, canvas);
     EXPECT_FALSE(canvas.allBinary);

@@ -22,10 +22,10 @@ namespace {
 
 using gdi::FontRequest;
 
-constexpr const char* kYear = "\xe5\xb9\xb4";            // U+5E74, in IPAGothic only
-constexpr const char* kNoGlyph = "\xf3\xa0\xbf\xbf";     // U+E0FFF, in no face
-constexpr std::uint8_t kMono = 0;                        // DEFAULT_QUALITY
-constexpr std::uint8_t kGray = gdi::kAntialiasedQuality; // ANTIALIASED_QUALITY
+constexpr const char* kYear = "\xe5\xb9\xb4";           // U+5E74, in IPAGothic only
+constexpr const char* kNoGlyph = "\xf3\xa0\xbf\xbf";    // U+E0FFF, in no face
+constexpr std::uint8_t kMono = 0;                       // DEFAULT_QUALITY
+constexpr std::uint8_t kGray = gdi::AntialiasedQuality; // ANTIALIASED_QUALITY
 
 FontRequest request(const char* face, int height, int weight, bool italic,
                     std::uint8_t quality = kMono) {
@@ -164,11 +164,11 @@ TEST(FontStyle, ItalicInkLeansRight) {
     };
     const double real = std::tan(12.0 * 3.14159265358979 / 180); // Liberation Sans Italic's angle
     const Row rows[] = {
-        {"synthesised, mono", "IPAGothic", "l", kMono, gdi::kObliqueShear},
-        {"synthesised, anti-aliased", "IPAGothic", "l", kGray, gdi::kObliqueShear},
+        {"synthesised, mono", "IPAGothic", "l", kMono, gdi::ObliqueShear},
+        {"synthesised, anti-aliased", "IPAGothic", "l", kGray, gdi::ObliqueShear},
         {"the face's own italic", "Liberation Sans", "l", kMono, real},
         {"Japanese falling back from a family with a real italic", "Liberation Sans", kYear, kMono,
-         gdi::kObliqueShear},
+         gdi::ObliqueShear},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);

@@ -135,7 +135,7 @@ TEST(Text, AMissingFaceStillDraws) {
 
 // The quality values that ask for anti-aliased text (ANTIALIASED_QUALITY and the ClearType one,
 // which draws grey-scale here); every other one draws the exact two-colour glyphs.
-constexpr DWORD kClearTypeQuality = 5;
+constexpr DWORD ClearTypeQuality = 5;
 
 HFONT uiFont(int em, DWORD quality) {
     return CreateFontA(-em, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
@@ -183,7 +183,7 @@ TEST(Text, AntialiasedGlyphsBlendTheirCoverageIntoTheBackground) {
     const Row rows[] = {
         {"a", ANTIALIASED_QUALITY, white, RGB(0, 0, 0), false},
         {"W", ANTIALIASED_QUALITY, navy, RGB(250, 220, 40), false},
-        {"g&e", kClearTypeQuality, RGB(212, 208, 200), RGB(0, 0, 128), false},
+        {"g&e", ClearTypeQuality, RGB(212, 208, 200), RGB(0, 0, 128), false},
         {"\xE5\xB9\xB4", ANTIALIASED_QUALITY, white, RGB(200, 30, 10), false},
         {"Sz", ANTIALIASED_QUALITY, navy, white, true},
     };
@@ -235,7 +235,7 @@ TEST(Text, OnlyTheAntialiasedQualitiesDrawShades) {
     };
     const Row rows[] = {{DEFAULT_QUALITY, false},    {DRAFT_QUALITY, false},
                         {PROOF_QUALITY, false},      {NONANTIALIASED_QUALITY, false},
-                        {ANTIALIASED_QUALITY, true}, {kClearTypeQuality, true}};
+                        {ANTIALIASED_QUALITY, true}, {ClearTypeQuality, true}};
     for (const Row& row : rows) {
         SCOPED_TRACE(row.quality);
         Canvas c(160, 40);

@@ -13,8 +13,8 @@ namespace display::wayland {
 
 namespace {
 
-constexpr std::uint32_t kOutputVersion = 2; // wl_output.scale and done
-constexpr int kBaseDpi = 96;
+constexpr std::uint32_t OutputVersion = 2; // wl_output.scale and done
+constexpr int BaseDpi = 96;
 
 long long overlap(const Box& a, const Box& b) {
     const long long w = std::min(a.right, b.right) - std::max(a.left, b.left);
@@ -99,8 +99,8 @@ WaylandBackend::Output* WaylandBackend::findOutput(wl_output* output) {
 void WaylandBackend::addOutput(std::uint32_t name, std::uint32_t version) {
     Output output;
     output.name = name;
-    output.output = static_cast<wl_output*>(wl_registry_bind(m_registry, name, &wl_output_interface,
-                                                             std::min(version, kOutputVersion)));
+    output.output = static_cast<wl_output*>(
+        wl_registry_bind(m_registry, name, &wl_output_interface, std::min(version, OutputVersion)));
     wl_output_add_listener(output.output, &outputListener, this);
     m_outputs.push_back(output);
     watchLayout(m_outputs.back());
@@ -193,7 +193,7 @@ ScreenFacts WaylandBackend::screen() {
             facts.height = std::max(facts.height, m.bounds.bottom);
         }
     }
-    facts.dpi = (kBaseDpi * uiScale120() + 60) / 120;
+    facts.dpi = (BaseDpi * uiScale120() + 60) / 120;
     return facts;
 }
 

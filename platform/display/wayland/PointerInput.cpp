@@ -18,7 +18,7 @@ namespace display::wayland {
 
 namespace {
 
-constexpr int kDefaultCursorSize = 24;
+constexpr int DefaultCursorSize = 24;
 
 // The window system's button numbers: 1 left, 2 middle, 3 right; 0 for the others.
 int buttonNumber(std::uint32_t code) {
@@ -220,7 +220,7 @@ void WaylandBackend::setCursor() {
     if (!m_cursorTheme || m_cursorScale != scale) {
         if (m_cursorTheme)
             wl_cursor_theme_destroy(m_cursorTheme);
-        int size = kDefaultCursorSize;
+        int size = DefaultCursorSize;
         if (const char* s = std::getenv("XCURSOR_SIZE"); s && std::atoi(s) > 0)
             size = std::atoi(s);
         const char* theme = std::getenv("XCURSOR_THEME");

@@ -15,7 +15,7 @@ namespace display::wayland {
 
 namespace {
 
-constexpr int kMaxBuffers = 2;
+constexpr int MaxBuffers = 2;
 
 Box unite(const Box& a, const Box& b) {
     if (a.empty())
@@ -193,7 +193,7 @@ ShmPresenter::Buffer* ShmPresenter::freeBuffer() {
         if (!buffer->held)
             return buffer.get();
     }
-    if (live >= kMaxBuffers)
+    if (live >= MaxBuffers)
         return nullptr;
     auto made = makeBuffer(width, height);
     if (!made)

@@ -16,7 +16,7 @@ namespace display::wayland {
 namespace {
 
 // Where a press "outside" is reported when the compositor dismisses a menu: on no window.
-constexpr int kNowhere = INT_MIN / 2;
+constexpr int Nowhere = INT_MIN / 2;
 
 } // namespace
 
@@ -319,7 +319,7 @@ void WaylandBackend::onPopupDone(SurfaceId id) {
     if (!grabbing)
         return;
     // The compositor ended the menu's grab (a click elsewhere): the menu hears a click outside.
-    Event press = eventAt(EventKind::ButtonPress, id, kNowhere, kNowhere);
+    Event press = eventAt(EventKind::ButtonPress, id, Nowhere, Nowhere);
     press.button = 1;
     press.buttons = m_buttons;
     push(press);

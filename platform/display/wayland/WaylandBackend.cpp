@@ -17,12 +17,12 @@ namespace display::wayland {
 namespace {
 
 // The versions spoken: what the code here uses, or less when the compositor offers less.
-constexpr std::uint32_t kCompositorVersion = 4; // wl_surface.damage_buffer
-constexpr std::uint32_t kShmVersion = 1;
-constexpr std::uint32_t kSeatVersion = 5;
-constexpr std::uint32_t kWmBaseVersion = 2;
-constexpr std::uint32_t kLayerShellVersion = 4;
-constexpr std::uint32_t kDataDeviceManagerVersion = 3; // drag and drop actions, finish
+constexpr std::uint32_t CompositorVersion = 4; // wl_surface.damage_buffer
+constexpr std::uint32_t ShmVersion = 1;
+constexpr std::uint32_t SeatVersion = 5;
+constexpr std::uint32_t WmBaseVersion = 2;
+constexpr std::uint32_t LayerShellVersion = 4;
+constexpr std::uint32_t DataDeviceManagerVersion = 3; // drag and drop actions, finish
 
 template <typename T>
 T* bind(wl_registry* registry, std::uint32_t name, const wl_interface* interface,
@@ -45,11 +45,11 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, std::uint32_t n
     const std::string_view is(interface);
     if (is == wl_compositor_interface.name) {
         self->m_compositor = bind<wl_compositor>(registry, name, &wl_compositor_interface, version,
-                                                 kCompositorVersion);
+                                                 CompositorVersion);
     } else if (is == wl_shm_interface.name) {
-        self->m_shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, kShmVersion);
+        self->m_shm = bind<wl_shm>(registry, name, &wl_shm_interface, version, ShmVersion);
     } else if (is == wl_seat_interface.name && !self->m_seat) {
-        self->m_seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, kSeatVersion);
+        self->m_seat = bind<wl_seat>(registry, name, &wl_seat_interface, version, SeatVersion);
         wl_seat_add_listener(self->m_seat, &seatListener, self);
     } else if (is == wl_output_interface.name) {
         self->addOutput(name, version);
@@ -60,11 +60,11 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, std::uint32_t n
             self->watchLayout(o);
     } else if (is == xdg_wm_base_interface.name) {
         self->m_wmBase =
-            bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, kWmBaseVersion);
+            bind<xdg_wm_base>(registry, name, &xdg_wm_base_interface, version, WmBaseVersion);
         xdg_wm_base_add_listener(self->m_wmBase, &wmBaseListener, self);
     } else if (is == zwlr_layer_shell_v1_interface.name) {
         self->m_layerShell = bind<zwlr_layer_shell_v1>(
-            registry, name, &zwlr_layer_shell_v1_interface, version, kLayerShellVersion);
+            registry, name, &zwlr_layer_shell_v1_interface, version, LayerShellVersion);
     } else if (is == wp_viewporter_interface.name) {
         self->m_viewporter =
             bind<wp_viewporter>(registry, name, &wp_viewporter_interface, version, 1);
@@ -73,7 +73,7 @@ void WaylandBackend::onGlobal(void* data, wl_registry* registry, std::uint32_t n
             registry, name, &zwp_relative_pointer_manager_v1_interface, version, 1);
     } else if (is == wl_data_device_manager_interface.name) {
         self->m_dataDevices = bind<wl_data_device_manager>(
-            registry, name, &wl_data_device_manager_interface, version, kDataDeviceManagerVersion);
+            registry, name, &wl_data_device_manager_interface, version, DataDeviceManagerVersion);
     } else if (is == zwp_primary_selection_device_manager_v1_interface.name) {
         self->m_primarySelections = bind<zwp_primary_selection_device_manager_v1>(
             registry, name, &zwp_primary_selection_device_manager_v1_interface, version, 1);

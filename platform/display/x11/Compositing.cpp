@@ -27,7 +27,7 @@ namespace display::x11 {
 namespace {
 
 // A word no pixel of a surface (0x00RRGGBB) ever is: what nothing was premultiplied from.
-constexpr std::uint32_t kNoPixel = 0xffffffffu;
+constexpr std::uint32_t NoPixel = 0xffffffffu;
 
 // Properties a window manager writes on the windows it manages: a new window starts without.
 bool managersProperty(const Atoms& atoms, Atom property) {
@@ -116,7 +116,7 @@ void X11Backend::setBlend(SurfaceId id, bool blend, const ShapeSource& visible) 
     // A new alpha: every pixel is premultiplied again, and where the alpha is 0 (left alone)
     // the words must be 0 already.
     std::fill(surface->premultiplied.begin(), surface->premultiplied.end(), 0u);
-    std::fill(surface->premultipliedFrom.begin(), surface->premultipliedFrom.end(), kNoPixel);
+    std::fill(surface->premultipliedFrom.begin(), surface->premultipliedFrom.end(), NoPixel);
     if (blend)
         applyBoundingShape(m_display, surface->window, m_shape, visible, surface->frame.width(),
                            surface->frame.height(), m_shapeTransfer);
@@ -169,7 +169,7 @@ PixelView X11Backend::premultiply(Surface& surface, const PixelView& pixels,
     const std::size_t size = std::size_t(pixels.width) * std::size_t(pixels.height);
     if (surface.premultiplied.size() != size) {
         surface.premultiplied.assign(size, 0);
-        surface.premultipliedFrom.assign(size, kNoPixel);
+        surface.premultipliedFrom.assign(size, NoPixel);
     }
     for (const Box& raw : dirty) {
         const int boxLeft = std::max(raw.left, 0), boxRight = std::min(raw.right, pixels.width);

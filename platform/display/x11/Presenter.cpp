@@ -20,7 +20,7 @@ namespace {
 
 // From this size on a rectangle goes through the segment: below it, copying it into the request
 // costs less than the wake-up that the completion event of a segment put brings.
-constexpr std::size_t kShmPutMinBytes = 64 * 1024;
+constexpr std::size_t ShmPutMinBytes = 64 * 1024;
 
 } // namespace
 
@@ -175,7 +175,7 @@ bool Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
 void Presenter::put(const Box& box) {
     const auto width = static_cast<unsigned>(box.width());
     const auto height = static_cast<unsigned>(box.height());
-    if (m_shmImage && std::size_t(width) * height * 4 >= kShmPutMinBytes) {
+    if (m_shmImage && std::size_t(width) * height * 4 >= ShmPutMinBytes) {
         m_lastShmPutSerial = NextRequest(m_display);
         XShmPutImage(m_display, m_window, m_gc, m_shmImage, box.left, box.top, box.left, box.top,
                      width, height, True);

@@ -31,27 +31,27 @@ void onIOErrorExit(Display*, void* backend) {
     static_cast<X11Backend*>(backend)->connectionLost();
 }
 
-constexpr long surfaceEvents =
+constexpr long SurfaceEvents =
     ExposureMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | EnterWindowMask |
     LeaveWindowMask | StructureNotifyMask | FocusChangeMask | KeyPressMask | KeyReleaseMask;
 // How long grabInput keeps trying while another client (a window manager finishing a grab of
 // its own) holds the pointer or the keyboard.
-constexpr int grabAttempts = 50;
-constexpr useconds_t grabRetryMicroseconds = 10000;
+constexpr int GrabAttempts = 50;
+constexpr useconds_t GrabRetryMicroseconds = 10000;
 
 // How long a poll that found nothing stands for the polls of waits that return at once.
-constexpr std::chrono::microseconds quietPollReuse{1000};
+constexpr std::chrono::microseconds QuietPollReuse{1000};
 
 // How often the pointer's buttons are looked at while the window manager moves a surface.
-constexpr std::chrono::milliseconds systemMoveCheck{20};
+constexpr std::chrono::milliseconds SystemMoveCheck{20};
 
-constexpr int kLargestCoordinate = 32767;
+constexpr int LargestCoordinate = 32767;
 
 } // namespace
 
 unsigned windowExtent(int origin, int size) {
-    const int room = kLargestCoordinate - std::max(origin, 0);
-    return static_cast<unsigned>(std::clamp(std::min(size, room), 1, kLargestCoordinate));
+    const int room = LargestCoordinate - std::max(origin, 0);
+    return static_cast<unsigned>(std::clamp(std::min(size, room), 1, LargestCoordinate));
 }
 
 X11Backend::X11Backend(Display* display)
@@ -157,7 +157,7 @@ SurfaceId X11Backend::createSurface(const SurfaceHints& hints, Box frame) {
     const bool popup = hints.role == SurfaceRole::Menu || hints.role == SurfaceRole::Tooltip;
     // A decorated window hears of the manager's frame through its _NET_FRAME_EXTENTS.
     const long events =
-        hints.decorated && !popup ? surfaceEvents | PropertyChangeMask : surfaceEvents;
+        hints.decorated && !popup ? SurfaceEvents | PropertyChangeMask : SurfaceEvents;
     Window window = makeWindow(hints, frame, events, false);
     SurfaceId id = m_nextId++;
     Surface& surface = m_surfaces[id];
@@ -348,12 +348,12 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
     // meanwhile (input, a wake, a signal) is found by the next wait that blocks.
     const auto now = std::chrono::steady_clock::now();
     if (!haveEvents && !m_lost && deadline && *deadline <= now &&
-        now - m_lastQuietPoll < quietPollReuse)
+        now - m_lastQuietPoll < QuietPollReuse)
         return {};
     const int fd = m_lost ? -1 : ConnectionNumber(m_display);
     if (m_systemMove && !haveEvents) {
         // No event tells when the button comes up during the manager's move: look again soon.
-        const auto check = std::chrono::steady_clock::now() + systemMoveCheck;
+        const auto check = std::chrono::steady_clock::now() + SystemMoveCheck;
         deadline = deadline ? std::min(*deadline, check) : check;
     }
     Wakeups::Result result =
@@ -455,8 +455,8 @@ void X11Backend::bell() {
 namespace {
 
 // _NET_WM_MOVERESIZE's actions used here.
-constexpr long kMoveresizeMove = 8;
-constexpr long kMoveresizeCancel = 11;
+constexpr long MoveresizeMove = 8;
+constexpr long MoveresizeCancel = 11;
 
 } // namespace
 
@@ -481,7 +481,7 @@ bool X11Backend::beginSystemMove(SurfaceId id, int x, int y, int button) {
         return false;
     // The manager grabs the pointer itself; it cannot while the press's implicit grab is ours.
     XUngrabPointer(m_display, CurrentTime);
-    sendMoveresize(surface->window, x, y, kMoveresizeMove, button);
+    sendMoveresize(surface->window, x, y, MoveresizeMove, button);
     m_systemMove = SystemMove{id, std::clamp(button, 1, 3), false};
     return true;
 }
@@ -527,7 +527,7 @@ void X11Backend::cancelSystemMove(SurfaceId id) {
     Surface* surface = find(id);
     if (!surface || m_lost || !windowManagerSupports(NetWmMoveresize))
         return;
-    sendMoveresize(surface->window, 0, 0, kMoveresizeCancel, 0);
+    sendMoveresize(surface->window, 0, 0, MoveresizeCancel, 0);
 }
 
 } // namespace display::x11
@@ -550,7 +550,7 @@ void X11Backend::grabInput(SurfaceId id, bool grab) {
     // Every pointer event goes to this window (with screen coordinates, which the window
     // system routes by), and every key. Our own press's implicit grab is replaced by this one.
     constexpr unsigned pointerEvents = ButtonPressMask | ButtonReleaseMask | PointerMotionMask;
-    for (int attempt = 0; attempt < grabAttempts; ++attempt) {
+    for (int attempt = 0; attempt < GrabAttempts; ++attempt) {
         const int pointer = XGrabPointer(m_display, surface->window, False, pointerEvents,
                                          GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
         const int keyboard = XGrabKeyboard(m_display, surface->window, False, GrabModeAsync,
@@ -563,7 +563,7 @@ void X11Backend::grabInput(SurfaceId id, bool grab) {
             XUngrabPointer(m_display, CurrentTime);
         if (keyboard == GrabSuccess)
             XUngrabKeyboard(m_display, CurrentTime);
-        usleep(grabRetryMicroseconds);
+        usleep(GrabRetryMicroseconds);
     }
     XFlush(m_display);
 }

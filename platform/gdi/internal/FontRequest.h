@@ -31,12 +31,12 @@ struct FontRequest {
 // The quality values that change rendering. All others (default, draft, proof) render without
 // anti-aliasing, so that edges follow the glyph outlines exactly.
 inline constexpr std::uint8_t NonAntialiasedQuality = 3;
-inline constexpr std::uint8_t kAntialiasedQuality = 4;
-inline constexpr std::uint8_t kClearTypeQuality = 5;
+inline constexpr std::uint8_t AntialiasedQuality = 4;
+inline constexpr std::uint8_t ClearTypeQuality = 5;
 
 // Fonts are considered bold from this weight on, for the choice of a face and for emboldening
 // a face that has no bold form.
-inline constexpr std::int32_t kBoldThreshold = 600;
+inline constexpr std::int32_t BoldThreshold = 600;
 
 struct FontRequestHash {
     std::size_t operator()(const FontRequest& r) const noexcept;

@@ -16,7 +16,7 @@ namespace gdi {
 inline constexpr std::uint32_t RedMask32 = 0x00FF0000;
 inline constexpr std::uint32_t GreenMask32 = 0x0000FF00;
 inline constexpr std::uint32_t BlueMask32 = 0x000000FF;
-inline constexpr std::uint32_t kColourMask = RedMask32 | GreenMask32 | BlueMask32;
+inline constexpr std::uint32_t ColourMask = RedMask32 | GreenMask32 | BlueMask32;
 
 // One colour table entry or one colour read back, in RGBQUAD order: blue, green, red and the
 // fourth byte (the alpha channel when the format has an alpha mask, else 0).

@@ -15,8 +15,8 @@
 // orientation of the request are not applied (text is always horizontal).
 //
 // Styles: fontconfig picks the face for the asked weight and slant. When that face is lighter
-// than asked (asked from kBoldThreshold on, face below it) it is emboldened, which also widens
-// each advance; when italic is asked of an upright face it is slanted by kObliqueShear. Both are
+// than asked (asked from BoldThreshold on, face below it) it is emboldened, which also widens
+// each advance; when italic is asked of an upright face it is slanted by ObliqueShear. Both are
 // decided from the face's own tables, per face, so a fallback face gets its own decision. An
 // italic font's ink leans past its last advance: the metrics' overhang says by how much at most
 // (the slant across the ascent), and a text's extent includes it once, so that what draw

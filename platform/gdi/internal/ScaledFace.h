@@ -41,7 +41,7 @@ struct DesignMetrics {
 
 // The horizontal shear of a synthesised oblique: x grows by this much per unit of height above
 // the baseline (tan 12 degrees, the slant of the common sans-serif italics).
-inline constexpr double kObliqueShear = 0.2126;
+inline constexpr double ObliqueShear = 0.2126;
 
 struct ScaledGlyph {
     int advance = 0; // hinted advance width in whole pixels

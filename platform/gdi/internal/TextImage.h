@@ -50,7 +50,7 @@ public:
 
 private:
     // More texts than this over one fill: no longer worth keeping (nothing draws so many).
-    static constexpr std::size_t kMaxTexts = 64;
+    static constexpr std::size_t MaxTexts = 64;
     bool m_known = false; // a bitmap starts with contents no one drew through a DC
     std::vector<Text> m_texts;
 };
