@@ -6,12 +6,15 @@
 // descriptor.
 #pragma once
 
+#include "platform/display/Backend.h"
+
 #include <sys/epoll.h>
 
 #include <chrono>
 #include <csignal>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace display {
 
@@ -59,5 +62,19 @@ private:
     int m_timeFd = -1;
     struct sigaction m_previous[3]{};
 };
+
+// What a wait's wake-ups tell the window system, the same for every back end: the clock was
+// set, and the session ends (a session signal, or the connection lost: told once). `make` makes
+// an event of a kind as the back end fills them (the pointer's place and the time).
+template <class MakeEvent>
+void addWakeupEvents(const Wakeups::Result& result, bool lost, bool& lostReported,
+                     std::vector<Event>& events, MakeEvent make) {
+    if (result.timeChanged)
+        events.push_back(make(EventKind::TimeChanged));
+    if (result.endSession || (lost && !lostReported)) {
+        lostReported = lost;
+        events.push_back(make(EventKind::EndSession));
+    }
+}
 
 } // namespace display

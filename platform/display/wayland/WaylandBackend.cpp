@@ -463,12 +463,8 @@ WaylandBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadli
     for (SurfaceId id : std::exchange(m_toFlush, {}))
         flush(id);
     pushKeyRepeat();
-    if (result.timeChanged)
-        m_pending.push_back(eventAt(EventKind::TimeChanged));
-    if (result.endSession || (m_lost && !m_lostReported)) {
-        m_lostReported = m_lost;
-        m_pending.push_back(eventAt(EventKind::EndSession));
-    }
+    addWakeupEvents(result, m_lost, m_lostReported, m_pending,
+                    [](EventKind kind) { return eventAt(kind); });
     return std::exchange(m_pending, {});
 }
 

@@ -372,12 +372,8 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
     }
     if (m_systemMove && !m_lost)
         checkSystemMove();
-    if (result.timeChanged)
-        m_pending.push_back(makeEvent(EventKind::TimeChanged));
-    if (result.endSession || (m_lost && !m_lostReported)) {
-        m_lostReported = m_lost;
-        m_pending.push_back(makeEvent(EventKind::EndSession));
-    }
+    addWakeupEvents(result, m_lost, m_lostReported, m_pending,
+                    [](EventKind kind) { return makeEvent(kind); });
     return std::exchange(m_pending, {});
 }
 
