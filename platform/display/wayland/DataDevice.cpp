@@ -17,7 +17,6 @@ namespace display::wayland {
 namespace {
 
 // A paste takes at most this long, as on X11; a slower source pastes nothing.
-constexpr auto PasteDeadline = std::chrono::seconds(2);
 // A client reading our text gets it within this, or the rest of it not at all.
 constexpr auto SendDeadline = std::chrono::seconds(2);
 
@@ -171,18 +170,10 @@ std::optional<std::string> DataDevice::clipboardText() {
         return m_text;
     if (!m_selection)
         return std::nullopt;
-    const std::optional<std::string> type = textTypeToRead(m_selection->types);
-    int fds[2];
-    if (!type || pipe2(fds, O_CLOEXEC) != 0)
-        return std::nullopt;
-    wl_data_offer_receive(m_selection->offer, type->c_str(), fds[1]);
-    close(fds[1]);
-    wl_display_flush(m_display);
-    std::optional<std::string> bytes =
-        readPipe(fds[0], MaxTransferBytes, std::chrono::steady_clock::now() + PasteDeadline);
-    if (!bytes || bytes->empty())
-        return std::nullopt;
-    return textFrom(*type, *bytes);
+    return receiveOfferedText(m_selection->types, [&](const char* type, int fd) {
+        wl_data_offer_receive(m_selection->offer, type, fd);
+        wl_display_flush(m_display);
+    });
 }
 
 } // namespace display::wayland

@@ -2,6 +2,8 @@
 // poll, so that the time left is counted however slowly the other side goes.
 #include "platform/display/wayland/PipeTransfer.h"
 
+#include "platform/display/wayland/TextTypes.h"
+
 #include <algorithm>
 #include <cerrno>
 
@@ -102,6 +104,22 @@ bool writePipe(int fd, std::string_view bytes, TransferDeadline deadline) {
     }
     pthread_sigmask(SIG_SETMASK, &before, nullptr);
     return written;
+}
+
+std::optional<std::string>
+receiveOfferedText(std::span<const std::string> types,
+                   const std::function<void(const char*, int)>& receive) {
+    const std::optional<std::string> type = textTypeToRead(types);
+    int fds[2];
+    if (!type || pipe2(fds, O_CLOEXEC) != 0)
+        return std::nullopt;
+    receive(type->c_str(), fds[1]);
+    close(fds[1]);
+    std::optional<std::string> bytes =
+        readPipe(fds[0], MaxTransferBytes, std::chrono::steady_clock::now() + PasteDeadline);
+    if (!bytes || bytes->empty())
+        return std::nullopt;
+    return textFrom(*type, *bytes);
 }
 
 } // namespace display::wayland

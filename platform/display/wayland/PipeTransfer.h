@@ -7,7 +7,9 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -25,5 +27,16 @@ std::optional<std::string> readPipe(int fd, std::size_t maxBytes, TransferDeadli
 // Writes `bytes` to `fd` (the write end of a reader's pipe), giving up at the deadline or when
 // the reader has closed its end (no SIGPIPE is raised for it). Closes `fd`.
 bool writePipe(int fd, std::string_view bytes, TransferDeadline deadline);
+
+// How long a paste waits for another client's text.
+inline constexpr auto PasteDeadline = std::chrono::seconds(2);
+
+// Another client's text, offered in `types` (a selection's or the primary selection's offer):
+// the text type to read is chosen, `receive(type, fd)` asks the offer for it into the write
+// end of a new pipe and sends the request, and the text comes back as UTF-8, read within the cap
+// and a paste's deadline. Nothing when no text type is offered, the pipe cannot be made or
+// nothing came.
+std::optional<std::string> receiveOfferedText(std::span<const std::string> types,
+                                              const std::function<void(const char*, int)>& receive);
 
 } // namespace display::wayland

@@ -16,7 +16,6 @@ namespace display::wayland {
 namespace {
 
 // As for the clipboard (DataDevice.cpp).
-constexpr auto PasteDeadline = std::chrono::seconds(2);
 constexpr auto SendDeadline = std::chrono::seconds(2);
 
 } // namespace
@@ -112,18 +111,10 @@ std::optional<std::string> PrimarySelection::text() {
         return m_text;
     if (!m_selection)
         return std::nullopt;
-    const std::optional<std::string> type = textTypeToRead(m_selection->types);
-    int fds[2];
-    if (!type || pipe2(fds, O_CLOEXEC) != 0)
-        return std::nullopt;
-    zwp_primary_selection_offer_v1_receive(m_selection->offer, type->c_str(), fds[1]);
-    close(fds[1]);
-    wl_display_flush(m_display);
-    std::optional<std::string> bytes =
-        readPipe(fds[0], MaxTransferBytes, std::chrono::steady_clock::now() + PasteDeadline);
-    if (!bytes || bytes->empty())
-        return std::nullopt;
-    return textFrom(*type, *bytes);
+    return receiveOfferedText(m_selection->types, [&](const char* type, int fd) {
+        zwp_primary_selection_offer_v1_receive(m_selection->offer, type, fd);
+        wl_display_flush(m_display);
+    });
 }
 
 } // namespace display::wayland
