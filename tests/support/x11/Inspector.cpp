@@ -95,6 +95,13 @@ bool Inspector::viewable(std::uint32_t window) {
            attributes.map_state == IsViewable;
 }
 
+int Inspector::depth(std::uint32_t window) {
+    ErrorTrap trap(m_display);
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(m_display, window, &attributes) && !trap.failed() ? attributes.depth
+                                                                                  : 0;
+}
+
 bool Inspector::overrideRedirect(std::uint32_t window) {
     ErrorTrap trap(m_display);
     XWindowAttributes attributes{};

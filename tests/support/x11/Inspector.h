@@ -30,6 +30,8 @@ public:
     // Where the window lies on the screen, and whether it is viewable.
     std::optional<Box> placement(std::uint32_t window);
     bool viewable(std::uint32_t window);
+    // The depth of the window's visual: 32 for one with alpha; 0 when there is no such window.
+    int depth(std::uint32_t window);
     bool overrideRedirect(std::uint32_t window);
     // The top-level window (a child of the root, such as a manager's frame) holding `window`.
     std::uint32_t topLevelOf(std::uint32_t window);
