@@ -20,6 +20,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -146,20 +148,24 @@ TEST_F(SmoothOnSway, BothClocksThroughXWaylandAreTheirGlyphsWithSmoothEdges) {
             std::chrono::seconds(15)))
             << "no clock window cut to its glyphs";
         EXPECT_EQ(inspector.depth(window), 32) << "the clock's window has no alpha";
-        const Box at = *inspector.placement(window);
 
-        // A shot of the glyphs between two reads of the same shape: not across a new minute.
+        // A shot between two reads of the same place and shape: once sway has moved the window
+        // from where the program put it to the middle of the output, and not across a new minute.
+        Box at;
         std::vector<Box> drawn;
         Seen seen;
+        auto placed = [&] {
+            return std::pair{inspector.placement(window).value_or(Box{}),
+                             inspector.shapeRectangles(window, Inspector::ShapeKind::Bounding)};
+        };
         ASSERT_TRUE(eventually(
             [&] {
-                drawn = inspector.shapeRectangles(window, Inspector::ShapeKind::Bounding);
+                std::tie(at, drawn) = placed();
                 seen = look(Screenshot::take(), at, drawn);
-                return seen.glyph > 0 &&
-                       inspector.shapeRectangles(window, Inspector::ShapeKind::Bounding) == drawn;
+                return seen.glyph > 0 && placed() == std::pair{at, drawn};
             },
             std::chrono::seconds(10)))
-            << "no glyphs on the screen";
+            << "no glyphs in the clock's window at " << at.left << "," << at.top;
         EXPECT_EQ(seen.stray, "");
         EXPECT_GT(seen.beneath, at.width() * at.height() / 3)
             << "the window beneath does not show through the clock's rectangle";
