@@ -51,7 +51,7 @@ for program in Hlvry HlvryLite BareX11Clock; do
 done
 
 # The pointer rests in the bottom left corner, where no clock lies: resting on a clock, it would
-# have the clock's tooltip look where it is ten times a second.
+# show the clock's tooltip (bench/x11/pointer-rest.sh measures that).
 xdotool mousemove 0 2159
 work=$(mktemp -d)
 xevpid=

@@ -31,6 +31,7 @@ void HeadlessBackend::destroySurface(SurfaceId id) {
         m_moving.reset();
     if (m_inputGrab == id)
         m_inputGrab = NoSurface;
+    noteSurfacesChanged();
 }
 
 void HeadlessBackend::setPrimaryText(const std::string& utf8) {
@@ -67,6 +68,7 @@ void HeadlessBackend::configure(SurfaceId id, Box frame, bool shown, bool raise)
         std::erase(m_order, id);
         m_order.push_back(id);
     }
+    noteSurfacesChanged();
 }
 
 void HeadlessBackend::setTitle(SurfaceId id, const std::string& utf8) {
@@ -122,6 +124,7 @@ void HeadlessBackend::setShape(SurfaceId id, bool shaped, const ShapeSource& sha
     it->second.shape.resize(shape.size());
     shape.read(0, it->second.shape);
     ++it->second.shapeChanges;
+    noteSurfacesChanged();
 }
 
 void HeadlessBackend::setBlend(SurfaceId id, bool blend, const ShapeSource& visible) {
@@ -247,6 +250,8 @@ void HeadlessBackend::setClipboardText(const std::string& utf8) {
 }
 
 void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
+    m_pointerX = x;
+    m_pointerY = y;
     if (m_moving) {
         // The move has the pointer: the program hears of it only through Moved events.
         if (kind == EventKind::ButtonPress)
@@ -304,6 +309,23 @@ void HeadlessBackend::pointerEvent(EventKind kind, int button, int x, int y) {
     }
     if (kind == EventKind::PointerMove)
         m_pointerOver = e.surface;
+}
+
+void HeadlessBackend::noteSurfacesChanged() {
+    // As X reports the pointer crossing out of a window that moved, shrank or went from under
+    // it: a resting pointer left on no surface is reported once, as a move off every one is. A
+    // grab keeps the pointer where it is.
+    if (m_pointerOver == NoSurface || m_grab != NoSurface || m_inputGrab != NoSurface || m_moving ||
+        surfaceAt(m_pointerX, m_pointerY) != NoSurface)
+        return;
+    Event e;
+    e.kind = EventKind::PointerLeave;
+    e.x = m_pointerX;
+    e.y = m_pointerY;
+    e.buttons = m_buttons;
+    e.time = (m_time += 10);
+    m_events.push_back(e);
+    m_pointerOver = NoSurface;
 }
 
 void HeadlessBackend::movePointer(int x, int y) {

@@ -5,7 +5,8 @@
 //  [X] Surfaces in z-order, topmost layer above the normal one
 //  [X] Shapes: a surface shows and takes input only inside its boxes
 //  [X] Pointer input with the implicit grab a pressed button makes; a move off every surface
-//      is reported once as PointerLeave
+//      is reported once as PointerLeave, and so is a surface moved, reshaped, hidden or
+//      destroyed from under the resting pointer
 //  [X] Key input (virtual-key code and typed text); an input grab (a popup menu) gets all input
 //  [X] Close requests, exposures, end of session and the session manager's requests, injected
 //  [X] Clipboard text, and the primary selection (a test plays another program's part by
@@ -145,6 +146,7 @@ private:
     bool inShape(const SurfaceState& s, int x, int y) const;
     void drawFrame(std::vector<std::uint32_t>& screen, const SurfaceState& s) const;
     void pointerEvent(EventKind kind, int button, int x, int y);
+    void noteSurfacesChanged(); // after a surface moved, changed its shape, was shown or hidden
 
     ScreenFacts m_facts;
     std::map<SurfaceId, SurfaceState> m_surfaces;
@@ -169,6 +171,8 @@ private:
     unsigned m_buttons = 0;
     std::uint32_t m_time = 0;
     SurfaceId m_pointerOver = NoSurface; // the surface the last move was on
+    int m_pointerX = 0;                  // where the last pointer event was
+    int m_pointerY = 0;
     int m_bells = 0;
 };
 

@@ -1,4 +1,5 @@
-// Pointer events into mouse messages (routePointer) and the pointer's own state (Pointer).
+// Pointer events into mouse messages (routePointer) and the pointer's own state (Pointer). Where
+// an event makes no mouse message, the tooltip controls are told to look where the pointer is.
 #include "platform/user/input/internal/InputRouter.h"
 
 #include "platform/kernel/LocalTime.h"
@@ -7,6 +8,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/input/internal/Capture.h"
 #include "platform/user/internal/Desktop.h"
+#include "platform/user/tooltip/internal/ToolTipControls.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -115,22 +117,25 @@ void Pointer::track(const display::Event& e) {
         m_leftDrag = {m_leftDrag.press, m_position, true};
 }
 
-void routePointer(const display::Event& e) {
+namespace {
+
+// The event as a mouse message for the window it concerns; false when it makes none (the
+// pointer left our surfaces, an open menu or the move takes it, no window takes it there).
+bool queueMouseMessage(const display::Event& e) {
     Desktop& desktop = Desktop::instance();
-    desktop.pointer().track(e);
     if (e.kind == display::EventKind::PointerLeave)
-        return; // only where the pointer is changes: no window of ours is under it
+        return false; // only where the pointer is changes: no window of ours is under it
     if (desktop.openMenu().isOpen()) {
         desktop.openMenu().onPointer(e);
-        return;
+        return false;
     }
     if (desktop.moveLoop().running() && desktop.moveLoop().follow(e))
-        return;
+        return false;
     const POINT screen{e.x, e.y};
     const int button = e.button >= 1 && e.button <= 3 ? e.button : 0;
     const bool isMove = e.kind == display::EventKind::PointerMove;
     if (!isMove && button == 0)
-        return; // wheel and extra buttons are not used
+        return false; // wheel and extra buttons are not used
 
     if (const HWND target = desktop.capture().holder()) {
         if (isMove) {
@@ -140,12 +145,12 @@ void routePointer(const display::Event& e) {
             queue(target, e.kind == display::EventKind::ButtonPress ? m.down : m.up, keyState(e),
                   clientPoint(target, screen), e);
         }
-        return;
+        return true;
     }
 
     WindowObject* top = desktop.bySurface(e.surface);
     if (!top)
-        return;
+        return false;
     WindowObject* target = childAt(*top, screen);
     LRESULT hit = HTNOWHERE;
     // A window that calls itself transparent lets the point through to what lies below it.
@@ -155,11 +160,11 @@ void routePointer(const display::Event& e) {
             break;
         target = beneath(*target, screen);
         if (!target)
-            return;
+            return false;
     }
     if (hit == HTNOWHERE || hit == HTTRANSPARENT || hit == HTERROR ||
         !IsWindowEnabled(target->handle))
-        return;
+        return false;
     const HWND window = target->handle;
     const bool client = hit == HTCLIENT;
     if (isMove) {
@@ -167,7 +172,7 @@ void routePointer(const display::Event& e) {
             queue(window, WM_MOUSEMOVE, keyState(e), clientPoint(window, screen), e);
         else
             queue(window, WM_NCMOUSEMOVE, static_cast<WPARAM>(hit), MAKELPARAM(e.x, e.y), e);
-        return;
+        return true;
     }
     const auto& m = buttonMessages[button - 1];
     if (e.kind == display::EventKind::ButtonRelease) {
@@ -175,7 +180,7 @@ void routePointer(const display::Event& e) {
             queue(window, m.up, keyState(e), clientPoint(window, screen), e);
         else
             queue(window, m.ncUp, static_cast<WPARAM>(hit), MAKELPARAM(e.x, e.y), e);
-        return;
+        return true;
     }
     // A press: activate the top-level window first, as a click does.
     if (desktop.activation().active() != top->handle && !(top->exStyle & WS_EX_NOACTIVATE)) {
@@ -194,6 +199,17 @@ void routePointer(const display::Event& e) {
         queue(window, dbl ? m.dbl : m.down, keyState(e), clientPoint(window, screen), e);
     else
         queue(window, dbl ? m.ncDbl : m.ncDown, static_cast<WPARAM>(hit), MAKELPARAM(e.x, e.y), e);
+    return true;
+}
+
+} // namespace
+
+void routePointer(const display::Event& e) {
+    Desktop::instance().pointer().track(e);
+    // The tooltips hear from the mouse messages their tools' owners relay where the pointer
+    // goes; where it goes without one they look themselves, so that none polls.
+    if (!queueMouseMessage(e))
+        sendToToolTips(TTM_CHECKPOINTER);
 }
 
 } // namespace user

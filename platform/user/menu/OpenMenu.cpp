@@ -5,17 +5,16 @@
 #include "platform/gdi/internal/ObjectTable.h"
 #include "platform/user/Painting.h"
 #include "platform/user/SystemParameters.h"
-#include "platform/user/ToolTip.h"
 #include "platform/user/VirtualKeys.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/MessageQueue.h"
 #include "platform/user/menu/internal/MenuLabel.h"
 #include "platform/user/menu/internal/MenuTable.h"
+#include "platform/user/tooltip/internal/ToolTipControls.h"
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <utility>
 
 namespace user {
@@ -51,12 +50,7 @@ bool ensureMenuClass() {
 // A tip would lie over the menu, where it hides rows: every tooltip control puts its tip away as
 // the menu opens (and shows none while it is open, ToolTip.cpp).
 void popToolTips() {
-    const std::vector<HWND> windows = Desktop::instance().topLevels();
-    for (HWND h : windows) {
-        char name[64] = "";
-        if (GetClassNameA(h, name, sizeof name) && std::strcmp(name, TOOLTIPS_CLASSA) == 0)
-            SendMessageA(h, TTM_POP, 0, 0);
-    }
+    sendToToolTips(TTM_POP);
 }
 
 bool inside(const RECT& r, POINT p) {

@@ -5,11 +5,11 @@
 // tool's tip); the tip shown, hidden again by the autopop timer, a button, the pointer leaving
 // the tool, TTM_POP (a menu opening sends it) or the tool being deleted; none shows while a menu
 // is open. A tip hidden by a button or by the autopop timer stays away until the pointer leaves
-// that tool. While there is a tool under the pointer a check timer looks where the pointer is,
-// so that leaving for a place where the program gets no mouse messages (the desktop, a hole of a
-// shaped window) hides the tip too.
-#include "platform/user/ToolTip.h"
-#include "platform/user/internal/SystemClasses.h"
+// that tool. The owner's relayed messages say where the pointer goes among our windows; where it
+// goes without one (the desktop, a hole of a shaped window, the tip itself, an open menu) the
+// window system says so with TTM_CHECKPOINTER (ToolTipControls.h), and the control looks where
+// it is: no timer runs while the pointer rests.
+#include "platform/user/tooltip/internal/ToolTipControls.h"
 
 #include "platform/gdi/GdiObject.h"
 #include "platform/gdi/RegionObject.h"
@@ -20,6 +20,7 @@
 #include "platform/user/Window.h"
 #include "platform/user/input/internal/InputRouter.h"
 #include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/SystemClasses.h"
 #include "platform/user/tooltip/internal/ToolTipPainter.h"
 
 #include <algorithm>
@@ -36,8 +37,6 @@ namespace {
 
 constexpr UINT_PTR ShowTimer = 1;
 constexpr UINT_PTR PopTimer = 2;
-constexpr UINT_PTR CheckTimer = 3;
-constexpr UINT CheckIntervalMs = 100;
 // The delays as multiples and fractions of the double-click time.
 constexpr UINT AutopopFactor = 10;
 constexpr UINT ReshowDivisor = 5;
@@ -107,6 +106,7 @@ private:
     void show();
     void hide();
     void forgetCurrent();
+    void checkPointer();
     void onTimer(UINT_PTR id);
     void paint();
     void setDelay(WPARAM which, LPARAM ms);
@@ -172,7 +172,6 @@ void ToolTipControl::forgetCurrent() {
     m_current.reset();
     m_showPending = false;
     KillTimer(m_window, ShowTimer);
-    KillTimer(m_window, CheckTimer);
 }
 
 RECT ToolTipControl::toolOnScreen(const Tool& tool) const {
@@ -228,11 +227,7 @@ void ToolTipControl::relay(const MSG& msg) {
         m_showPending = false;
         KillTimer(m_window, ShowTimer);
         m_suppressed = tool;
-        if (tool != m_current) {
-            m_current = tool;
-            if (tool)
-                SetTimer(m_window, CheckTimer, CheckIntervalMs, nullptr);
-        }
+        m_current = tool;
         return;
     }
     const POINT at{GET_X_LPARAM(msg.lParam), GET_Y_LPARAM(msg.lParam)};
@@ -245,7 +240,6 @@ void ToolTipControl::relay(const MSG& msg) {
             return;
         m_current = tool;
         m_lastMove = at;
-        SetTimer(m_window, CheckTimer, CheckIntervalMs, nullptr);
         if (m_active && m_suppressed != tool) {
             m_showPending = true;
             SetTimer(m_window, ShowTimer, fromTip ? m_reshow : m_initial, nullptr);
@@ -362,18 +356,21 @@ void ToolTipControl::onTimer(UINT_PTR id) {
         hide();
         m_suppressed = m_current;
         return;
-    case CheckTimer: {
-        POINT p{0, 0};
-        GetCursorPos(&p);
-        const Tool* tool = m_current ? find(*m_current) : nullptr;
-        if (!tool || !pointerOn(*tool, p)) {
-            m_suppressed.reset();
-            forgetCurrent();
-        }
-        return;
-    }
     default:
         return;
+    }
+}
+
+void ToolTipControl::checkPointer() {
+    if (!m_current)
+        return;
+    POINT p{0, 0};
+    GetCursorPos(&p);
+    // Off the tool, as a relayed move off it would be: the tip goes, and the tool's may come
+    // back when the pointer does.
+    if (const Tool* tool = find(*m_current); !tool || !pointerOn(*tool, p)) {
+        m_suppressed.reset();
+        forgetCurrent();
     }
 }
 
@@ -464,6 +461,9 @@ LRESULT ToolTipControl::handle(UINT message, WPARAM wParam, LPARAM lParam) {
         if (lParam)
             relay(*reinterpret_cast<const MSG*>(lParam));
         return 0;
+    case TTM_CHECKPOINTER:
+        checkPointer();
+        return 0;
     case TTM_GETTOOLCOUNT:
         return static_cast<LRESULT>(m_tools.size());
     case TTM_GETTEXTA: {
@@ -525,6 +525,16 @@ LRESULT toolTipWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPara
 }
 
 } // namespace
+
+void sendToToolTips(UINT message) {
+    // Gathered first: a control's answer (TTN_POP to its owner) may destroy windows.
+    std::vector<HWND> windows;
+    for (const auto& [window, control] : controls())
+        windows.push_back(window);
+    for (HWND window : windows)
+        if (IsWindow(window))
+            SendMessageA(window, message, 0, 0);
+}
 
 bool ensureToolTipClass() {
     return registerClassOnce(TOOLTIPS_CLASSA, toolTipWindowProc);

@@ -1,5 +1,6 @@
 // Turns the display's pointer events into mouse messages: capture, the window system's own
-// move, hit testing with WM_NCHITTEST, client and non-client messages, and double-clicks.
+// move, hit testing with WM_NCHITTEST, client and non-client messages, and double-clicks; where
+// an event makes none, the tooltip controls look where the pointer went (TTM_CHECKPOINTER).
 // user::Pointer is the router's record of where the pointer is and which buttons are held.
 #pragma once
 
