@@ -175,6 +175,7 @@ bool Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
 void Presenter::put(const Box& box) {
     const auto width = static_cast<unsigned>(box.width());
     const auto height = static_cast<unsigned>(box.height());
+    m_sentPixels += std::uint64_t(width) * height;
     if (m_shmImage && std::size_t(width) * height * 4 >= ShmPutMinBytes) {
         m_lastShmPutSerial = NextRequest(m_display);
         XShmPutImage(m_display, m_window, m_gc, m_shmImage, box.left, box.top, box.left, box.top,

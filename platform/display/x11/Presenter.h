@@ -33,6 +33,8 @@ public:
     // rectangles whole until one has covered what the window showed before.
     void forget() { m_changes.forget(); }
     bool usesShm() const { return m_shmImage != nullptr; }
+    // How many pixels the presents sent so far, for tests and benchmarks.
+    std::uint64_t sentPixels() const { return m_sentPixels; }
 
 private:
     bool ensureBuffer(int width, int height);
@@ -61,6 +63,7 @@ private:
     XImage* m_shmImage = nullptr;
     XShmSegmentInfo m_segment{};
     unsigned long m_lastShmPutSerial = 0;
+    std::uint64_t m_sentPixels = 0;
 };
 
 } // namespace display::x11

@@ -21,4 +21,8 @@ bool usesShm(Backend& backend, SurfaceId id) {
     return static_cast<X11Backend&>(backend).usesShm(id);
 }
 
+std::uint64_t presentedPixels(Backend& backend, SurfaceId id) {
+    return static_cast<X11Backend&>(backend).presentedPixels(id);
+}
+
 } // namespace display::x11

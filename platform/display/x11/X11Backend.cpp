@@ -127,6 +127,11 @@ bool X11Backend::usesShm(SurfaceId id) const {
     return surface && surface->presenter->usesShm();
 }
 
+std::uint64_t X11Backend::presentedPixels(SurfaceId id) const {
+    const Surface* surface = find(id);
+    return surface ? surface->presenter->sentPixels() : 0;
+}
+
 void X11Backend::sync() {
     if (!m_lost)
         XSync(m_display, False);

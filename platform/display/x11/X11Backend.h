@@ -78,6 +78,7 @@ public:
     void setShapeTransfer(ShapeTransfer transfer) { m_shapeTransfer = transfer; }
     void sync();
     bool usesShm(SurfaceId id) const;
+    std::uint64_t presentedPixels(SurfaceId id) const;
 
     // Called by the I/O error handlers when the connection is gone: no Xlib call after this.
     void connectionLost() { m_lost = true; }
