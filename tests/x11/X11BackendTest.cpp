@@ -206,12 +206,64 @@ TEST(X11Backend, PresentSendsChangesAndWhatTheWindowLost) {
         backend->destroySurface(cover);
         ASSERT_TRUE(events.waitFor(
             [id](const Event& e) { return e.kind == EventKind::Expose && e.surface == id; }));
+        events.pump(50); // every exposed rectangle
+        const std::uint64_t sent = x11::presentedPixels(*backend, id);
         present(); // the same pixels as before
         expected[150] = 0x0000ff;
         EXPECT_EQ(row(20), expected);
+        EXPECT_EQ(x11::presentedPixels(*backend, id) - sent, 60u * 30u) << "what the cover hid";
         EXPECT_EQ(x11::usesShm(*backend, id), shm);
         EXPECT_EQ(x11::unexpectedErrorCount(), 0u);
     }
+}
+
+// The server keeps no pixels outside a window's bounding shape: a present after a new shape sends
+// what the shape adds, even where the caller's pixels did not change, and nothing else.
+TEST(X11Backend, APresentAfterANewShapeSendsWhatTheShapeAdds) {
+    VirtualDisplay server;
+    Inspector inspector;
+    auto backend = open();
+    const int w = 300, h = 40;
+    const Box frame{100, 50, 100 + w, 50 + h};
+    const Box all{0, 0, w, h};
+    SurfaceId id = showSurface(*backend, inspector, popupHints("reshaped"), frame);
+    std::vector<std::uint32_t> pixels(w * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            pixels[y * w + x] = std::uint32_t(x * 0x010203 + y * 0x030100) & 0xffffff;
+    const std::vector<Box> two = {{0, 0, 40, 40}, {200, 0, 240, 40}};
+    const std::vector<Box> one = {{0, 0, 40, 40}};
+    const std::vector<Box> three = {{0, 0, 40, 40}, {100, 0, 140, 40}, {200, 0, 240, 40}};
+    backend->setShape(id, true, BoxListShape(two));
+    backend->present(id, PixelView{pixels.data(), w, h, w}, std::span(&all, 1));
+    x11::sync(*backend);
+    struct Step {
+        const char* name;
+        const std::vector<Box>* shape; // none: unshaped
+        std::uint64_t sent;
+    } steps[] = {
+        {"the same shape", &two, 0},        {"a piece taken away", &one, 0},
+        {"the piece back", &two, 40 * 40},  {"a piece added between", &three, 40 * 40},
+        {"unshaped", nullptr, 3 * 60 * 40},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const std::uint64_t before = x11::presentedPixels(*backend, id);
+        backend->setShape(id, step.shape != nullptr,
+                          BoxListShape(step.shape ? *step.shape : std::vector<Box>{}));
+        backend->present(id, PixelView{pixels.data(), w, h, w}, std::span(&all, 1));
+        x11::sync(*backend);
+        EXPECT_EQ(x11::presentedPixels(*backend, id) - before, step.sent);
+        const std::vector<std::uint32_t> shown = inspector.pixels(frame);
+        int wrong = 0;
+        for (const Box& b : step.shape ? *step.shape : std::vector<Box>{all})
+            for (int y = b.top; y < b.bottom; ++y)
+                for (int x = b.left; x < b.right; ++x)
+                    wrong += shown[y * w + x] != pixels[y * w + x];
+        EXPECT_EQ(wrong, 0);
+        pump(*backend, 20); // the exposures the shape brings change nothing
+    }
+    EXPECT_EQ(x11::unexpectedErrorCount(), 0u);
 }
 
 TEST(X11Backend, ExposeAsksForPixelsAgain) {

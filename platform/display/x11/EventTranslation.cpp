@@ -137,10 +137,12 @@ void X11Backend::onExpose(XEvent& event) {
     Surface* surface = find(id);
     if (!surface)
         return;
-    // What the window showed there is gone: the presents that follow send their pixels whole.
-    surface->presenter->forget();
+    // What the window showed there is gone, but for what was sent since: the presents that follow
+    // send the rest of it whole.
+    const Box area{e.x, e.y, e.x + e.width, e.y + e.height};
+    surface->presenter->lost(area, e.serial);
     Event out = makeEvent(KindExpose, id);
-    out.area = Box{e.x, e.y, e.x + e.width, e.y + e.height};
+    out.area = area;
     push(out);
 }
 

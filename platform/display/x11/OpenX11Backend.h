@@ -4,7 +4,9 @@
 //
 //   [X] Shape: bounding and input shape from the region (SHAPE, checked at run time; without it
 //       windows are rectangular); large shapes in chunks or as a mask
-//   [X] Pixels: MIT-SHM where the server can attach a segment, else XPutImage; dirty boxes only
+//   [X] Pixels: MIT-SHM where the server can attach a segment, else XPutImage; of the dirty
+//       boxes only what changed (a wide one in parts apart by unchanged columns) and what the
+//       window lost (an Expose's area, the area a new shape adds)
 //   [X] Blending while a compositing manager holds _NET_WM_CM_S<screen> (XFIXES tells when it
 //       comes and goes): a blended surface moves to a 32-bit ARGB window, premultiplied pixels,
 //       its bounding shape the region plus the smooth fringe, its input shape the region

@@ -1,7 +1,7 @@
 // Pixel transfer for one window. Start at present(): each dirty rectangle is narrowed to the
-// pixels that differ from the copy of what was sent last (ChangeFinder), that part is copied into
-// the copy and sent from there. Pixels are sent as they are when the visual is 24-bit TrueColor in
-// host byte order, converted pixel by pixel otherwise.
+// pixels that differ from the copy of what was sent last (ChangeFinder), those parts are copied
+// into the copy and sent from there. Pixels are sent as they are when the visual is 24-bit
+// TrueColor in host byte order, converted pixel by pixel otherwise.
 #include "platform/display/x11/Presenter.h"
 
 #include "platform/display/x11/ErrorHandler.h"
@@ -159,23 +159,33 @@ bool Presenter::present(const PixelView& pixels, std::span<const Box> dirty) {
     if (m_shmImage && LastKnownRequestProcessed(m_display) < m_lastShmPutSerial)
         XSync(m_display, False);
     bool sent = false;
-    for (const Box& box : dirty) {
-        const Box part = m_changes.toSend(pixels, m_shown, m_shownStride, box);
-        if (part.empty())
-            continue;
-        copyIn(pixels, part);
-        put(part);
-        sent = true;
-    }
+    for (const Box& box : dirty)
+        for (const Box& part : m_changes.partsToSend(pixels, m_shown, m_shownStride, box)) {
+            copyIn(pixels, part);
+            put(part);
+            sent = true;
+        }
     if (sent)
         XFlush(m_display);
     return sent;
+}
+
+void Presenter::lost(const Box& area, unsigned long serial) {
+    m_changes.forget(area);
+    // What was put after the server lost the area is there; puts before it are older than any
+    // event still to come.
+    std::erase_if(m_recentPuts, [serial](const RecentPut& put) { return put.serial <= serial; });
+    for (const RecentPut& put : m_recentPuts)
+        m_changes.shownAgain(put.box);
 }
 
 void Presenter::put(const Box& box) {
     const auto width = static_cast<unsigned>(box.width());
     const auto height = static_cast<unsigned>(box.height());
     m_sentPixels += std::uint64_t(width) * height;
+    if (m_recentPuts.size() == MaxRecentPuts)
+        m_recentPuts.erase(m_recentPuts.begin());
+    m_recentPuts.push_back({NextRequest(m_display), box});
     if (m_shmImage && std::size_t(width) * height * 4 >= ShmPutMinBytes) {
         m_lastShmPutSerial = NextRequest(m_display);
         XShmPutImage(m_display, m_window, m_gc, m_shmImage, box.left, box.top, box.left, box.top,

@@ -29,9 +29,15 @@ public:
     // Whether anything was sent: the connection was then flushed, and Xlib's flush reads what
     // the server had sent meanwhile into its queue.
     bool present(const PixelView& pixels, std::span<const Box> dirty);
-    // The window lost what it showed (exposed, reshaped): the following presents send their
-    // rectangles whole until one has covered what the window showed before.
+    // The window lost what it showed (mapped again, a new alpha): the following presents send
+    // their rectangles whole until one has covered what the window showed before.
     void forget() { m_changes.forget(); }
+    // The window lost what it showed within `area` alone (its bounding shape grew there): the
+    // following presents send that part of their rectangles whole.
+    void forget(const Box& area) { m_changes.forget(area); }
+    // The window lost what it showed within `area` once the server had processed the requests
+    // up to `serial` (an Expose event's): what was put there after that stays.
+    void lost(const Box& area, unsigned long serial);
     bool usesShm() const { return m_shmImage != nullptr; }
     // How many pixels the presents sent so far, for tests and benchmarks.
     std::uint64_t sentPixels() const { return m_sentPixels; }
@@ -64,6 +70,13 @@ private:
     XShmSegmentInfo m_segment{};
     unsigned long m_lastShmPutSerial = 0;
     std::uint64_t m_sentPixels = 0;
+    // The latest puts, each with its request's serial, for lost(); the oldest go first.
+    struct RecentPut {
+        unsigned long serial;
+        Box box;
+    };
+    static constexpr std::size_t MaxRecentPuts = 32;
+    std::vector<RecentPut> m_recentPuts;
 };
 
 } // namespace display::x11

@@ -276,7 +276,11 @@ void X11Backend::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
         return;
     applyShape(m_display, surface->window, m_shape, shaped, shape, surface->frame.width(),
                surface->frame.height(), m_shapeTransfer);
-    surface->presenter->forget(); // the area a grown shape adds shows nothing yet
+    // The area the new shape adds shows nothing yet; a blended window was bounded by its fringe.
+    surface->shape.replace(shaped, shape, surface->frame.width(), surface->frame.height(),
+                           [surface](const Box& added) { surface->presenter->forget(added); });
+    if (surface->blended)
+        surface->presenter->forget();
     XFlush(m_display);
 }
 

@@ -19,6 +19,7 @@
 #include "platform/display/x11/SelectionReader.h"
 #include "platform/display/x11/SessionClient.h"
 #include "platform/display/x11/Shape.h"
+#include "platform/display/x11/ShapeRecord.h"
 #include "platform/display/x11/TestHooks.h"
 
 #include <X11/Xlib.h>
@@ -96,6 +97,7 @@ private:
         std::optional<Box> extents;            // the manager's frame, once it says
         long events = 0;                       // the event mask chosen at creation
         std::unique_ptr<Presenter> presenter;
+        ShapeRecord shape; // the last setShape's, which bounds the window unless it is blended
         // A blended surface's window has the 32-bit visual; its presents go premultiplied
         // through `premultiplied`, frame-sized, made from the pixels in `premultipliedFrom`.
         bool blended = false;
