@@ -61,7 +61,9 @@ public:
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
     bool composites() override;                                                   // Compositing
     void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override; // Compositing
-    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    using Backend::wait;
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                            std::span<DescriptorWatch> watches) override;
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
