@@ -102,18 +102,27 @@ void Desktop::pumpArrived() {
                     : std::optional(std::chrono::steady_clock::now()));
 }
 
-void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline) {
+void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline,
+                          std::span<display::DescriptorWatch> watches) {
     if (!m_backend)
         return;
-    for (const display::Event& e : m_backend->wait(deadline))
+    for (const display::Event& e : m_backend->wait(deadline, watches))
         handleEvent(e);
 }
 
-void Desktop::waitForWork() {
-    const auto deadline = m_timerTable.nextDeadline();
+void Desktop::waitForWork(std::span<display::DescriptorWatch> watches,
+                          std::optional<std::chrono::steady_clock::time_point> until) {
+    auto deadline = m_timerTable.nextDeadline();
     kernel::Clock& clock = kernel::Clock::instance();
     if (clock.isManual()) {
-        if (!deadline) {
+        if (!watches.empty()) {
+            pumpDisplay(std::chrono::steady_clock::time_point{}, watches);
+            const bool ready =
+                std::any_of(watches.begin(), watches.end(),
+                            [](const display::DescriptorWatch& w) { return w.ready; });
+            if (ready || !deadline)
+                return;
+        } else if (!deadline) {
             std::fputs("the clock is manual and nothing can arrive: no timer is set\n", stderr);
             std::abort();
         }
@@ -124,7 +133,9 @@ void Desktop::waitForWork() {
         m_startUpOver = true;
         endStartUp();
     }
-    pumpDisplay(deadline);
+    if (until && (!deadline || *until < *deadline))
+        deadline = until;
+    pumpDisplay(deadline, watches);
 }
 
 void Desktop::endStartUp() {
