@@ -336,15 +336,11 @@ void WaylandBackend::remapClosed() {
     // A layer surface the compositor closed (its output went away) is made anew on the output
     // that shows most of it, or the nearest: by then the window system has moved it onto one of
     // the monitors left. With none left it waits, closed, for the next output to tell its place.
-    if (monitors().empty())
-        return;
     for (auto& [id, surface] : m_surfaces) {
         if (!surface.closed)
             continue;
-        if (surface.role == Role::None) {
-            surface.closed = false;
-            continue;
-        }
+        if (monitors().empty())
+            return;
         unmap(id, surface);
         map(id, surface);
     }
