@@ -4,6 +4,7 @@
 // sharing the outer output's tiles; swaymsg places and reads its outputs.
 #include "tests/support/wayland/NestedSway.h"
 
+#include "tests/support/wayland/SwayWindows.h"
 #include "tests/support/x11/Eventually.h"
 
 #include <chrono>
@@ -98,11 +99,23 @@ void NestedSway::unplug(const std::string& name) {
 }
 
 void NestedSway::place(const std::string& name, const OutputBox& box) {
-    run("swaymsg -q output " + name + " pos " + std::to_string(box.left) + " " +
-        std::to_string(box.top) + " mode " + std::to_string(box.width) + "x" +
-        std::to_string(box.height));
-    if (!testing_x11::eventually([&] { return output(name) == box; }))
-        throw std::runtime_error(name + " did not take its place");
+    // The outer sway's first configure of a new output's window may come after the mode was set,
+    // and its size, the window's first, is then the output's again: the mode is asked for until
+    // it holds, the outer sway's window of that size too, which its configures then keep.
+    const std::string command = "swaymsg -q output " + name + " pos " + std::to_string(box.left) +
+                                " " + std::to_string(box.top) + " mode " +
+                                std::to_string(box.width) + "x" + std::to_string(box.height);
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        run(command);
+        const auto placed = [&] {
+            const auto window = swayWindow("wlroots - " + name, m_outerSocket);
+            return output(name) == box && window && window->width == box.width &&
+                   window->height == box.height;
+        };
+        if (testing_x11::eventually(placed, std::chrono::seconds(1)))
+            return;
+    }
+    throw std::runtime_error(name + " did not take its place");
 }
 
 std::optional<OutputBox> NestedSway::output(const std::string& name) {
