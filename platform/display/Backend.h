@@ -87,6 +87,9 @@ struct ScreenFacts {
     // Every monitor, the primary one first; empty stands for one monitor, the whole screen with
     // `workArea`.
     std::vector<Monitor> monitors;
+    // No monitor at all, not even the screen (a compositor whose every output has gone): there
+    // is nowhere to keep windows, and they stay where they are until a monitor comes.
+    bool noMonitor = false;
 };
 
 enum class EventKind {

@@ -272,7 +272,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     paint->hdc = dc;
     const RegionBox e = taken.area.extents();
     paint->rcPaint = {e.x1, e.y1, e.x2, e.y2};
-    paint->fErase = TRUE;
+    paint->fErase = FALSE; // nothing asked to be erased
     if (taken.erase)
         paint->fErase =
             SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;
