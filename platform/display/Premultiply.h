@@ -1,24 +1,44 @@
 // A surface pixel (0x00RRGGBB) with its alpha as a compositor takes it: 0xAARRGGBB with each
 // colour channel premultiplied by the alpha, rounded (ARGB8888 on Wayland, the 32-bit visual on
-// X11).
+// X11); premultipliedRow does a row of them.
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace display {
 
 inline std::uint32_t premultiplied(std::uint32_t pixel, std::uint32_t alpha) {
-    if (alpha == 255)
-        return 0xff000000u | pixel;
-    if (alpha == 0)
-        return 0;
-    // Each channel times a / 255, rounded: t = c * a + 128, (t + t / 256) / 256.
-    auto scale = [alpha](std::uint32_t c) {
-        const std::uint32_t t = c * alpha + 128;
-        return (t + (t >> 8)) >> 8;
-    };
-    return alpha << 24 | scale(pixel >> 16 & 0xff) << 16 | scale(pixel >> 8 & 0xff) << 8 |
-           scale(pixel & 0xff);
+    // Each channel times a / 255, rounded: t = c * a + 128, (t + t / 256) / 256; red and blue
+    // side by side in one word, each in 16 bits of its own (c * a + 128 < 65536, and the sum
+    // stays below it too). No branch: alpha 0 gives 0, and 255 the pixel itself.
+    std::uint32_t rb = (pixel & 0xff00ffu) * alpha + 0x800080u;
+    rb = ((rb + ((rb >> 8) & 0xff00ffu)) >> 8) & 0xff00ffu;
+    std::uint32_t g = (pixel >> 8 & 0xffu) * alpha + 0x80u;
+    g = (g + (g >> 8)) >> 8;
+    return alpha << 24 | rb | g << 8;
+}
+
+// out[x] = premultiplied(in[x], alpha[x]) for x below `count`. Most of a smooth window is wholly
+// outside its edge or wholly inside: eight alphas of 0, or of 255, go at once.
+inline void premultipliedRow(const std::uint32_t* in, const std::uint8_t* alpha, std::uint32_t* out,
+                             int count) {
+    int x = 0;
+    for (; x + 8 <= count; x += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, alpha + x, 8);
+        if (word == 0) {
+            std::memset(out + x, 0, 8 * sizeof *out);
+        } else if (word == ~std::uint64_t(0)) {
+            for (int k = x; k < x + 8; ++k)
+                out[k] = 0xff000000u | in[k];
+        } else {
+            for (int k = x; k < x + 8; ++k)
+                out[k] = premultiplied(in[k], alpha[k]);
+        }
+    }
+    for (; x < count; ++x)
+        out[x] = premultiplied(in[x], alpha[x]);
 }
 
 } // namespace display

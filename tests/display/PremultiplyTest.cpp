@@ -1,0 +1,48 @@
+// Pixels premultiplied by their alpha, as compositors take them: each colour channel c becomes
+// c * a / 255 rounded to the nearest, for every channel value and alpha; and a row gives what
+// each of its pixels gives, whatever its alphas and length, every word of the row written.
+#include "platform/display/Premultiply.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+TEST(Premultiply, EachChannelIsScaledByTheAlphaRoundedToTheNearest) {
+    for (std::uint32_t a = 0; a < 256; ++a)
+        for (std::uint32_t c = 0; c < 256; ++c) {
+            auto scaled = [a](std::uint32_t v) { return (2 * v * a + 255) / 510; };
+            // Each channel a different value, and the top byte of the pixel ignored.
+            const std::uint32_t red = c, green = 255 - c, blue = c * 7 % 256;
+            const std::uint32_t pixel = 0xab000000u | red << 16 | green << 8 | blue;
+            const std::uint32_t expected =
+                a << 24 | scaled(red) << 16 | scaled(green) << 8 | scaled(blue);
+            ASSERT_EQ(display::premultiplied(pixel, a), expected) << "alpha " << a << ", " << c;
+        }
+}
+
+TEST(Premultiply, ARowGivesWhatEachOfItsPixelsGives) {
+    // Eight transparent, eight opaque, eight mixed, then a short tail of each.
+    std::vector<std::uint8_t> alpha;
+    for (std::uint8_t a : {0, 255})
+        alpha.insert(alpha.end(), 8, a);
+    for (int i = 0; i < 8; ++i)
+        alpha.push_back(static_cast<std::uint8_t>(i * 37));
+    for (std::uint8_t a : {0, 0, 255, 128, 1})
+        alpha.push_back(a);
+    std::vector<std::uint32_t> pixels;
+    for (std::size_t i = 0; i < alpha.size(); ++i)
+        pixels.push_back(static_cast<std::uint32_t>(0x123456u * (i + 1)) & 0xffffffu);
+    for (int count : {0, 3, 8, 16, 24, static_cast<int>(alpha.size())}) {
+        SCOPED_TRACE(count);
+        std::vector<std::uint32_t> out(alpha.size(), 0xdeadbeefu);
+        display::premultipliedRow(pixels.data(), alpha.data(), out.data(), count);
+        for (std::size_t x = 0; x < alpha.size(); ++x)
+            EXPECT_EQ(out[x],
+                      int(x) < count ? display::premultiplied(pixels[x], alpha[x]) : 0xdeadbeefu)
+                << "at " << x;
+    }
+}
+
+} // namespace
