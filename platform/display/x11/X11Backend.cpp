@@ -269,8 +269,15 @@ void X11Backend::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
-    applyShape(m_display, surface->window, m_shape, shaped, shape, surface->frame.width(),
-               surface->frame.height(), m_shapeTransfer);
+    const int width = surface->frame.width(), height = surface->frame.height();
+    // What a blended surface shows is the visible shape that setBlend gives: this shape is only
+    // its input shape.
+    if (surface->blended)
+        applyInputShape(m_display, surface->window, m_shape, shaped, shape, width, height,
+                        m_shapeTransfer);
+    else
+        applyShape(m_display, surface->window, m_shape, shaped, shape, width, height,
+                   m_shapeTransfer);
     surface->presenter->forget(); // the area a grown shape adds shows nothing yet
     XFlush(m_display);
 }
