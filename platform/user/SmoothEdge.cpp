@@ -12,7 +12,11 @@
 #include "platform/user/Painting.h"
 #include "platform/user/internal/Desktop.h"
 
+#include <algorithm>
+#include <bit>
 #include <cstring>
+#include <span>
+#include <vector>
 
 namespace user {
 
@@ -46,32 +50,134 @@ bool wantsBlend(const WindowObject& top) {
     return smoothNow(top) && (top.smooth->outline || top.smooth->source.known());
 }
 
-// Renders the coverage at the surface's size, and the visible shape: the region and every pixel
-// the coverage touches.
-void render(WindowObject& top, SmoothEdge& edge) {
-    const display::Box box = surfaceBox(top);
-    const gdi::Coverage coverage = edge.outline
-                                       ? edge.outline->smoothCoverage(box.width(), box.height())
-                                       : edge.source.smoothCoverage(box.width(), box.height());
-    edge.width = coverage.width;
-    edge.height = coverage.height;
-    edge.alpha = coverage.values;
-    gdi::Region fringe;
-    for (int y = 0; y < edge.height; ++y) {
-        const std::uint8_t* row = edge.alpha.data() + static_cast<std::size_t>(y) * edge.width;
-        for (int x = 0; x < edge.width;) {
-            if (!row[x]) {
-                ++x;
+// A span of a row, [left, right).
+struct Span {
+    int left;
+    int right;
+};
+
+// The runs of pixels of a row of coverage that are not 0, found eight at a time: a word of
+// eight pixels has the top bit of each byte that is not 0 set in coveredBytes(), and the first
+// one set or clear tells where a run begins or ends.
+void coveredRuns(const std::uint8_t* row, int width, std::vector<Span>& runs) {
+    constexpr std::uint64_t Low7 = 0x7f7f7f7f7f7f7f7fu, Highs = ~Low7;
+    auto coveredBytes = [row](int x) {
+        std::uint64_t w;
+        std::memcpy(&w, row + x, 8);
+        return (((w & Low7) + Low7) | w) & Highs;
+    };
+    // The byte of the lowest address among the top bits set in `highs`, which is not 0.
+    auto firstByte = [](std::uint64_t highs) {
+        if constexpr (std::endian::native == std::endian::little)
+            return std::countr_zero(highs) / 8;
+        else
+            return std::countl_zero(highs) / 8;
+    };
+    int x = 0;
+    while (x < width) {
+        for (;; x += 8) {
+            if (x + 8 > width) {
+                while (x < width && !row[x])
+                    ++x;
+                break;
+            }
+            if (const std::uint64_t covered = coveredBytes(x)) {
+                x += firstByte(covered);
+                break;
+            }
+        }
+        if (x == width)
+            break;
+        const int left = x;
+        for (;; x += 8) {
+            if (x + 8 > width) {
+                while (x < width && row[x])
+                    ++x;
+                break;
+            }
+            if (const std::uint64_t uncovered = ~coveredBytes(x) & Highs) {
+                x += firstByte(uncovered);
+                break;
+            }
+        }
+        runs.push_back({left, x});
+    }
+}
+
+// The visible shape: the region and every pixel the coverage (width x height) touches. Within
+// the coverage's rows each row's spans of the region and runs of the coverage are merged and
+// appended in scan order; the region's bands above and below it are appended as they are.
+gdi::Region visibleShape(const gdi::Region& region, const std::uint8_t* alpha, int width,
+                         int height) {
+    const std::span<const gdi::RegionBox> boxes = region.boxes();
+    const std::size_t count = boxes.size();
+    auto bandEnd = [&](std::size_t first) {
+        std::size_t end = first;
+        while (end < count && boxes[end].y1 == boxes[first].y1)
+            ++end;
+        return end;
+    };
+    gdi::Region visible;
+    auto appendBand = [&](std::size_t first, std::size_t end, int y1, int y2) {
+        if (y1 < y2)
+            for (std::size_t i = first; i < end; ++i)
+                visible.append({boxes[i].x1, y1, boxes[i].x2, y2});
+    };
+    std::size_t band = 0; // the first box of the first band that reaches below the rows done
+    for (; band < count && boxes[band].y1 < 0; band = bandEnd(band)) {
+        appendBand(band, bandEnd(band), boxes[band].y1, std::min(boxes[band].y2, 0));
+        if (boxes[band].y2 > 0)
+            break;
+    }
+    std::vector<Span> runs;
+    for (int y = 0; y < height; ++y) {
+        while (band < count && boxes[band].y2 <= y)
+            band = bandEnd(band);
+        const std::size_t end = band < count && boxes[band].y1 <= y ? bandEnd(band) : band;
+        runs.clear();
+        coveredRuns(alpha + static_cast<std::size_t>(y) * width, width, runs);
+        // Both lists are ordered and apart within themselves: take the leftmost of the two
+        // each time, and join what overlaps or touches.
+        std::size_t r = band, c = 0;
+        bool open = false;
+        Span span{0, 0};
+        while (r < end || c < runs.size()) {
+            const bool fromRegion = c == runs.size() || (r < end && boxes[r].x1 < runs[c].left);
+            const Span next = fromRegion ? Span{boxes[r].x1, boxes[r].x2} : runs[c];
+            (fromRegion ? r : c)++;
+            if (open && next.left <= span.right) {
+                span.right = std::max(span.right, next.right);
                 continue;
             }
-            const int left = x;
-            while (x < edge.width && row[x])
-                ++x;
-            fringe.append({left, y, x, y + 1});
+            if (open)
+                visible.append({span.left, y, span.right, y + 1});
+            span = next;
+            open = true;
         }
+        if (open)
+            visible.append({span.left, y, span.right, y + 1});
     }
-    gdi::Region::unite(gdi::RegionObject::from(top.region)->region, fringe, edge.visible);
+    for (; band < count; band = bandEnd(band))
+        appendBand(band, bandEnd(band), std::max(boxes[band].y1, height), boxes[band].y2);
+    return visible;
+}
+
+// Renders the coverage at the surface's size, and the visible shape. Whether either differs
+// from what the edge held.
+bool render(WindowObject& top, SmoothEdge& edge) {
+    const display::Box box = surfaceBox(top);
+    gdi::Coverage coverage = edge.outline ? edge.outline->smoothCoverage(box.width(), box.height())
+                                          : edge.source.smoothCoverage(box.width(), box.height());
+    gdi::Region visible = visibleShape(gdi::RegionObject::from(top.region)->region,
+                                       coverage.values.data(), coverage.width, coverage.height);
+    const bool changed = coverage.width != edge.width || coverage.height != edge.height ||
+                         coverage.values != edge.alpha || !(visible == edge.visible);
+    edge.width = coverage.width;
+    edge.height = coverage.height;
+    edge.alpha = std::move(coverage.values);
+    edge.visible = std::move(visible);
     edge.rendered = true;
+    return changed;
 }
 
 } // namespace
@@ -102,8 +208,9 @@ void syncSmoothEdge(WindowObject& top) {
     if (edge->rendered && edge->blended && edge->width == box.width() &&
         edge->height == box.height())
         return;
-    render(top, *edge);
-    backend->setBlend(top.surface, true, BoxesShape(edge->visible.boxes()));
+    // The same text again, or another of the same coverage, leaves the display as it is.
+    if (render(top, *edge) || !edge->blended)
+        backend->setBlend(top.surface, true, BoxesShape(edge->visible.boxes()));
     edge->blended = true;
     InvalidateRect(top.handle, nullptr, FALSE); // the fringe is painted, and shown with alpha
 }
