@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 namespace display {
 
@@ -19,25 +18,12 @@ inline std::uint32_t premultiplied(std::uint32_t pixel, std::uint32_t alpha) {
     return alpha << 24 | rb | g << 8;
 }
 
-// out[x] = premultiplied(in[x], alpha[x]) for x below `count`. Most of a smooth window is wholly
-// outside its edge or wholly inside: eight alphas of 0, or of 255, go at once.
+// out[x] = premultiplied(in[x], alpha[x]) for x below `count`. One plain loop without a branch,
+// which the compiler does in vector registers: faster than skipping the stretches that are wholly
+// transparent or opaque, whose tests keep it from doing so.
 inline void premultipliedRow(const std::uint32_t* in, const std::uint8_t* alpha, std::uint32_t* out,
                              int count) {
-    int x = 0;
-    for (; x + 8 <= count; x += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, alpha + x, 8);
-        if (word == 0) {
-            std::memset(out + x, 0, 8 * sizeof *out);
-        } else if (word == ~std::uint64_t(0)) {
-            for (int k = x; k < x + 8; ++k)
-                out[k] = 0xff000000u | in[k];
-        } else {
-            for (int k = x; k < x + 8; ++k)
-                out[k] = premultiplied(in[k], alpha[k]);
-        }
-    }
-    for (; x < count; ++x)
+    for (int x = 0; x < count; ++x)
         out[x] = premultiplied(in[x], alpha[x]);
 }
 
