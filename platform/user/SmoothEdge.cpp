@@ -56,52 +56,48 @@ struct Span {
     int right;
 };
 
-// The runs of pixels of a row of coverage that are not 0, found eight at a time: a word of
-// eight pixels has the top bit of each byte that is not 0 set in coveredBytes(), and the first
-// one set or clear tells where a run begins or ends.
-void coveredRuns(const std::uint8_t* row, int width, std::vector<Span>& runs) {
-    constexpr std::uint64_t Low7 = 0x7f7f7f7f7f7f7f7fu, Highs = ~Low7;
-    auto coveredBytes = [row](int x) {
-        std::uint64_t w;
-        std::memcpy(&w, row + x, 8);
-        return (((w & Low7) + Low7) | w) & Highs;
-    };
-    // The byte of the lowest address among the top bits set in `highs`, which is not 0.
-    auto firstByte = [](std::uint64_t highs) {
-        if constexpr (std::endian::native == std::endian::little)
-            return std::countr_zero(highs) / 8;
-        else
-            return std::countl_zero(highs) / 8;
-    };
-    int x = 0;
-    while (x < width) {
-        for (;; x += 8) {
-            if (x + 8 > width) {
-                while (x < width && !row[x])
-                    ++x;
-                break;
-            }
-            if (const std::uint64_t covered = coveredBytes(x)) {
-                x += firstByte(covered);
-                break;
-            }
+// Bit i set where pixel i of the `count` (64 at most) at `pixels` is covered, not 0. Eight go at
+// once: a byte's top bit set when the byte is not 0 (the low seven bits plus 0x7f carry into it
+// when any is set), the eight top bits then gathered into one byte by a multiply.
+std::uint64_t coveredBits(const std::uint8_t* pixels, int count) {
+    constexpr std::uint64_t Low7 = 0x7f7f7f7f7f7f7f7fu, Gather = 0x0102040810204080u;
+    std::uint64_t bits = 0;
+    int i = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; i + 8 <= count; i += 8) {
+            std::uint64_t w;
+            std::memcpy(&w, pixels + i, 8);
+            const std::uint64_t tops = (((w & Low7) + Low7) | w) & ~Low7;
+            bits |= ((tops >> 7) * Gather >> 56) << i;
         }
-        if (x == width)
-            break;
-        const int left = x;
-        for (;; x += 8) {
-            if (x + 8 > width) {
-                while (x < width && row[x])
-                    ++x;
-                break;
-            }
-            if (const std::uint64_t uncovered = ~coveredBytes(x) & Highs) {
-                x += firstByte(uncovered);
-                break;
-            }
-        }
-        runs.push_back({left, x});
     }
+    for (; i < count; ++i)
+        bits |= std::uint64_t(pixels[i] != 0) << i;
+    return bits;
+}
+
+// The runs of pixels of a row of coverage that are not 0, from the covered bits of 64 pixels at
+// a time: each run begins at the next bit set and ends at the next clear.
+void coveredRuns(const std::uint8_t* row, int width, std::vector<Span>& runs) {
+    bool open = false;
+    int left = 0;
+    for (int x0 = 0; x0 < width; x0 += 64) {
+        const int count = std::min(64, width - x0);
+        const std::uint64_t bits = coveredBits(row + x0, count); // none at or past count
+        for (int at = 0;;) {
+            const std::uint64_t ahead = (open ? ~bits : bits) >> at;
+            if (!ahead)
+                break; // no run begins, or the open one goes on into the next 64
+            at += std::countr_zero(ahead);
+            if (open)
+                runs.push_back({left, x0 + at});
+            else
+                left = x0 + at;
+            open = !open;
+        }
+    }
+    if (open)
+        runs.push_back({left, width});
 }
 
 // The visible shape: the region and every pixel the coverage (width x height) touches. Within
