@@ -270,14 +270,15 @@ void X11Backend::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
     if (!surface || m_lost)
         return;
     const int width = surface->frame.width(), height = surface->frame.height();
-    // What a blended surface shows is the visible shape that setBlend gives: this shape is only
-    // its input shape.
-    if (surface->blended)
+    if (surface->blended) {
+        // What a blended surface shows is the visible shape that setBlend gives: this shape is
+        // only its input shape, which changes nothing seen. It goes out with the next flush (a
+        // present's, a wait's), beside the visible shape that follows it.
         applyInputShape(m_display, surface->window, m_shape, shaped, shape, width, height,
                         m_shapeTransfer);
-    else
-        applyShape(m_display, surface->window, m_shape, shaped, shape, width, height,
-                   m_shapeTransfer);
+        return;
+    }
+    applyShape(m_display, surface->window, m_shape, shaped, shape, width, height, m_shapeTransfer);
     surface->presenter->forget(); // the area a grown shape adds shows nothing yet
     XFlush(m_display);
 }
