@@ -14,6 +14,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,6 +32,26 @@ constexpr char Compositor[] = "/usr/bin/picom";
 constexpr std::chrono::milliseconds Interval(2000); // the clock's default
 constexpr double Goal = 1.2;                        // what the smooth tick may cost, in 1-bit ticks
 
+// Where the benchmark may run on two cores or more, the X server and the compositor keep to the
+// last of them and the program to the others, as on a desktop where they run beside it: what
+// they do for a tick then leaves the program's core, and its caches, to the program.
+void keepApart(const std::vector<pid_t>& servers) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || CPU_COUNT(&allowed) < 2)
+        return;
+    int last = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
+            last = cpu;
+    cpu_set_t theirs;
+    CPU_ZERO(&theirs);
+    CPU_SET(last, &theirs);
+    for (pid_t pid : servers)
+        sched_setaffinity(pid, sizeof theirs, &theirs);
+    CPU_CLR(last, &allowed);
+    sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
 // The clock on an X server of its own, with or without a compositor, which the clock finds
 // running when it starts.
 class ClockOnServer {
@@ -40,6 +61,10 @@ public:
             m_compositor.emplace(std::vector<std::string>{Compositor, "--backend", "xrender"},
                                  std::vector<std::string>{},
                                  testing_x11::ChildProgram::Errors::Kept);
+        std::vector<pid_t> servers{m_server.serverPid()};
+        if (m_compositor)
+            servers.push_back(m_compositor->pid());
+        keepApart(servers);
         std::string whyNot;
         std::unique_ptr<display::Backend> backend = display::openX11Backend(nullptr, whyNot);
         if (!backend)
