@@ -8,15 +8,12 @@
 #include "platform/user/internal/SmoothEdge.h"
 
 #include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/CoverageShape.h"
 #include "platform/gdi/internal/RegionObject.h"
 #include "platform/user/Painting.h"
 #include "platform/user/internal/Desktop.h"
 
-#include <algorithm>
-#include <bit>
 #include <cstring>
-#include <span>
-#include <vector>
 
 namespace user {
 
@@ -50,122 +47,13 @@ bool wantsBlend(const WindowObject& top) {
     return smoothNow(top) && (top.smooth->outline || top.smooth->source.known());
 }
 
-// A span of a row, [left, right).
-struct Span {
-    int left;
-    int right;
-};
-
-// Bit i set where pixel i of the `count` (64 at most) at `pixels` is covered, not 0. Eight go at
-// once: a byte's top bit set when the byte is not 0 (the low seven bits plus 0x7f carry into it
-// when any is set), the eight top bits then gathered into one byte by a multiply.
-std::uint64_t coveredBits(const std::uint8_t* pixels, int count) {
-    constexpr std::uint64_t Low7 = 0x7f7f7f7f7f7f7f7fu, Gather = 0x0102040810204080u;
-    std::uint64_t bits = 0;
-    int i = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; i + 8 <= count; i += 8) {
-            std::uint64_t w;
-            std::memcpy(&w, pixels + i, 8);
-            const std::uint64_t tops = (((w & Low7) + Low7) | w) & ~Low7;
-            bits |= ((tops >> 7) * Gather >> 56) << i;
-        }
-    }
-    for (; i < count; ++i)
-        bits |= std::uint64_t(pixels[i] != 0) << i;
-    return bits;
-}
-
-// The runs of pixels of a row of coverage that are not 0, from the covered bits of 64 pixels at
-// a time: each run begins at the next bit set and ends at the next clear.
-void coveredRuns(const std::uint8_t* row, int width, std::vector<Span>& runs) {
-    bool open = false;
-    int left = 0;
-    for (int x0 = 0; x0 < width; x0 += 64) {
-        const int count = std::min(64, width - x0);
-        const std::uint64_t bits = coveredBits(row + x0, count); // none at or past count
-        for (int at = 0;;) {
-            const std::uint64_t ahead = (open ? ~bits : bits) >> at;
-            if (!ahead)
-                break; // no run begins, or the open one goes on into the next 64
-            at += std::countr_zero(ahead);
-            if (open)
-                runs.push_back({left, x0 + at});
-            else
-                left = x0 + at;
-            open = !open;
-        }
-    }
-    if (open)
-        runs.push_back({left, width});
-}
-
-// The visible shape: the region and every pixel the coverage (width x height) touches. Within
-// the coverage's rows each row's spans of the region and runs of the coverage are merged and
-// appended in scan order; the region's bands above and below it are appended as they are.
-gdi::Region visibleShape(const gdi::Region& region, const std::uint8_t* alpha, int width,
-                         int height) {
-    const std::span<const gdi::RegionBox> boxes = region.boxes();
-    const std::size_t count = boxes.size();
-    auto bandEnd = [&](std::size_t first) {
-        std::size_t end = first;
-        while (end < count && boxes[end].y1 == boxes[first].y1)
-            ++end;
-        return end;
-    };
-    gdi::Region visible;
-    auto appendBand = [&](std::size_t first, std::size_t end, int y1, int y2) {
-        if (y1 < y2)
-            for (std::size_t i = first; i < end; ++i)
-                visible.append({boxes[i].x1, y1, boxes[i].x2, y2});
-    };
-    std::size_t band = 0; // the first box of the first band that reaches below the rows done
-    for (; band < count && boxes[band].y1 < 0; band = bandEnd(band)) {
-        appendBand(band, bandEnd(band), boxes[band].y1, std::min(boxes[band].y2, 0));
-        if (boxes[band].y2 > 0)
-            break;
-    }
-    std::vector<Span> runs;
-    for (int y = 0; y < height; ++y) {
-        while (band < count && boxes[band].y2 <= y)
-            band = bandEnd(band);
-        const std::size_t end = band < count && boxes[band].y1 <= y ? bandEnd(band) : band;
-        runs.clear();
-        coveredRuns(alpha + static_cast<std::size_t>(y) * width, width, runs);
-        // Both lists are ordered and apart within themselves: take the leftmost of the two
-        // each time, and join what overlaps or touches.
-        std::size_t r = band, c = 0;
-        bool open = false;
-        Span span{0, 0};
-        while (r < end || c < runs.size()) {
-            const bool fromRegion = c == runs.size() || (r < end && boxes[r].x1 < runs[c].left);
-            const Span next = fromRegion ? Span{boxes[r].x1, boxes[r].x2} : runs[c];
-            (fromRegion ? r : c)++;
-            if (open && next.left <= span.right) {
-                span.right = std::max(span.right, next.right);
-                continue;
-            }
-            if (open)
-                visible.append({span.left, y, span.right, y + 1});
-            span = next;
-            open = true;
-        }
-        if (open)
-            visible.append({span.left, y, span.right, y + 1});
-    }
-    for (; band < count; band = bandEnd(band))
-        appendBand(band, bandEnd(band), std::max(boxes[band].y1, height), boxes[band].y2);
-    return visible;
-}
-
 // Renders the coverage at the surface's size, and the visible shape. Whether either differs
 // from what the edge held.
 bool render(WindowObject& top, SmoothEdge& edge) {
     const display::Box box = surfaceBox(top);
     gdi::Coverage coverage = edge.outline ? edge.outline->smoothCoverage(box.width(), box.height())
                                           : edge.source.smoothCoverage(box.width(), box.height());
-    gdi::Region visible = visibleShape(gdi::RegionObject::from(top.region)->region,
-                                       coverage.values.data(), coverage.width, coverage.height);
+    gdi::Region visible = gdi::coverageShape(coverage, gdi::RegionObject::from(top.region)->region);
     const bool changed = coverage.width != edge.width || coverage.height != edge.height ||
                          coverage.values != edge.alpha || !(visible == edge.visible);
     edge.width = coverage.width;
