@@ -61,12 +61,20 @@ std::uint64_t coveredBits(const std::uint8_t* pixels, int count) {
 
 // Sets bits [from, to) of `bits`.
 void setBits(std::vector<std::uint64_t>& bits, int from, int to) {
-    while (from < to) {
-        const int bit = from % WordBits, n = std::min(to - from, WordBits - bit);
-        bits[static_cast<std::size_t>(from / WordBits)] |=
-            (n == WordBits ? ~std::uint64_t(0) : (std::uint64_t(1) << n) - 1) << bit;
-        from += n;
+    if (from >= to)
+        return;
+    const auto first = static_cast<std::size_t>(from / WordBits);
+    const auto last = static_cast<std::size_t>((to - 1) / WordBits);
+    const std::uint64_t head = ~std::uint64_t(0) << (from % WordBits);
+    const std::uint64_t tail = ~std::uint64_t(0) >> (WordBits - 1 - (to - 1) % WordBits);
+    if (first == last) {
+        bits[first] |= head & tail;
+        return;
     }
+    bits[first] |= head;
+    for (std::size_t w = first + 1; w < last; ++w)
+        bits[w] = ~std::uint64_t(0);
+    bits[last] |= tail;
 }
 
 // Calls run(left, right) for each run of set bits among the first `width`, left to right, none
@@ -118,10 +126,15 @@ Region coverageShape(const Coverage& coverage, const Region& region) {
     }
     std::vector<std::uint64_t> bits(static_cast<std::size_t>((width + WordBits - 1) / WordBits));
     std::vector<Span> outside, runs; // the band's parts left and right of the columns
+    std::size_t end = band;          // of the band holding the row, or band itself when none does
     for (int y = 0; y < height; ++y) {
-        while (band < count && boxes[band].y2 <= y)
-            band = bandEnd(band);
-        const std::size_t end = band < count && boxes[band].y1 <= y ? bandEnd(band) : band;
+        if (band < count && boxes[band].y2 <= y) {
+            while (band < count && boxes[band].y2 <= y)
+                band = bandEnd(band);
+            end = band;
+        }
+        if (end == band && band < count && boxes[band].y1 <= y)
+            end = bandEnd(band);
         const std::uint8_t* row = coverage.values.data() + static_cast<std::size_t>(y) * width;
         for (int x0 = 0; x0 < width; x0 += WordBits)
             bits[static_cast<std::size_t>(x0 / WordBits)] =
