@@ -43,9 +43,12 @@ Region visibleInSurface(WindowObject& w) {
             Region::intersect(visible, visibleInSurface(*parent), visible);
         return visible;
     }
-    if (const Region* smooth = user::smoothVisible(w)) {
-        Region::intersect(visible, *smooth, visible); // the region and its smooth fringe
-    } else if (auto* shape = gdi::RegionObject::from(w.region)) {
+    // A blended surface is seen within its visible shape alone (the region and its smooth
+    // fringe), to which the display cuts it: painting it is not clipped, and a fill of its face
+    // is one rectangle rather than one for each box of the shape.
+    if (user::blendedEdge(w))
+        return visible;
+    if (auto* shape = gdi::RegionObject::from(w.region)) {
         // The region is in window coordinates, which lie off the surface's by the frame.
         const POINT window = user::windowOriginInSurface(w);
         Region inSurface = shape->region;

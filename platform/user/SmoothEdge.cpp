@@ -103,11 +103,6 @@ bool smoothsText(const WindowObject& top) {
     return top.smooth && top.smooth->smoothText && smoothNow(top);
 }
 
-const gdi::Region* smoothVisible(const WindowObject& top) {
-    const SmoothEdge* edge = blendedEdge(top);
-    return edge ? &edge->visible : nullptr;
-}
-
 const SmoothEdge* blendedEdge(const WindowObject& top) {
     const SmoothEdge* edge = top.smooth.get();
     return edge && edge->blended && edge->rendered ? edge : nullptr;

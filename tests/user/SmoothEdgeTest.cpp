@@ -1,6 +1,7 @@
 // A window's smooth edge where the display blends: what it shows (the visible shape) is exactly
 // its region and every pixel the text's coverage touches, wherever the region lies against the
-// surface, region and text changed or drawn again the same; what takes input stays the region.
+// surface, region and text changed or drawn again the same, and all of it is painted and
+// presented; what takes input stays the region.
 #include "platform/WinApi.h"
 #include "tests/support/HeadlessSession.h"
 
@@ -94,6 +95,10 @@ TEST(SmoothEdge, WhatIsSeenIsTheRegionAndEveryPixelTheTextCovers) {
                                      s.alpha[std::size_t(y) * W + std::size_t(x)] != 0;
                 ASSERT_EQ(inside(s.visible, x, y), inRegion || covered) << "at " << x << "," << y;
                 ASSERT_EQ(inside(s.shape, x, y), inRegion) << "input at " << x << "," << y;
+                // What is seen of the surface is the face, the fringe as much as the region.
+                const bool seen = x >= 0 && y >= 0 && x < W && y < H && (inRegion || covered);
+                ASSERT_TRUE(!seen || s.pixels[std::size_t(y) * W + std::size_t(x)] == 0x0000ffu)
+                    << "painted at " << x << "," << y;
                 fringe += covered && !inRegion;
             }
         EXPECT_GT(fringe, 100) << "the text's coverage reaches past the region";
