@@ -1,7 +1,7 @@
 // The coverage's shape, row by row: a row's bits are set where the coverage is above 0 and where
 // the region's band holding the row lies (the part of it within the coverage's columns), and each
 // run of bits is one box; what of the band lies outside those columns is joined to the runs. The
-// region's bands above and below the coverage go as they are.
+// region's bands above and below the rows the coverage's ink reaches go as they are.
 #include "platform/gdi/internal/CoverageShape.h"
 
 #include <algorithm>
@@ -118,16 +118,22 @@ Region coverageShape(const Coverage& coverage, const Region& region) {
             for (std::size_t i = first; i < end; ++i)
                 shape.append({boxes[i].x1, y1, boxes[i].x2, y2});
     };
+    // Only the rows and words the ink reaches are read; the region's bands above and below
+    // those rows go as they are.
+    const RegionBox ink{std::max(coverage.ink.x1, 0), std::max(coverage.ink.y1, 0),
+                        std::min(coverage.ink.x2, width), std::min(coverage.ink.y2, height)};
+    const int top = ink.empty() ? 0 : ink.y1, bottom = ink.empty() ? 0 : ink.y2;
+    const int firstWord = ink.x1 / WordBits, endWord = (ink.x2 + WordBits - 1) / WordBits;
     std::size_t band = 0; // the first box of the first band that reaches below the rows done
-    for (; band < count && boxes[band].y1 < 0; band = bandEnd(band)) {
-        appendBand(band, bandEnd(band), boxes[band].y1, std::min(boxes[band].y2, 0));
-        if (boxes[band].y2 > 0)
+    for (; band < count && boxes[band].y1 < top; band = bandEnd(band)) {
+        appendBand(band, bandEnd(band), boxes[band].y1, std::min(boxes[band].y2, top));
+        if (boxes[band].y2 > top)
             break;
     }
     std::vector<std::uint64_t> bits(static_cast<std::size_t>((width + WordBits - 1) / WordBits));
     std::vector<Span> outside, runs; // the band's parts left and right of the columns
     std::size_t end = band;          // of the band holding the row, or band itself when none does
-    for (int y = 0; y < height; ++y) {
+    for (int y = top; y < bottom; ++y) {
         if (band < count && boxes[band].y2 <= y) {
             while (band < count && boxes[band].y2 <= y)
                 band = bandEnd(band);
@@ -136,9 +142,10 @@ Region coverageShape(const Coverage& coverage, const Region& region) {
         if (end == band && band < count && boxes[band].y1 <= y)
             end = bandEnd(band);
         const std::uint8_t* row = coverage.values.data() + static_cast<std::size_t>(y) * width;
-        for (int x0 = 0; x0 < width; x0 += WordBits)
-            bits[static_cast<std::size_t>(x0 / WordBits)] =
-                coveredBits(row + x0, std::min(WordBits, width - x0));
+        std::fill(bits.begin(), bits.end(), 0);
+        for (int w = firstWord; w < endWord; ++w)
+            bits[static_cast<std::size_t>(w)] =
+                coveredBits(row + w * WordBits, std::min(WordBits, width - w * WordBits));
         outside.clear();
         for (std::size_t i = band; i < end; ++i) {
             const RegionBox& b = boxes[i];
@@ -178,7 +185,7 @@ Region coverageShape(const Coverage& coverage, const Region& region) {
             shape.append({span.left, y, span.right, y + 1});
     }
     for (; band < count; band = bandEnd(band))
-        appendBand(band, bandEnd(band), std::max(boxes[band].y1, height), boxes[band].y2);
+        appendBand(band, bandEnd(band), std::max(boxes[band].y1, bottom), boxes[band].y2);
     return shape;
 }
 

@@ -1,7 +1,8 @@
 // The shape of a smooth edge (gdi::coverageShape): exactly the points of the region and the
 // covered pixels, in the one canonical box form, checked against the point set itself. Runs
 // begin and end at word boundaries of the row and at its ends, coverage values at each bit
-// pattern that tells a byte from 0, and regions reach past every side of the coverage.
+// pattern that tells a byte from 0, regions reach past every side of the coverage and of the box
+// its ink lies in.
 #include "platform/gdi/internal/CoverageShape.h"
 #include "tests/support/RegionBoxes.h"
 
@@ -25,7 +26,20 @@ Coverage blank(int width, int height) {
     c.width = width;
     c.height = height;
     c.values.assign(static_cast<std::size_t>(width) * height, 0);
+    c.ink = {0, 0, width, height};
     return c;
+}
+
+// The box around the covered pixels, as tight as the renderers make it or tighter.
+RegionBox inkOf(const Coverage& c) {
+    RegionBox ink{0, 0, 0, 0};
+    for (int y = 0; y < c.height; ++y)
+        for (int x = 0; x < c.width; ++x)
+            if (c.values[std::size_t(y) * c.width + x])
+                ink = ink.empty() ? RegionBox{x, y, x + 1, y + 1}
+                                  : RegionBox{std::min(ink.x1, x), std::min(ink.y1, y),
+                                              std::max(ink.x2, x + 1), std::max(ink.y2, y + 1)};
+    return ink;
 }
 
 void cover(Coverage& c, int y, int left, int right, std::uint8_t value) {
@@ -141,6 +155,12 @@ TEST(CoverageShape, MatchesThePointSetWhateverTheCoverageAndRegion) {
                                  y1 + 1 + static_cast<int>(random() % 6)});
             }
             f.region = unionOf(boxes);
+            {
+                SCOPED_TRACE("the whole coverage as its ink");
+                expectShape(f);
+            }
+            SCOPED_TRACE("the box around what is covered as its ink");
+            f.coverage.ink = inkOf(f.coverage);
             expectShape(f);
         }
     }

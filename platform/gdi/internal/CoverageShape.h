@@ -9,7 +9,8 @@
 
 namespace gdi {
 
-// `region` united with the pixels of `coverage` (its top left at 0, 0) that are above 0.
+// `region` united with the pixels of `coverage` (its top left at 0, 0) that are above 0, which
+// it looks for within the coverage's ink box alone.
 Region coverageShape(const Coverage& coverage, const Region& region);
 
 } // namespace gdi
