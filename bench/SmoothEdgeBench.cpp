@@ -1,6 +1,6 @@
 // What the window system does for a smooth edge when the clock's text changes, on the headless
 // display blending: the text's smooth coverage rendered again and the visible shape made from it
-// and the region (SmoothWindowRgn, as each new minute calls it), for ten minutes' texts in turn,
+// and the region (SmoothWindowRgn, as each new minute calls it), for an hour's texts in turn,
 // as the clock's own font draws them. The X11 benchmark (X11SmoothClockBench) shows the whole
 // tick around it.
 #include "bench/ClockHost.h"
@@ -24,11 +24,12 @@ void BM_SmoothEdgeRender(benchmark::State& state) {
     HGDIOBJ oldFont = SelectObject(dc, clock.m_font.GetSafeHandle());
     SetBkMode(dc, TRANSPARENT);
     std::vector<HBITMAP> minutes;
-    for (int minute = 30; minute < 40; ++minute) {
+    for (int minute = 0; minute < 60; ++minute) {
         HBITMAP text = CreateBitmap(size.bmWidth, size.bmHeight, 1, 32, nullptr);
         HGDIOBJ old = SelectObject(dc, text);
         PatBlt(dc, 0, 0, size.bmWidth, size.bmHeight, WHITENESS);
-        const std::string clockText = "12:" + std::to_string(minute);
+        const std::string clockText =
+            "12:" + std::to_string(minute / 10) + std::to_string(minute % 10);
         TextOutA(dc, 8, 0, clockText.c_str(), static_cast<int>(clockText.size()));
         SelectObject(dc, old);
         minutes.push_back(text);
