@@ -12,27 +12,12 @@
 #include "platform/gdi/internal/RegionObject.h"
 #include "platform/user/Painting.h"
 #include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/RegionShape.h"
 
-#include <cstring>
 
 namespace user {
 
 namespace {
-
-class BoxesShape final : public display::ShapeSource {
-public:
-    explicit BoxesShape(std::span<const gdi::RegionBox> boxes) : m_boxes(boxes) {}
-    std::size_t size() const override { return m_boxes.size(); }
-    void read(std::size_t first, std::span<display::Box> out) const override {
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const gdi::RegionBox& b = m_boxes[first + i];
-            out[i] = {b.x1, b.y1, b.x2, b.y2};
-        }
-    }
-
-private:
-    std::span<const gdi::RegionBox> m_boxes;
-};
 
 // Whether the window's smooth edge is asked for and the display blends now.
 bool smoothNow(const WindowObject& top) {
@@ -94,7 +79,7 @@ void syncSmoothEdge(WindowObject& top) {
         return;
     // The same text again, or another of the same coverage, leaves the display as it is.
     if (render(top, *edge) || !edge->blended)
-        backend->setBlend(top.surface, true, BoxesShape(edge->visible.boxes()));
+        backend->setBlend(top.surface, true, RegionShape(edge->visible.boxes()));
     edge->blended = true;
     InvalidateRect(top.handle, nullptr, FALSE); // the fringe is painted, and shown with alpha
 }
