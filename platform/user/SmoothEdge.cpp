@@ -14,7 +14,6 @@
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/RegionShape.h"
 
-
 namespace user {
 
 namespace {
@@ -77,7 +76,8 @@ void syncSmoothEdge(WindowObject& top) {
     if (edge->rendered && edge->blended && edge->width == box.width() &&
         edge->height == box.height())
         return;
-    // The same text again, or another of the same coverage, leaves the display as it is.
+    // The same text again (a render the options or a clock change force) leaves the display as
+    // it is.
     if (render(top, *edge) || !edge->blended)
         backend->setBlend(top.surface, true, RegionShape(edge->visible.boxes()));
     edge->blended = true;
