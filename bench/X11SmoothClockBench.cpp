@@ -6,7 +6,9 @@
 // work is not, so the figures to compare are the CPU times, which the table at the end puts side
 // by side against the goal: the smooth tick costs at most 1.2 times the 1-bit one. A tick comes
 // at the clock's default interval, two seconds: each one moves the band. Without picom installed
-// only the 1-bit clock is measured.
+// only the 1-bit clock is measured. The figures of one run vary by a few per cent on a busy
+// machine; for steady ones, take the median of several runs taken in turn:
+//   X11SmoothClockBench --benchmark_repetitions=8 --benchmark_enable_random_interleaving=true
 #include "bench/ClockHost.h"
 #include "platform/display/x11/OpenX11Backend.h"
 #include "tests/support/x11/ChildProgram.h"
