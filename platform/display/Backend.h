@@ -201,6 +201,8 @@ public:
     virtual void setTopmost(SurfaceId id, bool topmost) { (void)id, (void)topmost; }
     // The visible and input shape in surface coordinates, as y-x banded boxes; `shaped` false
     // means the whole rectangle. The back end reads what it keeps out of `shape` during the call.
+    // A blended surface (setBlend) takes it as its input shape alone: it is seen within the
+    // visible shape that setBlend gave.
     virtual void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) = 0;
     // Show the given pixels of the surface's backing store, only within `dirty`.
     virtual void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) = 0;
@@ -213,8 +215,8 @@ public:
     // Blend the surface by the alpha its presents carry (PixelView::alpha), seen within
     // `visible`, which may reach past the input shape that setShape gave (a smooth edge's
     // fringe takes no input); with `blend` false, show it opaque within setShape's shape again.
-    // Asked to blend only while composites() holds; a present that follows shows the change.
-    // Optional, as composites() is.
+    // Asked to blend only while composites() holds, and again whenever the visible shape or the
+    // alpha changes; a present that follows shows the change. Optional, as composites() is.
     virtual void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) {
         (void)id, (void)blend, (void)visible;
     }

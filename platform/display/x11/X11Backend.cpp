@@ -269,8 +269,16 @@ void X11Backend::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
-    applyShape(m_display, surface->window, m_shape, shaped, shape, surface->frame.width(),
-               surface->frame.height(), m_shapeTransfer);
+    const int width = surface->frame.width(), height = surface->frame.height();
+    if (surface->blended) {
+        // What a blended surface shows is the visible shape that setBlend gives: this shape is
+        // only its input shape, which changes nothing seen. It goes out with the next flush (a
+        // present's, a wait's), beside the visible shape that follows it.
+        applyInputShape(m_display, surface->window, m_shape, shaped, shape, width, height,
+                        m_shapeTransfer);
+        return;
+    }
+    applyShape(m_display, surface->window, m_shape, shaped, shape, width, height, m_shapeTransfer);
     surface->presenter->forget(); // the area a grown shape adds shows nothing yet
     XFlush(m_display);
 }

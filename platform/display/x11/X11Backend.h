@@ -98,10 +98,9 @@ private:
         long events = 0;                       // the event mask chosen at creation
         std::unique_ptr<Presenter> presenter;
         // A blended surface's window has the 32-bit visual; its presents go premultiplied
-        // through `premultiplied`, frame-sized, made from the pixels in `premultipliedFrom`.
+        // through `premultiplied`, frame-sized, of which each present writes its dirty boxes.
         bool blended = false;
         std::vector<std::uint32_t> premultiplied;
-        std::vector<std::uint32_t> premultipliedFrom;
     };
 
     Surface* find(SurfaceId id);

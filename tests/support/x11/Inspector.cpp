@@ -258,6 +258,21 @@ std::vector<std::uint32_t> Inspector::pixels(Box area) {
     return out;
 }
 
+std::vector<std::uint32_t> Inspector::windowPixels(std::uint32_t window, Box area) {
+    std::vector<std::uint32_t> out;
+    XImage* image =
+        XGetImage(m_display, window, area.left, area.top, static_cast<unsigned>(area.width()),
+                  static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+    if (!image)
+        return out;
+    out.reserve(static_cast<std::size_t>(area.width()) * area.height());
+    for (int y = 0; y < area.height(); ++y)
+        for (int x = 0; x < area.width(); ++x)
+            out.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)));
+    XDestroyImage(image);
+    return out;
+}
+
 std::uint32_t Inspector::focusWindow() {
     Window focus = 0;
     int revert = 0;

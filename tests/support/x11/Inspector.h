@@ -54,6 +54,9 @@ public:
 
     // Screen pixels as 0x00RRGGBB.
     std::vector<std::uint32_t> pixels(Box area);
+    // A window's own pixels as the server keeps them, `area` in its coordinates: 0xAARRGGBB,
+    // premultiplied, for a window of the 32-bit visual.
+    std::vector<std::uint32_t> windowPixels(std::uint32_t window, Box area);
     // The window that has the keyboard focus (0: none).
     std::uint32_t focusWindow();
     // Asks the window manager to close `window` (_NET_CLOSE_WINDOW).
