@@ -33,6 +33,7 @@ namespace {
 constexpr char Compositor[] = "/usr/bin/picom";
 constexpr std::chrono::milliseconds Interval(2000); // the clock's default
 constexpr double Goal = 1.2;                        // what the smooth tick may cost, in 1-bit ticks
+constexpr int TicksWithinAMinute = 29;              // and one more brings the next minute
 
 // Where the benchmark may run on two cores or more, the X server and the compositor keep to the
 // last of them and the program to the others, as on a desktop where they run beside it: what
@@ -162,6 +163,18 @@ public:
                 std::printf(" %7s  not measured\n", "-");
             }
         }
+        // What a minute of running costs: at the default interval, 29 ticks within the minute
+        // and the one that brings the new minute.
+        const std::optional<double> within[] = {medianOf("BM_X11ClockTickWithinTheMinute", false),
+                                                medianOf("BM_X11ClockTickWithinTheMinute", true)};
+        const std::optional<double> minute[] = {medianOf("BM_X11ClockTickNewMinute", false),
+                                                medianOf("BM_X11ClockTickNewMinute", true)};
+        if (within[0] && within[1] && minute[0] && minute[1]) {
+            const double opaque = TicksWithinAMinute * *within[0] + *minute[0];
+            const double smooth = TicksWithinAMinute * *within[1] + *minute[1];
+            std::printf("  %-32s %10.1f %10.1f %6.2fx  %s\n", "a minute of ticks", opaque, smooth,
+                        smooth / opaque, smooth / opaque <= Goal ? "met" : "NOT MET");
+        }
     }
 
 private:
@@ -169,6 +182,12 @@ private:
         std::vector<double> opaque;
         std::vector<double> smooth;
     };
+    std::optional<double> medianOf(const std::string& name, bool smooth) const {
+        for (const auto& [tick, f] : m_ticks)
+            if (tick == name)
+                return median(smooth ? f.smooth : f.opaque);
+        return std::nullopt;
+    }
     Figures& figuresOf(const std::string& name) {
         for (auto& [tick, f] : m_ticks)
             if (tick == name)
