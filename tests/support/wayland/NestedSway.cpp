@@ -6,6 +6,7 @@
 
 #include "tests/support/wayland/SwayWindows.h"
 #include "tests/support/x11/Eventually.h"
+#include "tests/support/x11/Processes.h"
 
 #include <chrono>
 #include <cstdio>
@@ -23,17 +24,6 @@ namespace {
 std::string environment(const char* name) {
     const char* value = std::getenv(name);
     return value ? value : "";
-}
-
-std::string commandOutput(const char* command) {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command, "r"), pclose);
-    std::string out;
-    if (!pipe)
-        return out;
-    char buffer[4096];
-    for (std::size_t n; (n = fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
-        out.append(buffer, n);
-    return out;
 }
 
 void run(const std::string& command) {
@@ -120,7 +110,7 @@ void NestedSway::place(const std::string& name, const OutputBox& box) {
 
 std::optional<OutputBox> NestedSway::output(const std::string& name) {
     // sway writes an output's rect before its name.
-    const std::string json = commandOutput("swaymsg -r -t get_outputs");
+    const std::string json = testing_x11::run("swaymsg -r -t get_outputs");
     const std::size_t at = json.find("\"name\": \"" + name + "\"");
     const std::size_t rect = at == std::string::npos ? at : json.rfind("\"rect\": {", at);
     OutputBox box;

@@ -64,6 +64,9 @@ public:
     void sync();
 
 private:
+    // A window's or the root's pixels within `area`, each cut to `mask`.
+    std::vector<std::uint32_t> drawablePixels(unsigned long drawable, Box area, std::uint32_t mask);
+
     ::_XDisplay* m_display = nullptr;
 };
 
