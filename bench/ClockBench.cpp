@@ -6,24 +6,12 @@
 //   mode 0: colour, the text at font height `size`;   mode 1: the same with the date shown;
 //   mode 2: a 400 x 240 picture scrolled through the text at font height `size`;
 //   mode 3: a picture of `size` x size * 9 / 16 as the window's shape.
-#include "clock/ClockWnd.h"
+#include "bench/ClockHost.h"
 #include "platform/display/headless/HeadlessBackend.h"
-#include "platform/kernel/internal/Clock.h"
-#include "platform/kernel/internal/Program.h"
-#include "platform/user/internal/Desktop.h"
-#include "tests/support/TemporaryHive.h"
 
 #include <benchmark/benchmark.h>
 
-#include <ctime>
-
 namespace {
-
-void dispatchPending() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
 
 // A picture of two halves, the left one (the top-left colour, cut away as the shape) white.
 HBITMAP halvesPicture(int width, int height) {
@@ -40,68 +28,34 @@ HBITMAP halvesPicture(int width, int height) {
     return picture;
 }
 
-// The clock as the program shows it, with its settings from a registry of its own.
-class Host {
-public:
-    Host(int mode, int size) {
-        kernel::setProgramPath("Hlvry");
-        kernel::Clock::instance().useManual(
-            kernel::Clock::WallTime(std::chrono::seconds(1766234040)));
-        user::Desktop::instance().attach(std::make_unique<display::HeadlessBackend>());
-        m_app.SetRegistryKey("Korvessa Lab");
+// The clock on the headless display in the benchmark's mode at its size, with the run time in the
+// Japanese locale and zone.
+bench_support::ClockHost::Setup setupFor(const benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    const int size = static_cast<int>(state.range(1));
+    bench_support::ClockHost::Setup setup;
+    setup.adjust = [mode, size](CClockWnd& clock) {
         crt::setlocale(LC_ALL, "Japanese");
         crt::_putenv("TZ=JST-9");
         crt::_tzset();
-        m_frame.CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr, nullptr), "", WS_POPUP, 0, 0,
-                         0, 0, nullptr, nullptr);
-        m_app.m_pMainWnd = &m_frame;
-        m_clock.LoadSettings();
-        m_clock.m_bShowDate = mode == 1;
+        clock.m_bShowDate = mode == 1;
         if (mode == 3) {
-            m_clock.m_bmpPicture.Attach(halvesPicture(size, size * 9 / 16));
-            m_clock.m_bShapePicture = TRUE;
+            clock.m_bmpPicture.Attach(halvesPicture(size, size * 9 / 16));
+            clock.m_bShapePicture = TRUE;
         } else {
-            m_clock.m_nFontHeight = size;
+            clock.m_nFontHeight = size;
             if (mode == 2)
-                m_clock.m_bmpPicture.Attach(halvesPicture(400, 240));
+                clock.m_bmpPicture.Attach(halvesPicture(400, 240));
         }
-        m_clock.Create(CRect(0, 0, 100, 100), &m_frame, TRUE);
-        m_clock.ShowWindow(SW_SHOWNOACTIVATE);
-        dispatchPending();
-    }
-    ~Host() {
-        m_app.m_pMainWnd = nullptr;
-        m_clock.DestroyWindow();
-        m_frame.DestroyWindow();
-        // The region window's class stays registered: it is registered once a process.
-        user::Desktop::instance().detach();
-        kernel::Clock::instance().useReal();
-    }
-    void tick(std::chrono::milliseconds by) {
-        kernel::Clock::instance().advance(by);
-        m_clock.SendMessage(WM_TIMER, m_clock.m_nTimerID, 0);
-        dispatchPending();
-    }
-    // Whether a tick `by` from now starts a new minute.
-    static bool crossesMinute(std::chrono::milliseconds by) {
-        const auto now = kernel::Clock::instance().now();
-        const std::time_t before = std::chrono::system_clock::to_time_t(now);
-        const std::time_t after = std::chrono::system_clock::to_time_t(now + by);
-        return before / 60 != after / 60;
-    }
-
-private:
-    testing_support::TemporaryHive m_hive;
-    CWinApp m_app;
-    CWnd m_frame;
-    CClockWnd m_clock;
-};
+    };
+    return setup;
+}
 
 void BM_ClockTickWithinTheMinute(benchmark::State& state) {
-    Host host(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    bench_support::ClockHost host(std::make_unique<display::HeadlessBackend>(), setupFor(state));
     constexpr std::chrono::milliseconds kInterval(2000); // the default interval
     for (auto _ : state) {
-        if (Host::crossesMinute(kInterval)) {
+        if (bench_support::ClockHost::crossesMinute(kInterval)) {
             state.PauseTiming(); // a new minute is the other benchmark's
             host.tick(kInterval);
             state.ResumeTiming();
@@ -124,7 +78,7 @@ BENCHMARK(BM_ClockTickWithinTheMinute)
     ->Iterations(600);
 
 void BM_ClockTickNewMinute(benchmark::State& state) {
-    Host host(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    bench_support::ClockHost host(std::make_unique<display::HeadlessBackend>(), setupFor(state));
     for (auto _ : state)
         host.tick(std::chrono::minutes(1)); // renders every time
 }

@@ -1,12 +1,10 @@
 // The settings file at its largest: a hive of 16 MB read from disk and parsed, one value written
 // through to it, and the clock's SaveSettings (fifteen changed values) beside 80,000 keys of
 // another program.
-#include "clock/ClockWnd.h"
+#include "bench/ClockHost.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "platform/kernel/internal/HiveFile.h"
-#include "platform/kernel/internal/Program.h"
 #include "platform/kernel/internal/Registry.h"
-#include "platform/user/internal/Desktop.h"
 #include "tests/support/LargeHive.h"
 #include "tests/support/TemporaryHive.h"
 
@@ -65,59 +63,36 @@ void BM_HiveSaveOneValue16MB(benchmark::State& state) {
 }
 BENCHMARK(BM_HiveSaveOneValue16MB)->Unit(benchmark::kMillisecond);
 
-void dispatchPending() {
-    MSG msg;
-    while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE))
-        DispatchMessageA(&msg);
-}
-
 // The clock on the headless display, its registry holding 80,000 keys of another program.
 class SavingClock {
 public:
-    SavingClock() {
-        kernel::setProgramPath("Hlvry");
-        m_hive.write(testing_support::largeHiveText(LargeKeys));
-        user::Desktop::instance().attach(std::make_unique<display::HeadlessBackend>());
-        m_app.SetRegistryKey("Korvessa Lab");
-        m_frame.CreateEx(0, AfxRegisterWndClass(0, nullptr, nullptr, nullptr), "", WS_POPUP, 0, 0,
-                         0, 0, nullptr, nullptr);
-        m_app.m_pMainWnd = &m_frame;
-        m_clock.LoadSettings();
-        m_clock.Create(CRect(0, 0, 100, 100), &m_frame, TRUE);
-        dispatchPending();
-    }
-    ~SavingClock() {
-        m_app.m_pMainWnd = nullptr;
-        m_clock.DestroyWindow();
-        m_frame.DestroyWindow();
-        user::Desktop::instance().detach();
-    }
+    SavingClock()
+        : m_host(std::make_unique<display::HeadlessBackend>(),
+                 {.hive = testing_support::largeHiveText(LargeKeys), .adjust = {}}) {}
     // Every saved setting takes one of two values, so that each save writes all fifteen.
     void save(bool second) {
+        CClockWnd& clock = m_host.clock();
         const int v = second ? 1 : 0;
-        m_clock.SetWindowPos(nullptr, 10 + v, 20 + v, 0, 0,
-                             SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-        m_clock.m_crText = second ? 0x123456 : 0xFF0000;
-        m_clock.m_nFontHeight = 70 + v;
-        m_clock.m_bShowDate = v;
-        m_clock.m_strFaceName = second ? "DejaVu Sans" : "Times New Roman";
-        m_clock.m_bStrikeOut = v;
-        m_clock.m_bUnderline = v;
-        m_clock.m_bBold = !v;
-        m_clock.m_bItalic = v;
-        m_clock.m_crSec = second ? 0x00FF00 : 0xFFFF00;
-        m_clock.m_nInterval = 2 + v;
-        m_clock.m_bShapePicture = v;
-        m_clock.m_bUseBitmap = v;
-        m_clock.m_strPicturePath = second ? "/srv/pictures/a.bmp" : "";
-        m_clock.SaveSettings();
+        clock.SetWindowPos(nullptr, 10 + v, 20 + v, 0, 0,
+                           SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        clock.m_crText = second ? 0x123456 : 0xFF0000;
+        clock.m_nFontHeight = 70 + v;
+        clock.m_bShowDate = v;
+        clock.m_strFaceName = second ? "DejaVu Sans" : "Times New Roman";
+        clock.m_bStrikeOut = v;
+        clock.m_bUnderline = v;
+        clock.m_bBold = !v;
+        clock.m_bItalic = v;
+        clock.m_crSec = second ? 0x00FF00 : 0xFFFF00;
+        clock.m_nInterval = 2 + v;
+        clock.m_bShapePicture = v;
+        clock.m_bUseBitmap = v;
+        clock.m_strPicturePath = second ? "/srv/pictures/a.bmp" : "";
+        clock.SaveSettings();
     }
 
 private:
-    testing_support::TemporaryHive m_hive;
-    CWinApp m_app;
-    CWnd m_frame;
-    CClockWnd m_clock;
+    bench_support::ClockHost m_host;
 };
 
 void BM_SaveSettingsBeside80000Keys(benchmark::State& state) {

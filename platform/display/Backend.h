@@ -14,6 +14,7 @@
 #include "platform/display/ShapeSource.h"
 
 #include <chrono>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -86,6 +87,9 @@ struct ScreenFacts {
     // Every monitor, the primary one first; empty stands for one monitor, the whole screen with
     // `workArea`.
     std::vector<Monitor> monitors;
+    // No monitor at all, not even the screen (a compositor whose every output has gone): there
+    // is nowhere to keep windows, and they stay where they are until a monitor comes.
+    bool noMonitor = false;
 };
 
 enum class EventKind {
@@ -141,6 +145,19 @@ struct Event {
     std::vector<std::string> paths;
 };
 
+// A descriptor from outside the display that a wait watches besides its own, for that wait
+// alone (the desktop's bus while its file chooser is open): `fd` (-1: none), `events` as poll(2)
+// takes them (POLLIN, POLLOUT, POLLPRI), and `ready`, set by the wait: what it found of them and
+// of POLLHUP, POLLERR and POLLNVAL, as poll(2) reports them, 0 when the wait ended for something
+// else. One that cannot be waited on (closed, or a regular file, which poll(2) calls always
+// ready) ends the wait at once, told as poll(2) tells it.
+struct DescriptorWatch {
+    int fd = -1;
+    short events = 0;
+    short ready = 0;
+};
+inline constexpr std::size_t MaxWatches = 4;
+
 class Backend {
 public:
     virtual ~Backend() = default;
@@ -184,6 +201,8 @@ public:
     virtual void setTopmost(SurfaceId id, bool topmost) { (void)id, (void)topmost; }
     // The visible and input shape in surface coordinates, as y-x banded boxes; `shaped` false
     // means the whole rectangle. The back end reads what it keeps out of `shape` during the call.
+    // A blended surface (setBlend) takes it as its input shape alone: it is seen within the
+    // visible shape that setBlend gave.
     virtual void setShape(SurfaceId id, bool shaped, const ShapeSource& shape) = 0;
     // Show the given pixels of the surface's backing store, only within `dirty`.
     virtual void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) = 0;
@@ -196,16 +215,21 @@ public:
     // Blend the surface by the alpha its presents carry (PixelView::alpha), seen within
     // `visible`, which may reach past the input shape that setShape gave (a smooth edge's
     // fringe takes no input); with `blend` false, show it opaque within setShape's shape again.
-    // Asked to blend only while composites() holds; a present that follows shows the change.
-    // Optional, as composites() is.
+    // Asked to blend only while composites() holds, and again whenever the visible shape or the
+    // alpha changes; a present that follows shows the change. Optional, as composites() is.
     virtual void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) {
         (void)id, (void)blend, (void)visible;
     }
 
-    // Wait until an event arrives, `wake` is called, or the deadline passes (none: wait forever).
-    // Returns the events that arrived, possibly none.
-    virtual std::vector<Event>
-    wait(std::optional<std::chrono::steady_clock::time_point> deadline) = 0;
+    // Wait until an event arrives, `wake` is called, one of the caller's `watches` becomes ready
+    // (at most MaxWatches), or the deadline passes (none: wait forever). Returns the events that
+    // arrived, possibly none; each watch's `ready` tells what its descriptor became.
+    virtual std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                                    std::span<DescriptorWatch> watches) = 0;
+    // The same with no descriptor of the caller's.
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
+        return wait(deadline, {});
+    }
     // Make a `wait` in progress, or the next one, return at once. Safe from a signal handler.
     // A display whose only events are the ones a test injects (headless) may leave it out: its
     // wait returns the queued events at once and sleeps to the deadline only when there are

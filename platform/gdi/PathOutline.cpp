@@ -44,8 +44,10 @@ void onSpans(int y, int count, const FT_Span* spans, void* user) {
     for (int i = 0; i < count; ++i) {
         const int left = std::max<int>(spans[i].x, 0);
         const int right = std::min<int>(spans[i].x + spans[i].len, out.width);
-        if (left < right)
+        if (left < right && spans[i].coverage) {
             std::memset(line + left, spans[i].coverage, static_cast<std::size_t>(right - left));
+            out.inked({left, row, right, row + 1});
+        }
     }
 }
 

@@ -18,6 +18,7 @@ public:
 
     void mask(const GlyphMask& whole) override {
         const GlyphMask m = whole.clipped(m_clip);
+        m_out.inked({m.left, m.top, m.left + m.width, m.top + m.height});
         for (int r = 0; r < m.height; ++r) {
             const std::uint8_t* src = m.row(r);
             std::uint8_t* dst = row(m.top + r) + m.left;
@@ -28,7 +29,10 @@ public:
 
     void rectangle(const RECT& r) override {
         const long left = std::max(r.left, m_clip.left), right = std::min(r.right, m_clip.right);
-        for (long y = std::max(r.top, m_clip.top); y < std::min(r.bottom, m_clip.bottom); ++y)
+        const long top = std::max(r.top, m_clip.top), bottom = std::min(r.bottom, m_clip.bottom);
+        m_out.inked({static_cast<std::int32_t>(left), static_cast<std::int32_t>(top),
+                     static_cast<std::int32_t>(right), static_cast<std::int32_t>(bottom)});
+        for (long y = top; y < bottom; ++y)
             if (left < right)
                 std::fill(row(static_cast<int>(y)) + left, row(static_cast<int>(y)) + right, 255);
     }

@@ -102,18 +102,27 @@ void Desktop::pumpArrived() {
                     : std::optional(std::chrono::steady_clock::now()));
 }
 
-void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline) {
+void Desktop::pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline,
+                          std::span<display::DescriptorWatch> watches) {
     if (!m_backend)
         return;
-    for (const display::Event& e : m_backend->wait(deadline))
+    for (const display::Event& e : m_backend->wait(deadline, watches))
         handleEvent(e);
 }
 
-void Desktop::waitForWork() {
-    const auto deadline = m_timerTable.nextDeadline();
+void Desktop::waitForWork(std::span<display::DescriptorWatch> watches,
+                          std::optional<std::chrono::steady_clock::time_point> until) {
+    auto deadline = m_timerTable.nextDeadline();
     kernel::Clock& clock = kernel::Clock::instance();
     if (clock.isManual()) {
-        if (!deadline) {
+        if (!watches.empty()) {
+            pumpDisplay(std::chrono::steady_clock::time_point{}, watches);
+            const bool ready =
+                std::any_of(watches.begin(), watches.end(),
+                            [](const display::DescriptorWatch& w) { return w.ready; });
+            if (ready || !deadline)
+                return;
+        } else if (!deadline) {
             std::fputs("the clock is manual and nothing can arrive: no timer is set\n", stderr);
             std::abort();
         }
@@ -124,7 +133,9 @@ void Desktop::waitForWork() {
         m_startUpOver = true;
         endStartUp();
     }
-    pumpDisplay(deadline);
+    if (until && (!deadline || *until < *deadline))
+        deadline = until;
+    pumpDisplay(deadline, watches);
 }
 
 void Desktop::endStartUp() {
@@ -282,16 +293,22 @@ void Desktop::present(WindowObject& top, std::span<const display::Box> boxes) {
         syncSmoothEdge(top);
     gdi::Bitmap& b = *top.backing;
     display::PixelView pixels{b.pixels32(), b.width, b.height, b.width};
+    // What the display can show: a blended surface only within its visible shape, painted or not
+    // around it.
+    gdi::RegionBox seen{0, 0, b.width, b.height};
     if (const SmoothEdge* edge = blendedEdge(top); edge && edge->width == b.width) {
         pixels.alpha = edge->alpha.data();
         pixels.alphaStride = edge->width;
         pixels.height = std::min(pixels.height, edge->height);
+        const gdi::RegionBox visible = edge->visible.extents();
+        seen = {std::max(0, visible.x1), std::max(0, visible.y1), std::min(b.width, visible.x2),
+                std::min(b.height, visible.y2)};
     }
     std::vector<display::Box> dirty;
     dirty.reserve(boxes.size());
     for (const display::Box& box : boxes) {
-        const display::Box d{std::max(0, box.left), std::max(0, box.top),
-                             std::min(b.width, box.right), std::min(b.height, box.bottom)};
+        const display::Box d{std::max(seen.x1, box.left), std::max(seen.y1, box.top),
+                             std::min(seen.x2, box.right), std::min(seen.y2, box.bottom)};
         if (!d.empty())
             dirty.push_back(d);
     }

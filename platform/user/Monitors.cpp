@@ -41,7 +41,7 @@ const std::vector<display::Monitor>& Monitors::list() {
         if (display::Backend* backend = Desktop::instance().backend()) {
             display::ScreenFacts facts = backend->screen();
             *m_list = facts.monitors;
-            if (m_list->empty())
+            if (m_list->empty() && !facts.noMonitor)
                 m_list->push_back({{0, 0, facts.width, facts.height}, facts.workArea});
         }
     }

@@ -7,13 +7,12 @@
 #include "platform/user/Messages.h"
 #include "platform/user/Window.h"
 #include "platform/user/internal/Desktop.h"
+#include "platform/user/internal/RegionShape.h"
 #include "platform/user/internal/SmoothEdge.h"
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
-#include <type_traits>
 #include <vector>
 
 using gdi::Region;
@@ -43,9 +42,12 @@ Region visibleInSurface(WindowObject& w) {
             Region::intersect(visible, visibleInSurface(*parent), visible);
         return visible;
     }
-    if (const Region* smooth = user::smoothVisible(w)) {
-        Region::intersect(visible, *smooth, visible); // the region and its smooth fringe
-    } else if (auto* shape = gdi::RegionObject::from(w.region)) {
+    // A blended surface is seen within its visible shape alone (the region and its smooth
+    // fringe), to which the display cuts it: painting it is not clipped, and a fill of its face
+    // is one rectangle rather than one for each box of the shape.
+    if (user::blendedEdge(w))
+        return visible;
+    if (auto* shape = gdi::RegionObject::from(w.region)) {
         // The region is in window coordinates, which lie off the surface's by the frame.
         const POINT window = user::windowOriginInSurface(w);
         Region inSurface = shape->region;
@@ -109,31 +111,6 @@ HDC windowDC(WindowObject& w, const Region* limit) {
     return dc;
 }
 
-// A window region as the display reads it. The two box types hold the same four integers in
-// the same places, so reading is a copy of their bytes.
-static_assert(sizeof(RegionBox) == sizeof(display::Box) &&
-              offsetof(RegionBox, x1) == offsetof(display::Box, left) &&
-              offsetof(RegionBox, y1) == offsetof(display::Box, top) &&
-              offsetof(RegionBox, x2) == offsetof(display::Box, right) &&
-              offsetof(RegionBox, y2) == offsetof(display::Box, bottom) &&
-              std::is_same_v<decltype(RegionBox::x1), std::int32_t> &&
-              std::is_same_v<decltype(display::Box::left), int> && sizeof(int) == 4 &&
-              std::is_trivially_copyable_v<display::Box>);
-
-class RegionShape final : public display::ShapeSource {
-public:
-    using Boxes = std::span<const RegionBox>;
-    explicit RegionShape(Boxes boxes) : m_boxes(boxes) {}
-    std::size_t size() const override { return m_boxes.size(); }
-    void read(std::size_t first, std::span<display::Box> out) const override {
-        if (!out.empty())
-            std::memcpy(static_cast<void*>(out.data()), m_boxes.data() + first, out.size_bytes());
-    }
-
-private:
-    Boxes m_boxes;
-};
-
 void shapeSurface(WindowObject& w) {
     Desktop& desktop = Desktop::instance();
     if (w.isChild() || !desktop.backend() || w.surface == display::NoSurface)
@@ -143,11 +120,12 @@ void shapeSurface(WindowObject& w) {
     if (shape && (o.x || o.y)) {
         Region inSurface = shape->region;
         inSurface.translate(o.x, o.y);
-        desktop.backend()->setShape(w.surface, true, RegionShape(inSurface.boxes()));
+        desktop.backend()->setShape(w.surface, true, user::RegionShape(inSurface.boxes()));
         return;
     }
-    desktop.backend()->setShape(w.surface, shape != nullptr,
-                                RegionShape(shape ? shape->region.boxes() : RegionShape::Boxes()));
+    desktop.backend()->setShape(
+        w.surface, shape != nullptr,
+        user::RegionShape(shape ? shape->region.boxes() : user::RegionShape::Boxes()));
 }
 
 } // namespace
@@ -272,7 +250,7 @@ HDC BeginPaint(HWND window, LPPAINTSTRUCT paint) {
     paint->hdc = dc;
     const RegionBox e = taken.area.extents();
     paint->rcPaint = {e.x1, e.y1, e.x2, e.y2};
-    paint->fErase = TRUE;
+    paint->fErase = FALSE; // nothing asked to be erased
     if (taken.erase)
         paint->fErase =
             SendMessageA(window, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0) ? FALSE : TRUE;

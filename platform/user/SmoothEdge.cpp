@@ -8,30 +8,15 @@
 #include "platform/user/internal/SmoothEdge.h"
 
 #include "platform/gdi/internal/Bitmap.h"
+#include "platform/gdi/internal/CoverageShape.h"
 #include "platform/gdi/internal/RegionObject.h"
 #include "platform/user/Painting.h"
 #include "platform/user/internal/Desktop.h"
-
-#include <cstring>
+#include "platform/user/internal/RegionShape.h"
 
 namespace user {
 
 namespace {
-
-class BoxesShape final : public display::ShapeSource {
-public:
-    explicit BoxesShape(std::span<const gdi::RegionBox> boxes) : m_boxes(boxes) {}
-    std::size_t size() const override { return m_boxes.size(); }
-    void read(std::size_t first, std::span<display::Box> out) const override {
-        for (std::size_t i = 0; i < out.size(); ++i) {
-            const gdi::RegionBox& b = m_boxes[first + i];
-            out[i] = {b.x1, b.y1, b.x2, b.y2};
-        }
-    }
-
-private:
-    std::span<const gdi::RegionBox> m_boxes;
-};
 
 // Whether the window's smooth edge is asked for and the display blends now.
 bool smoothNow(const WindowObject& top) {
@@ -46,32 +31,21 @@ bool wantsBlend(const WindowObject& top) {
     return smoothNow(top) && (top.smooth->outline || top.smooth->source.known());
 }
 
-// Renders the coverage at the surface's size, and the visible shape: the region and every pixel
-// the coverage touches.
-void render(WindowObject& top, SmoothEdge& edge) {
+// Renders the coverage at the surface's size, and the visible shape. Whether either differs
+// from what the edge held.
+bool render(WindowObject& top, SmoothEdge& edge) {
     const display::Box box = surfaceBox(top);
-    const gdi::Coverage coverage = edge.outline
-                                       ? edge.outline->smoothCoverage(box.width(), box.height())
-                                       : edge.source.smoothCoverage(box.width(), box.height());
+    gdi::Coverage coverage = edge.outline ? edge.outline->smoothCoverage(box.width(), box.height())
+                                          : edge.source.smoothCoverage(box.width(), box.height());
+    gdi::Region visible = gdi::coverageShape(coverage, gdi::RegionObject::from(top.region)->region);
+    const bool changed = coverage.width != edge.width || coverage.height != edge.height ||
+                         coverage.values != edge.alpha || !(visible == edge.visible);
     edge.width = coverage.width;
     edge.height = coverage.height;
-    edge.alpha = coverage.values;
-    gdi::Region fringe;
-    for (int y = 0; y < edge.height; ++y) {
-        const std::uint8_t* row = edge.alpha.data() + static_cast<std::size_t>(y) * edge.width;
-        for (int x = 0; x < edge.width;) {
-            if (!row[x]) {
-                ++x;
-                continue;
-            }
-            const int left = x;
-            while (x < edge.width && row[x])
-                ++x;
-            fringe.append({left, y, x, y + 1});
-        }
-    }
-    gdi::Region::unite(gdi::RegionObject::from(top.region)->region, fringe, edge.visible);
+    edge.alpha = std::move(coverage.values);
+    edge.visible = std::move(visible);
     edge.rendered = true;
+    return changed;
 }
 
 } // namespace
@@ -102,19 +76,16 @@ void syncSmoothEdge(WindowObject& top) {
     if (edge->rendered && edge->blended && edge->width == box.width() &&
         edge->height == box.height())
         return;
-    render(top, *edge);
-    backend->setBlend(top.surface, true, BoxesShape(edge->visible.boxes()));
+    // The same text again (a render the options or a clock change force) leaves the display as
+    // it is.
+    if (render(top, *edge) || !edge->blended)
+        backend->setBlend(top.surface, true, RegionShape(edge->visible.boxes()));
     edge->blended = true;
     InvalidateRect(top.handle, nullptr, FALSE); // the fringe is painted, and shown with alpha
 }
 
 bool smoothsText(const WindowObject& top) {
     return top.smooth && top.smooth->smoothText && smoothNow(top);
-}
-
-const gdi::Region* smoothVisible(const WindowObject& top) {
-    const SmoothEdge* edge = blendedEdge(top);
-    return edge ? &edge->visible : nullptr;
 }
 
 const SmoothEdge* blendedEdge(const WindowObject& top) {

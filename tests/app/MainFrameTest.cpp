@@ -205,6 +205,17 @@ TEST_F(MainFrameTest, AClockOnAMonitorUnpluggedComesOntoTheOneLeft) {
     ASSERT_TRUE(start());
     EXPECT_EQ(clockRect().TopLeft(), CPoint(2500, 100));
 
+    // Every monitor gone (a compositor's outputs all unplugged) is nowhere to move the clock to:
+    // it stays, and is still in place when the monitors come back.
+    display::ScreenFacts none;
+    none.noMonitor = true;
+    session.screen().setScreen(none);
+    session.pump();
+    EXPECT_EQ(clockRect().TopLeft(), CPoint(2500, 100));
+    session.screen().setScreen(two);
+    session.pump();
+    EXPECT_EQ(clockRect().TopLeft(), CPoint(2500, 100));
+
     display::ScreenFacts one;
     one.monitors = {{left, left}};
     session.screen().setScreen(one);

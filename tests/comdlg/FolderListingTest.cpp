@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -218,6 +220,23 @@ TEST(UserPlaces, UserDirsFileIsReadWithCare) {
     EXPECT_EQ(places[0].label, "Home");
     EXPECT_EQ(places[1].label, "Bilder");
     EXPECT_EQ(places[1].path, tree.root() + "/home/Bilder");
+}
+
+// A FIFO in a settings file's place (left by a tool, or put there on purpose) would hold the
+// dialog until something wrote to it: it is passed over as an empty file is.
+TEST(UserPlaces, PlacesThatAreNoRegularFilesAreNotWaitedFor) {
+    TemporaryTree tree;
+    tree.folder("home");
+    tree.folder("config/gtk-3.0");
+    tree.folder("data");
+    for (const char* name :
+         {"config/user-dirs.dirs", "config/gtk-3.0/bookmarks", "data/recently-used.xbel"})
+        ASSERT_EQ(mkfifo((tree.root() + "/" + name).c_str(), 0600), 0) << name;
+    const std::vector<UserPlace> places =
+        userPlaces(tree.root() + "/home", tree.root() + "/config");
+    ASSERT_EQ(places.size(), 1u);
+    EXPECT_EQ(places[0].label, "Home");
+    EXPECT_TRUE(recentPictures(tree.root() + "/data").empty());
 }
 
 TEST(UserPlaces, BookmarksAreLocalFoldersWithTheirLabels) {

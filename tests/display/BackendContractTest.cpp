@@ -1,13 +1,13 @@
 // Every display back end keeps the same contract: one table of cases (create, move, shape,
-// topmost, present, input, clipboard, drop) runs against each of them, and each case looks at
-// the result the way that display shows it to a user or another program: the headless screen
-// through its own inspection calls; the X11 back end under a private Xvfb (with openbox for the
-// cases that need a window manager) from a second connection (Inspector), with input from
-// xdotool, selections read and offered by xclip and drops from a raw XDND source; the Wayland
-// back end beside a private sway through screenshots (grim) and a virtual pointer, selections
-// read and offered by wl-paste and wl-copy and drops dragged from a GTK 3 window. A new back
-// end joins with a ContractDisplay of its own and one row in `displays`, which says what it
-// provides: a case that needs more is skipped for it.
+// topmost, present, input, clipboard, drop, the caller's descriptors in a wait) runs against each
+// of them, and each case looks at the result the way that display shows it to a user or another
+// program: the headless screen through its own inspection calls; the X11 back end under a
+// private Xvfb (with openbox for the cases that need a window manager) from a second connection
+// (Inspector), with input from xdotool, selections read and offered by xclip and drops from a
+// raw XDND source; the Wayland back end beside a private sway through screenshots (grim) and a
+// virtual pointer, selections read and offered by wl-paste and wl-copy and drops dragged from a
+// GTK 3 window. A new back end joins with a ContractDisplay of its own and one row in
+// `displays`, which says what it provides: a case that needs more is skipped for it.
 #include "platform/display/KeyCodes.h"
 #include "platform/display/headless/HeadlessBackend.h"
 #include "tests/support/BackendEvents.h"
@@ -33,13 +33,20 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
 #include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <functional>
+#include <limits>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace {
 
@@ -456,8 +463,9 @@ private:
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override {
         m_backend->present(id, pixels, dirty);
     }
-    std::vector<Event> wait(std::optional<Clock::time_point> deadline) override {
-        return m_backend->wait(deadline);
+    std::vector<Event> wait(std::optional<Clock::time_point> deadline,
+                            std::span<DescriptorWatch> watches) override {
+        return m_backend->wait(deadline, watches);
     }
     void wake() override { m_backend->wake(); }
     ScreenFacts screen() override { return m_backend->screen(); }
@@ -768,6 +776,76 @@ void drop(ContractDisplay& d) {
     EXPECT_FALSE(dropAt(target, 150, 160)) << "no longer a drop target";
 }
 
+// A pipe, closed with the object.
+struct Pipe {
+    Pipe() {
+        int fds[2];
+        if (pipe2(fds, O_CLOEXEC) == 0)
+            in = fds[0], out = fds[1];
+    }
+    ~Pipe() {
+        for (int fd : {in, out})
+            if (fd >= 0)
+                close(fd);
+    }
+    Pipe(const Pipe&) = delete;
+    Pipe& operator=(const Pipe&) = delete;
+    int in = -1; // the end read
+    int out = -1;
+};
+
+// A wait watches the caller's descriptors too, for that wait alone: it ends when one becomes
+// ready, telling each what it became; one ready already, or none to wait on at all, ends it at
+// once, told as poll(2) tells it.
+void watchedDescriptors(ContractDisplay& d) {
+    Backend& b = d.backend();
+    Pipe quiet, loud, hungUp;
+    ASSERT_TRUE(quiet.in >= 0 && loud.in >= 0 && hungUp.in >= 0);
+    close(std::exchange(hungUp.out, -1));
+    d.pump(50);
+    DescriptorWatch both[] = {{quiet.in, POLLIN}, {loud.in, POLLIN}};
+    b.wait(Clock::now() + std::chrono::milliseconds(50), both);
+    EXPECT_EQ(both[0].ready, 0);
+    EXPECT_EQ(both[1].ready, 0) << "nothing was written";
+    std::thread writer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        EXPECT_EQ(write(loud.out, "x", 1), 1);
+    });
+    const auto limit = Clock::now() + std::chrono::seconds(10);
+    while (!both[1].ready && Clock::now() < limit)
+        b.wait(limit, both);
+    writer.join();
+    EXPECT_LT(Clock::now(), limit) << "the write ended no wait";
+    EXPECT_EQ(both[1].ready, POLLIN);
+    EXPECT_EQ(both[0].ready, 0);
+
+    const std::string file = testing::TempDir() + "contract-watched.txt";
+    std::fclose(std::fopen(file.c_str(), "w"));
+    const int regular = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    struct Row {
+        const char* name;
+        DescriptorWatch watch;
+        short ready;
+    } const rows[] = {
+        {"readable", {loud.in, POLLIN}, POLLIN},
+        {"writable", {quiet.out, POLLOUT}, POLLOUT},
+        {"hung up", {hungUp.in, POLLIN}, POLLHUP},
+        {"regular file", {regular, POLLIN}, POLLIN}, // always ready, as poll(2) says
+        {"no descriptor", {std::numeric_limits<int>::max(), POLLIN}, POLLNVAL},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        DescriptorWatch watch = r.watch;
+        const auto until = Clock::now() + std::chrono::seconds(10);
+        b.wait(until, std::span(&watch, 1));
+        EXPECT_EQ(watch.ready, r.ready);
+        EXPECT_LT(Clock::now(), until);
+    }
+    close(regular);
+    // The waits after are the display's own again, with the watched pipe still readable.
+    d.pump(50);
+}
+
 struct Case {
     const char* name;
     bool windowManager; // run on a display with a window manager where it has one
@@ -784,6 +862,7 @@ const Case cases[] = {
     {"Input", false, input, {}},
     {"Selections", false, selections, {Feature::Clipboard}},
     {"Drop", false, drop, {Feature::Drops}},
+    {"WatchedDescriptors", false, watchedDescriptors, {}},
 };
 
 // Rows are named in failures by their names.

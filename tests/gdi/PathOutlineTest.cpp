@@ -62,6 +62,11 @@ TEST(PathOutline, CoverageIsEachPixelsAreaUnderTheFillRule) {
         PathOutline outline{row.contours, row.rule, {}};
         const gdi::Coverage c = outline.smoothCoverage(10, 10);
         ASSERT_EQ(c.values.size(), 100u);
+        for (int y = 0; y < 10; ++y)
+            for (int x = 0; x < 10; ++x)
+                ASSERT_TRUE(at(c, x, y) == 0 ||
+                            (x >= c.ink.x1 && x < c.ink.x2 && y >= c.ink.y1 && y < c.ink.y2))
+                    << "covered outside the ink's box at " << x << "," << y;
         for (const Probe& p : row.probes)
             EXPECT_NEAR(at(c, p.x, p.y), p.coverage, 1) << "at " << p.x << "," << p.y;
     }

@@ -74,6 +74,9 @@ TEST(TextImage, SmoothCoverageLiesOnTheOneBitText) {
             for (int x = 0; x < kW; ++x) {
                 const int cover = coverage.values[std::size_t(y) * kW + x];
                 shades = shades || (cover > 0 && cover < 255);
+                ASSERT_TRUE(cover == 0 || (x >= coverage.ink.x1 && x < coverage.ink.x2 &&
+                                           y >= coverage.ink.y1 && y < coverage.ink.y2))
+                    << "covered outside the ink's box at " << x << "," << y;
                 if (ink(x, y)) {
                     ASSERT_GT(cover, 0) << "inked but not covered at " << x << "," << y;
                 } else if (cover > 0) {

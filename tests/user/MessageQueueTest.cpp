@@ -1,10 +1,17 @@
-// The message queue's order, timers on the manual clock, and the quit message.
+// The message queue's order, timers on the manual clock, the quit message, and a loop's own
+// descriptor in the one wait.
 #include "platform/WinApi.h"
 #include "platform/user/internal/Desktop.h"
 #include "tests/support/HeadlessSession.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <span>
 #include <vector>
 
 using testing_support::HeadlessSession;
@@ -102,6 +109,35 @@ TEST_F(MessageQueueTest, SettingTheClockSendsTimeChangeToTopLevelWindows) {
         }));
     session.setTime(testing_support::utc(2027, 1, 1, 0, 0, 0));
     EXPECT_EQ(changes, 1);
+}
+
+// A loop's own descriptor in the one wait, on the manual clock: it is real, so it is looked at
+// and never waited for, while the clock jumps to the next timer as ever; once it is ready the
+// wait says so and the clock stays. With no timer set the wait comes back after the look.
+TEST_F(MessageQueueTest, ALoopsOwnDescriptorIsLookedAtNotWaitedForOnTheManualClock) {
+    int fds[2];
+    ASSERT_EQ(pipe2(fds, O_CLOEXEC), 0);
+    user::Desktop& desktop = user::Desktop::instance();
+    const kernel::Clock& clock = kernel::Clock::instance();
+    const auto start = clock.monotonic();
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    display::DescriptorWatch watch{fds[0], POLLIN};
+    SetTimer(window, 1, 3'600'000, nullptr); // an hour
+    desktop.waitForWork(std::span(&watch, 1), until);
+    EXPECT_EQ(watch.ready, 0);
+    EXPECT_EQ(clock.monotonic() - start, std::chrono::hours(1)) << "the clock jumps as ever";
+    ASSERT_EQ(write(fds[1], "x", 1), 1);
+    desktop.waitForWork(std::span(&watch, 1), until);
+    EXPECT_EQ(watch.ready, POLLIN);
+    EXPECT_EQ(clock.monotonic() - start, std::chrono::hours(1)) << "a ready descriptor is work";
+    KillTimer(window, 1);
+    char byte;
+    ASSERT_EQ(read(fds[0], &byte, 1), 1);
+    desktop.waitForWork(std::span(&watch, 1), until);
+    EXPECT_EQ(watch.ready, 0);
+    EXPECT_LT(std::chrono::steady_clock::now(), until) << "it waited in real time";
+    close(fds[0]);
+    close(fds[1]);
 }
 
 } // namespace

@@ -57,4 +57,43 @@ TEST(PaintingTest, APaintKeepsWhatItInvalidatesAndAWindowThatDoesNotPaintIsValid
     }
 }
 
+// fErase tells the handler whether the background is still to be erased: only when an erase was
+// asked for and WM_ERASEBKGND left it undone (a class without a background brush).
+BOOL erasedSeen;
+LRESULT erasingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message != WM_PAINT)
+        return DefWindowProcA(window, message, wParam, lParam);
+    PAINTSTRUCT ps;
+    BeginPaint(window, &ps);
+    erasedSeen = ps.fErase;
+    EndPaint(window, &ps);
+    return 0;
+}
+
+TEST(PaintingTest, APaintIsToldToEraseOnlyWhatWasAskedAndLeftUnerased) {
+    struct Case {
+        BOOL erase;
+        bool brush;
+        BOOL fErase;
+    } cases[] = {
+        {FALSE, false, FALSE}, {FALSE, true, FALSE}, {TRUE, false, TRUE}, {TRUE, true, FALSE}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "erase " << c.erase << ", brush " << c.brush);
+        testing_support::HeadlessSession session;
+        WNDCLASSA wc{};
+        wc.lpfnWndProc = erasingProc;
+        wc.lpszClassName = "Eraser";
+        wc.hbrBackground = c.brush ? static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)) : nullptr;
+        ASSERT_NE(RegisterClassA(&wc), 0);
+        HWND window = CreateWindowExA(0, "Eraser", "", WS_POPUP | WS_VISIBLE, 0, 0, 50, 50, nullptr,
+                                      nullptr, nullptr, nullptr);
+        session.pump();
+        erasedSeen = -1;
+        InvalidateRect(window, nullptr, c.erase);
+        session.pump();
+        EXPECT_EQ(erasedSeen, c.fErase);
+        DestroyWindow(window);
+    }
+}
+
 } // namespace

@@ -1,8 +1,10 @@
 // The main clock native beside a headless sway as the outputs change under it. At an output
 // scale of 2 its options dialog is drawn at the output's resolution (text with single-pixel
-// steps, not blocks of two by two). A clock saved far off every output comes up on one, and a
-// clock on a second output goes onto the first when the second is unplugged.
+// steps, not blocks of two by two). Beside a nested sway, whose outputs can be unplugged: a
+// clock saved far off every output comes up on one, a clock on a second output goes onto the
+// first when the second is unplugged, and one whose outputs all went shows on the next.
 #include "tests/support/TemporaryHive.h"
+#include "tests/support/wayland/NestedSway.h"
 #include "tests/support/wayland/Screenshot.h"
 #include "tests/support/wayland/SwayWindows.h"
 #include "tests/support/wayland/VirtualPointer.h"
@@ -13,6 +15,8 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
@@ -20,6 +24,7 @@
 
 namespace {
 
+using testing_wayland::NestedSway;
 using testing_wayland::Screenshot;
 using testing_wayland::swayWindow;
 using testing_wayland::VirtualPointer;
@@ -28,6 +33,15 @@ using testing_x11::eventually;
 
 constexpr char kOptions[] = "Version Info. & Clock Option";
 constexpr std::array kInside{0, 1, 2, 3, 4, 5, 6, 7, 8};
+
+// Screen coordinates, right and bottom excluded.
+struct Box {
+    int left = 0, top = 0, right = 0, bottom = 0;
+};
+
+struct Size {
+    int width = 0, height = 0;
+};
 
 std::string binary(const char* name) {
     return std::string(HLVRY_BINARY_DIR) + "/bin/" + name;
@@ -46,30 +60,33 @@ protected:
         std::system("swaymsg -q output HEADLESS-1 scale 1");
     }
 
-    void start(int x, int y) {
+    // Starts the clock saved at (x, y); its stderr kept, with the back end's trace, or shown.
+    void start(int x, int y, ChildProgram::Errors errors = ChildProgram::Errors::Shown) {
         hive.write("REGEDIT4\n\n[HKEY_CURRENT_USER\\Software\\Korvessa Lab\\Hlvry\\Pos]\n"
                    "\"x\"=dword:" +
                    hex(x) + "\n\"y\"=dword:" + hex(y) + "\n");
-        clock.emplace(std::vector<std::string>{binary("Hlvry")},
-                      std::vector<std::string>{"XDG_CONFIG_HOME=" + hive.directory().string(),
-                                               "HLVRY_DISPLAY=wayland", "LC_ALL=en_US.UTF-8"});
+        std::vector<std::string> environment{"XDG_CONFIG_HOME=" + hive.directory().string(),
+                                             "HLVRY_DISPLAY=wayland", "LC_ALL=en_US.UTF-8"};
+        if (errors == ChildProgram::Errors::Kept)
+            environment.push_back("HLVRY_WAYLAND_TRACE=1");
+        clock.emplace(std::vector<std::string>{binary("Hlvry")}, environment, errors);
     }
 
-    // The bounds of what differs from the desktop's colour at (0, 0) within [left, right) of
-    // the shot's columns, above the pointer's corner; nullopt when nothing does.
-    static std::optional<std::pair<int, int>> drawnColumns(const Screenshot& shot, int left,
-                                                           int right) {
+    // The bounds of what differs from the desktop's colour at (0, 0); nullopt when nothing does.
+    static std::optional<Box> drawnBox(const Screenshot& shot) {
         const std::uint32_t desktop = shot.pixel(0, 0);
-        int first = right, last = left - 1;
-        for (int y = 0; y < shot.height() - 40; ++y)
-            for (int x = left; x < right && x < shot.width(); ++x)
+        std::optional<Box> box;
+        for (int y = 0; y < shot.height(); ++y)
+            for (int x = 0; x < shot.width(); ++x)
                 if (shot.pixel(x, y) != desktop) {
-                    first = std::min(first, x);
-                    last = std::max(last, x);
+                    if (!box)
+                        box = Box{x, y, x + 1, y + 1};
+                    box->left = std::min(box->left, x);
+                    box->top = std::min(box->top, y);
+                    box->right = std::max(box->right, x + 1);
+                    box->bottom = std::max(box->bottom, y + 1);
                 }
-        if (last < first)
-            return std::nullopt;
-        return std::pair{first, last + 1};
+        return box;
     }
 
     VirtualPointer pointer;
@@ -128,36 +145,82 @@ TEST_F(Outputs, OptionsDialogCrispAtScaleTwo) {
         << "the dialog is a rendering scaled up by two";
 }
 
-// Saved at (5000, 5000), the clock comes up on the output; put on a second output at its right,
-// it goes onto the first when the second is unplugged.
-// Not yet passing: when the second output is disabled the clock does not come back onto the
-// first, and now and then the clock saved on the second shows on no output at all.
-TEST_F(Outputs, DISABLED_ClockKeptOnAnOutput) {
-    const int width = pointer.width();
-    start(5000, 5000);
-    EXPECT_TRUE(eventually([&] { return drawnColumns(Screenshot::take(), 0, width).has_value(); }))
-        << "the clock saved off the output is not on it";
-    clock.reset();
+// The clock beside a sway of its own whose outputs are plugged and unplugged (NestedSway): it
+// never stays wholly off them, and ends saving where it really was.
+class KeptOnTheOutputs : public Outputs {
+protected:
+    // Starts the clock saved at (x, y) and waits for its layer surface, whose size it takes.
+    void startAt(int x, int y) {
+        start(x, y, ChildProgram::Errors::Kept);
+        ASSERT_TRUE(eventually(
+            [&] {
+                const std::string trace = clock->errors();
+                const std::size_t at = trace.find("wayland: layer surface of ");
+                return at != std::string::npos &&
+                       std::sscanf(trace.c_str() + at, "wayland: layer surface of %dx%d",
+                                   &window.width, &window.height) == 2;
+            },
+            std::chrono::seconds(10)))
+            << clock->errors();
+    }
 
-    ASSERT_EQ(std::system("swaymsg -q create_output"), 0);
-    // The first output pinned where it is: one without a place of its own is laid out again
-    // after those with one, here to the right of the second.
-    ASSERT_EQ(std::system("swaymsg -q output HEADLESS-1 pos 0 0"), 0);
-    ASSERT_EQ(std::system(("swaymsg -q output HEADLESS-2 pos " + std::to_string(width) +
-                           " 0 resolution 640x480")
-                              .c_str()),
-              0);
-    start(width + 100, 100);
-    EXPECT_TRUE(eventually([&] {
+    // Whether the screen is `screenWidth` wide and what it shows of the clock lies within its
+    // window placed at (x, y).
+    bool shownAt(int x, int y, int screenWidth) const {
         const Screenshot shot = Screenshot::take();
-        return shot.width() >= 2 * width && drawnColumns(shot, width, 2 * width).has_value() &&
-               !drawnColumns(shot, 0, width).has_value();
-    })) << "the clock is not on the second output alone";
-    ASSERT_EQ(std::system("swaymsg -q output HEADLESS-2 disable"), 0);
-    EXPECT_TRUE(eventually([&] {
-        const Screenshot shot = Screenshot::take();
-        return shot.width() == width && drawnColumns(shot, 0, width).has_value();
-    })) << "the clock did not come onto the remaining output";
+        const std::optional<Box> drawn = drawnBox(shot);
+        return shot.width() == screenWidth && drawn && drawn->left >= x && drawn->top >= y &&
+               drawn->right <= x + window.width && drawn->bottom <= y + window.height;
+    }
+
+    // Ends the clock; the position it saved.
+    std::optional<std::pair<int, int>> endAndReadPosition() {
+        EXPECT_EQ(kill(clock->pid(), SIGTERM), 0);
+        EXPECT_EQ(clock->exitStatus(), 0) << clock->errors();
+        clock.reset();
+        const std::string text = hive.text();
+        const std::size_t at = text.find("\\Hlvry\\Pos]");
+        unsigned x = 0, y = 0;
+        if (at == std::string::npos || std::sscanf(text.c_str() + text.find('\n', at),
+                                                   " \"x\"=dword:%x \"y\"=dword:%x", &x, &y) != 2)
+            return std::nullopt;
+        return std::pair{static_cast<int>(x), static_cast<int>(y)};
+    }
+
+    Size window; // the clock's
+};
+
+// Saved far beyond the only output, the clock comes up at its bottom right corner.
+TEST_F(KeptOnTheOutputs, SavedOffTheOutputItStartsOnIt) {
+    NestedSway sway(640, 480);
+    ASSERT_NO_FATAL_FAILURE(startAt(5000, 5000));
+    EXPECT_TRUE(eventually([&] { return shownAt(640 - window.width, 480 - window.height, 640); }))
+        << "not at the output's corner";
+    EXPECT_EQ(endAndReadPosition(), std::pair(640 - window.width, 480 - window.height));
+}
+
+// On a second output at the first one's right it stays there; when that output is unplugged it
+// comes onto the first at the same height.
+TEST_F(KeptOnTheOutputs, OnAnOutputUnpluggedItComesOntoTheOneLeft) {
+    NestedSway sway(640, 480);
+    const std::string second = sway.plug({640, 0, 640, 480});
+    ASSERT_NO_FATAL_FAILURE(startAt(740, 100));
+    EXPECT_TRUE(eventually([&] { return shownAt(740, 100, 1280); })) << "not at its saved place";
+    sway.unplug(second);
+    EXPECT_TRUE(eventually([&] { return shownAt(640 - window.width, 100, 640); }))
+        << "not at the remaining output's edge";
+    EXPECT_EQ(endAndReadPosition(), std::pair(640 - window.width, 100));
+}
+
+// With every output unplugged it waits, and shows again on the next one plugged in.
+TEST_F(KeptOnTheOutputs, ItShowsOnTheNextOutputAfterAllWent) {
+    NestedSway sway(640, 480);
+    ASSERT_NO_FATAL_FAILURE(startAt(100, 100));
+    EXPECT_TRUE(eventually([&] { return shownAt(100, 100, 640); })) << "not at its saved place";
+    sway.unplug("WL-1");
+    sway.plug({0, 0, 640, 480});
+    EXPECT_TRUE(eventually([&] { return shownAt(100, 100, 640); })) << "not on the new output";
+    EXPECT_EQ(endAndReadPosition(), std::pair(100, 100));
 }
 
 } // namespace

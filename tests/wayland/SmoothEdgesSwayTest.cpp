@@ -112,6 +112,20 @@ bool hasLine(const ChildProgram& program, const std::string& start) {
     return false;
 }
 
+// What a shot of a smooth clock over the window beneath must show: nothing but the face, its
+// blends and the window beneath, that window through much of the rectangle, and real blends.
+void expectGlyphsOnly(const Seen& seen, const Box& at) {
+    EXPECT_EQ(seen.stray, "");
+    EXPECT_GT(seen.beneath, at.width() * at.height() / 3)
+        << "the window beneath does not show through the clock's rectangle";
+    EXPECT_GT(seen.blends, 100) << "the glyphs' edges are not smooth";
+}
+
+void endClock(ChildProgram& clock) {
+    kill(clock.pid(), SIGTERM);
+    EXPECT_EQ(clock.exitStatus(10000), 0);
+}
+
 class SmoothOnSway : public ::testing::Test {
 protected:
     SmoothOnSway()
@@ -166,13 +180,8 @@ TEST_F(SmoothOnSway, BothClocksThroughXWaylandAreTheirGlyphsWithSmoothEdges) {
             },
             std::chrono::seconds(10)))
             << "no glyphs in the clock's window at " << at.left << "," << at.top;
-        EXPECT_EQ(seen.stray, "");
-        EXPECT_GT(seen.beneath, at.width() * at.height() / 3)
-            << "the window beneath does not show through the clock's rectangle";
-        EXPECT_GT(seen.blends, 100) << "the glyphs' edges are not smooth";
-
-        kill(clock.pid(), SIGTERM);
-        EXPECT_EQ(clock.exitStatus(10000), 0);
+        expectGlyphsOnly(seen, at);
+        endClock(clock);
     }
 }
 
@@ -205,13 +214,8 @@ TEST_F(SmoothOnSway, MainClockNativeIsItsGlyphsWithSmoothEdges) {
         },
         std::chrono::seconds(10)))
         << "no glyphs on the screen";
-    EXPECT_EQ(seen.stray, "");
-    EXPECT_GT(seen.beneath, at.width() * at.height() / 3)
-        << "the window beneath does not show through the clock's rectangle";
-    EXPECT_GT(seen.blends, 100) << "the glyphs' edges are not smooth";
-
-    kill(clock.pid(), SIGTERM);
-    EXPECT_EQ(clock.exitStatus(10000), 0);
+    expectGlyphsOnly(seen, at);
+    endClock(clock);
 }
 
 } // namespace

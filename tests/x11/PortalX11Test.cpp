@@ -1,10 +1,16 @@
 // The desktop's file chooser through the desktop portal, on a session bus of the test's own with
 // a portal of the test's own (tests/support/x11/TestPortal.py): first the request itself
-// (comdlg::PortalChooser) against each way a portal answers or does not; then the real Hlvry
-// under Xvfb, whose picture "Ref..." opens the portal's chooser, modal to the options dialog,
-// and takes its answer as the picture path, or opens its own dialog when the portal is silent
-// or absent (whose places, preview and path bar are then checked on the X server).
+// (comdlg::PortalChooser) against each way a portal answers or does not; then the window
+// system's loop around it (comdlg::chooseOnDesktop) on the X11 back end, as it waits; then the
+// real Hlvry under Xvfb, whose picture "Ref..." opens the portal's chooser, modal to the options
+// dialog, and takes its answer as the picture path, or opens its own dialog when the portal is
+// silent or absent (whose places, preview and path bar are then checked on the X server).
+#include "platform/comdlg/file/internal/DesktopChooser.h"
 #include "platform/comdlg/file/internal/PortalChooser.h"
+#include "platform/display/x11/OpenX11Backend.h"
+#include "platform/user/Timer.h"
+#include "platform/user/internal/Desktop.h"
+#include "tests/support/ForwardingBackend.h"
 #include "tests/support/TemporaryHive.h"
 #include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/ClockWindow.h"
@@ -19,12 +25,14 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -179,6 +187,76 @@ TEST(PortalChooser, FailsWithoutAPortalAndClosesAChooserItGivesUp) {
         const std::vector<std::string> lines = linesOf(record);
         return lines.size() == 2 && lines[1].find(R"j({"closed": ")j") == 0;
     })) << "the request was not closed";
+}
+
+namespace {
+
+// A display that counts the waits of a loop that watches a descriptor of its own (the chooser's
+// bus), and those of them that ended with nothing: no event, no descriptor ready.
+class WatchedWaits final : public testing_support::ForwardingBackend {
+public:
+    using Backend::wait;
+    using ForwardingBackend::ForwardingBackend;
+    std::vector<display::Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                                     std::span<display::DescriptorWatch> watches) override {
+        std::vector<display::Event> events = ForwardingBackend::wait(deadline, watches);
+        if (!watches.empty()) {
+            lastReady = std::any_of(watches.begin(), watches.end(),
+                                    [](const display::DescriptorWatch& w) { return w.ready; });
+            ++count;
+            if (events.empty() && !lastReady)
+                ++empty;
+        }
+        return events;
+    }
+    int count = 0;
+    int empty = 0;
+    bool lastReady = false; // the last of them ended with the descriptor ready
+};
+
+int ticks = 0;
+std::string userChoosesAt; // the portal's "go" file, made at the eighth tick
+
+} // namespace
+
+// The chooser's loop sleeps in the window system's one wait, which watches the bus too. Over the
+// 1.6 s the user takes, with a 200 ms timer running, the waits that end with nothing are the
+// timer's ticks (a loop that looked at the bus itself would wake some 25 times a second more),
+// and the portal's answer ends the wait it arrives in, the chooser's last.
+TEST(DesktopChooser, SleepsUntilTheBusTheTimerOrTheDisplayHasSomething) {
+    testing_x11::VirtualDisplay server;
+    TestSessionBus bus;
+    ASSERT_FALSE(bus.address().empty()) << "no dbus-daemon";
+    bus.use();
+    Scratch scratch;
+    const std::string chosen = scratch.path + "/picture.bmp";
+    std::ofstream(chosen) << "BM";
+    userChoosesAt = scratch.path + "/go";
+    std::unique_ptr<ChildProgram> portal =
+        startPortal(bus, scratch.path + "/record.json", "answer", chosen, userChoosesAt);
+    ASSERT_TRUE(portal);
+    std::string whyNot;
+    std::unique_ptr<display::Backend> x11 = display::openX11Backend(nullptr, whyNot);
+    ASSERT_TRUE(x11) << whyNot;
+    auto counting = std::make_unique<WatchedWaits>(std::move(x11));
+    const WatchedWaits& waits = *counting;
+    user::Desktop::instance().attach(std::move(counting));
+    struct Detach {
+        ~Detach() { user::Desktop::instance().detach(); }
+    } detach;
+    ticks = 0;
+    SetTimer(nullptr, 0, 200, [](HWND, UINT, UINT_PTR, DWORD) {
+        if (++ticks == 8)
+            std::ofstream(userChoosesAt) << "chosen";
+    });
+
+    const comdlg::DesktopChoice choice = comdlg::chooseOnDesktop(nullptr, "Open", kFilters, 0);
+    EXPECT_EQ(choice.outcome, comdlg::DesktopChoice::Outcome::Chosen);
+    EXPECT_EQ(choice.path, chosen);
+    EXPECT_GE(ticks, 8) << "the timer stood still";
+    EXPECT_GT(waits.count, 0) << "the loop never waited with the bus";
+    EXPECT_LE(waits.empty, ticks + 2) << "of " << waits.count << " waits, " << ticks << " ticks";
+    EXPECT_TRUE(waits.lastReady) << "the answer came in no wait of its own";
 }
 
 namespace {

@@ -1,6 +1,7 @@
 // What a new window shape adds to the one before, checked point by point against random shapes
 // (seeded) in the banded form the window system hands over, bands of one row and of many; and
-// the cases around no shape: the first one, the whole window, one too large to keep.
+// the cases around no shape: the first one, the whole window, one too large to keep, one
+// forgotten.
 #include "platform/display/x11/ShapeRecord.h"
 
 #include <gtest/gtest.h>
@@ -109,6 +110,8 @@ TEST(ShapeRecord, TheWholeWindowIsAddedWhereTheShapeBeforeIsUnknownOrNone) {
     const std::vector<Box> large(20000, Box{0, 0, 1, 1});
     added(record, true, large);
     EXPECT_EQ(added(record, true, piece), std::vector<Box>{whole}) << "after one too large";
+    record.forget();
+    EXPECT_EQ(added(record, true, piece), std::vector<Box>{whole}) << "after it was forgotten";
 }
 
 } // namespace

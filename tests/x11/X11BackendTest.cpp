@@ -4,6 +4,7 @@
 #include "platform/display/x11/OpenX11Backend.h"
 #include "platform/display/x11/TestHooks.h"
 #include "tests/support/BackendEvents.h"
+#include "tests/support/x11/ChildProgram.h"
 #include "tests/support/x11/GrabProbe.h"
 #include "tests/support/x11/Inspector.h"
 #include "tests/support/x11/Processes.h"
@@ -263,6 +264,103 @@ TEST(X11Backend, APresentAfterANewShapeSendsWhatTheShapeAdds) {
         EXPECT_EQ(wrong, 0);
         pump(*backend, 20); // the exposures the shape brings change nothing
     }
+    EXPECT_EQ(x11::unexpectedErrorCount(), 0u);
+}
+
+// Where a compositing manager runs (picom on Xvfb), a blended surface moves to a window of the
+// 32-bit visual that is seen within the visible shape setBlend gives, while setShape's shape
+// alone takes input; each present puts its dirty boxes premultiplied by their alpha (what was
+// opaque and is now transparent too) and nothing else; and when blending ends, the window is
+// opaque within its shape again.
+TEST(X11Backend, BlendedSurfaceIsSeenWithinItsVisibleShapeAndShowsPremultipliedPixels) {
+    constexpr char compositor[] = "/usr/bin/picom";
+    if (access(compositor, X_OK) != 0)
+        GTEST_SKIP() << compositor << " is not installed (scripts/setup.sh installs it)";
+    VirtualDisplay server;
+    Inspector inspector;
+    testing_x11::ChildProgram picom({compositor, "--backend", "xrender"}, {},
+                                    testing_x11::ChildProgram::Errors::Kept);
+    auto backend = open();
+    for (int i = 0; i < 200 && !backend->composites(); ++i)
+        pump(*backend, 20);
+    ASSERT_TRUE(backend->composites());
+    const int w = 64, h = 8;
+    const Box all{0, 0, w, h};
+    SurfaceId id =
+        showSurface(*backend, inspector, popupHints("blend"), Box{100, 50, 100 + w, 50 + h});
+    const std::vector<Box> region = {{0, 0, 32, h}}, visible = {{0, 0, 40, h}};
+    const std::vector<Box> narrower = {{4, 0, 30, h}};
+    backend->setShape(id, true, display::BoxListShape(region));
+    backend->setBlend(id, true, display::BoxListShape(visible));
+    x11::sync(*backend);
+    const std::uint32_t window = x11::nativeWindow(*backend, id);
+    for (int i = 0; i < 300 && !inspector.viewable(window); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    using Kind = Inspector::ShapeKind;
+    EXPECT_EQ(inspector.shapeRectangles(window, Kind::Bounding), visible);
+    EXPECT_EQ(inspector.shapeRectangles(window, Kind::Input), region);
+    backend->setShape(id, true, display::BoxListShape(narrower));
+    x11::sync(*backend);
+    EXPECT_EQ(inspector.shapeRectangles(window, Kind::Bounding), visible) << "still what is seen";
+    EXPECT_EQ(inspector.shapeRectangles(window, Kind::Input), narrower);
+
+    // Blue, opaque left of 32, half covered to 40, transparent beyond.
+    std::vector<std::uint32_t> pixels(w * h, 0x0000ff);
+    std::vector<std::uint8_t> alpha(w * h, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < 40; ++x)
+            alpha[std::size_t(y) * w + x] = x < 32 ? 255 : 128;
+    auto present = [&](Box dirty) {
+        PixelView view{pixels.data(), w, h, w};
+        view.alpha = alpha.data();
+        view.alphaStride = w;
+        backend->present(id, view, std::span(&dirty, 1));
+        x11::sync(*backend);
+        return inspector.windowPixels(window, Box{0, 3, w, 4});
+    };
+    // New colours in columns 16 to 24, and the left eight columns transparent.
+    auto change = [&] {
+        for (int y = 0; y < h; ++y) {
+            for (int x = 16; x < 24; ++x)
+                pixels[std::size_t(y) * w + x] = 0x00ff00;
+            for (int x = 0; x < 8; ++x)
+                alpha[std::size_t(y) * w + x] = 0;
+        }
+    };
+    struct Step {
+        const char* what;
+        bool changed; // the step presents the changed pixels and alpha
+        Box dirty;
+        std::vector<std::pair<int, std::uint32_t>> shown; // column, pixel
+    };
+    const Step steps[] = {
+        {"all of it", false, all, {{10, 0xff0000ff}, {35, 0x80000080}, {50, 0}}},
+        {"only the box presented changes",
+         true,
+         {16, 0, 24, h},
+         {{4, 0xff0000ff}, {20, 0xff00ff00}}},
+        {"what was opaque goes transparent",
+         true,
+         all,
+         {{4, 0}, {20, 0xff00ff00}, {35, 0x80000080}}},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.changed)
+            change();
+        const std::vector<std::uint32_t> row = present(step.dirty);
+        ASSERT_EQ(row.size(), std::size_t(w));
+        for (const auto& [x, pixel] : step.shown)
+            EXPECT_EQ(row[std::size_t(x)], pixel) << "at " << x;
+    }
+
+    backend->setBlend(id, false, display::BoxListShape({}));
+    x11::sync(*backend);
+    const std::uint32_t opaque = x11::nativeWindow(*backend, id);
+    EXPECT_EQ(inspector.shapeRectangles(opaque, Kind::Bounding), narrower);
+    EXPECT_EQ(inspector.shapeRectangles(opaque, Kind::Input), narrower);
+    backend->destroySurface(id);
+    x11::sync(*backend);
     EXPECT_EQ(x11::unexpectedErrorCount(), 0u);
 }
 

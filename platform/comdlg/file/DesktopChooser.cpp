@@ -1,12 +1,13 @@
 // The desktop's file chooser run inside the window system; see internal/DesktopChooser.h.
 //
-// The wait: the window system has one wait, the display's (user::Desktop::pumpDisplay), which
-// knows no descriptors but its own. While the chooser is open this loop dispatches the thread's
-// messages as a modal loop does, steps the chooser whenever the bus descriptor is readable, and
-// otherwise waits in the display's wait until the next timer, the chooser's own next deadline
-// (the bound on the portal's reply), or at most PollInterval, after which it looks at the bus
-// again. A reply is thus taken at most PollInterval late, and the cost is that many wake-ups a
-// second, only while a chooser is open; everything else runs as in any modal loop.
+// The wait: while the chooser is open this loop dispatches the thread's messages as a modal loop
+// does, and then sleeps in the window system's one wait (user::Desktop::waitForWork) with the bus
+// descriptor handed to it for that wait: it ends for a message of the display, the next timer,
+// the bus (readable, or writable while sd-bus has something to send) or the chooser's own next
+// deadline (sd-bus's timeout for a call, the bound on the portal's reply), whichever comes
+// first. The chooser is stepped when its wait said the bus was ready or its deadline has come,
+// so the portal's answer is taken as it arrives, and a user who browses for minutes costs no
+// wake-up but the program's own timers and input.
 #include "platform/comdlg/file/internal/DesktopChooser.h"
 
 #include "platform/comdlg/file/internal/PortalChooser.h"
@@ -14,16 +15,12 @@
 #include "platform/user/internal/Desktop.h"
 #include "platform/user/internal/DesktopHandle.h"
 
-#include <poll.h>
-
-#include <algorithm>
 #include <chrono>
+#include <span>
 
 namespace comdlg {
 
 namespace {
-
-constexpr std::chrono::milliseconds PollInterval{40};
 
 // Disables the enabled windows of the chain from `window` up through its owners, and enables
 // them again when it goes.
@@ -53,11 +50,6 @@ private:
     std::vector<HWND> m_disabled;
 };
 
-bool readable(const PortalChooser& chooser) {
-    pollfd p{chooser.descriptor(), chooser.events(), 0};
-    return p.fd >= 0 && poll(&p, 1, 0) > 0;
-}
-
 } // namespace
 
 DesktopChoice chooseOnDesktop(HWND owner, const std::string& title,
@@ -69,6 +61,8 @@ DesktopChoice chooseOnDesktop(HWND owner, const std::string& title,
     PortalChooser chooser({*parent, title, filters, currentFilter});
     ChainLock lock(owner);
     user::Desktop& desktop = user::Desktop::instance();
+    // The bus as the last wait found it: the constructor stepped the chooser once already.
+    display::DescriptorWatch bus;
     while (!chooser.finished()) {
         MSG msg;
         while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -81,17 +75,13 @@ DesktopChoice chooseOnDesktop(HWND owner, const std::string& title,
             TranslateMessage(&msg);
             DispatchMessageA(&msg);
         }
-        if (chooser.step() != PortalChooser::State::Asking &&
-            chooser.state() != PortalChooser::State::Choosing)
+        const auto next = chooser.nextStep();
+        if (bus.ready || (next && std::chrono::steady_clock::now() >= *next))
+            chooser.step();
+        if (chooser.finished())
             break;
-        if (readable(chooser))
-            continue;
-        auto deadline = std::chrono::steady_clock::now() + PollInterval;
-        if (const auto next = chooser.nextStep())
-            deadline = std::min(deadline, *next);
-        if (const auto timer = desktop.timers().nextDeadline())
-            deadline = std::min(deadline, *timer);
-        desktop.pumpDisplay(deadline);
+        bus = {chooser.descriptor(), chooser.events()};
+        desktop.waitForWork(std::span(&bus, 1), chooser.nextStep());
     }
     switch (chooser.state()) {
     case PortalChooser::State::Chosen:

@@ -4,14 +4,15 @@
 #include "platform/comdlg/file/internal/TypedPath.h"
 #include "platform/display/UriList.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <optional>
 #include <utility>
@@ -49,14 +50,28 @@ bool isFolder(const std::string& path) {
     return stat(path.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
+// The first `most` bytes of a regular file; nothing for anything else. The file is opened
+// without waiting, so a FIFO or a device put in a file's place cannot hold the dialog up.
 std::string readStart(const std::string& path, std::size_t most) {
-    std::ifstream file(path, std::ios::binary);
     std::string content;
-    if (file) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        return content;
+    struct stat s {};
+    if (fstat(fd, &s) == 0 && S_ISREG(s.st_mode)) {
         content.resize(most);
-        file.read(content.data(), static_cast<std::streamsize>(content.size()));
-        content.resize(static_cast<std::size_t>(file.gcount()));
+        std::size_t got = 0;
+        while (got < most) {
+            const ssize_t n = ::read(fd, content.data() + got, most - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<std::size_t>(n);
+        }
+        content.resize(got);
     }
+    ::close(fd);
     return content;
 }
 

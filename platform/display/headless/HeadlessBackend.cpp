@@ -3,10 +3,37 @@
 #include "platform/display/KeyCodes.h"
 #include "platform/display/PngFile.h"
 
+#include <poll.h>
+
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <thread>
 
 namespace display {
+
+namespace {
+
+// poll(2) over the caller's descriptors until one is ready or the deadline passes (none: until
+// one is), each told what it became.
+void pollWatches(std::span<DescriptorWatch> watches,
+                 std::optional<std::chrono::steady_clock::time_point> deadline) {
+    pollfd polled[MaxWatches];
+    const std::size_t count = std::min(watches.size(), MaxWatches);
+    for (std::size_t i = 0; i < count; ++i)
+        polled[i] = {watches[i].fd, watches[i].events, 0};
+    int timeout = -1;
+    if (deadline) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            *deadline - std::chrono::steady_clock::now());
+        timeout = static_cast<int>(std::clamp<std::int64_t>(left.count(), 0, INT_MAX));
+    }
+    const int n = poll(polled, count, timeout);
+    for (std::size_t i = 0; i < watches.size(); ++i)
+        watches[i].ready = n > 0 && i < count ? polled[i].revents : 0;
+}
+
+} // namespace
 
 HeadlessBackend::HeadlessBackend(ScreenFacts facts) : m_facts(facts) {}
 
@@ -179,10 +206,14 @@ void HeadlessBackend::present(SurfaceId id, const PixelView& pixels, std::span<c
 }
 
 std::vector<Event>
-HeadlessBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
-    // Nothing arrives on its own here: injected input is already queued. A real-time wait for a
-    // deadline sleeps, so a program on the headless display with the real clock keeps its pace.
-    if (m_events.empty() && deadline)
+HeadlessBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                      std::span<DescriptorWatch> watches) {
+    // Nothing of the display's arrives on its own here: injected input is already queued. A
+    // real-time wait for a deadline sleeps, so a program on the headless display with the real
+    // clock keeps its pace; the caller's descriptors, which are real, end it as they get ready.
+    if (!watches.empty())
+        pollWatches(watches, m_events.empty() ? deadline : std::chrono::steady_clock::now());
+    else if (m_events.empty() && deadline)
         std::this_thread::sleep_until(*deadline);
     std::vector<Event> out(m_events.begin(), m_events.end());
     m_events.clear();

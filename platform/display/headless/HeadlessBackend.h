@@ -17,6 +17,7 @@
 //      (beginSystemMove returns false)
 //  [ ] wake: nothing arrives on its own, so a wait sleeps to its deadline only with nothing
 //      queued
+//  [X] The caller's descriptors in a wait (DescriptorWatch), polled until its deadline
 //  [X] Frames around decorated surfaces, drawn flat with a title bar in the composed screen,
 //      of the widths the surface's hints ask for unless a test sets others (setFrameExtents)
 //  [X] Icons and the modal mark, kept for tests to read
@@ -44,7 +45,9 @@ public:
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
     bool composites() override { return m_composites; }
     void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override;
-    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    using Backend::wait;
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                            std::span<DescriptorWatch> watches) override;
     void wake() override {}
     ScreenFacts screen() override { return m_facts; }
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;

@@ -183,6 +183,7 @@ int WaylandBackend::uiScale120() const {
 ScreenFacts WaylandBackend::screen() {
     ScreenFacts facts;
     facts.monitors = monitors();
+    facts.noMonitor = facts.monitors.empty();
     if (!facts.monitors.empty()) {
         // The first output is the primary one; the screen reaches as far as the outputs do.
         facts.workArea = facts.monitors.front().workArea;

@@ -4,7 +4,8 @@
 // taken it) plus the position on it. While a button is held the compositor keeps sending to the
 // surface it was pressed on, wherever the pointer goes: the implicit grab the window system's
 // drags and capture rely on. Then the position is the press's plus the relative motion since
-// (zwp_relative_pointer_v1), as a drag moves the surface under the pointer. Moves are pushed at
+// (zwp_relative_pointer_v1), as a drag moves the surface under the pointer, in the pixels of the
+// surface pressed on (a dialog's at scale 2 are half a logical pixel each). Moves are pushed at
 // the end of their pointer frame, when both motions of it are in. The cursor is the theme's
 // arrow (XCURSOR_THEME, XCURSOR_SIZE).
 #include "platform/display/wayland/WaylandBackend.h"
@@ -148,10 +149,13 @@ void WaylandBackend::onMotion(std::uint32_t time, wl_fixed_t x, wl_fixed_t y) {
 }
 
 void WaylandBackend::onRelativeMotion(wl_fixed_t dx, wl_fixed_t dy) {
-    if (!m_held)
+    // The motion is logical; on a window laid out at a scale the pointer crosses as many more of
+    // its pixels, as positions on it are its origin plus its pixels.
+    const Surface* surface = find(m_pointerSurface);
+    if (!m_held || !surface)
         return;
-    m_heldX += wl_fixed_to_double(dx);
-    m_heldY += wl_fixed_to_double(dy);
+    m_heldX += toPixels(*surface, wl_fixed_to_double(dx));
+    m_heldY += toPixels(*surface, wl_fixed_to_double(dy));
 }
 
 void WaylandBackend::onFrame() {

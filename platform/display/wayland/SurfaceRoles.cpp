@@ -140,7 +140,6 @@ void WaylandBackend::unmap(SurfaceId id, Surface& surface) {
         wl_surface_destroy(surface.surface);
     if (m_pointerSurface == id)
         m_pointerSurface = NoSurface;
-    const bool closed = surface.closed;
     surface.fractional = nullptr;
     surface.viewport = nullptr;
     surface.popup = nullptr;
@@ -151,7 +150,7 @@ void WaylandBackend::unmap(SurfaceId id, Surface& surface) {
     surface.parent = NoSurface;
     surface.grabbing = false;
     surface.configured = false;
-    surface.closed = closed;
+    surface.closed = false; // what is shown again is made anew
     surface.outputs.clear();
     surface.preferredScale120 = 0;
 }
@@ -334,14 +333,14 @@ void WaylandBackend::onLayerClosed(SurfaceId id) {
 }
 
 void WaylandBackend::remapClosed() {
-    // A layer surface the compositor closed (its output went away) is made anew, on the output
-    // the compositor picks.
+    // A layer surface the compositor closed (its output went away) is made anew on the output
+    // that shows most of it, or the nearest: by then the window system has moved it onto one of
+    // the monitors left. With none left it waits, closed, for the next output to tell its place.
     for (auto& [id, surface] : m_surfaces) {
         if (!surface.closed)
             continue;
-        surface.closed = false;
-        if (surface.role == Role::None || m_outputs.empty())
-            continue;
+        if (monitors().empty())
+            return;
         unmap(id, surface);
         map(id, surface);
     }

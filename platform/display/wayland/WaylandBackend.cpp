@@ -426,7 +426,8 @@ void WaylandBackend::push(const Event& event) {
 }
 
 std::vector<Event>
-WaylandBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
+WaylandBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                     std::span<DescriptorWatch> watches) {
     if (!m_lost) {
         // What came in already is dispatched first; then the connection is read (or the read
         // called off) around the one wait.
@@ -449,7 +450,7 @@ WaylandBackend::wait(std::optional<std::chrono::steady_clock::time_point> deadli
     if (const auto repeat = m_keys.repeatDeadline(); repeat && (!deadline || *repeat < *deadline))
         deadline = repeat;
     Wakeups::Result result = m_wakeups.wait(
-        fd, -1, haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
+        fd, -1, haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline, watches);
     if (!m_lost) {
         if (result.connectionReadable || result.connectionHungUp) {
             if (wl_display_read_events(m_display) < 0 || wl_display_dispatch_pending(m_display) < 0)

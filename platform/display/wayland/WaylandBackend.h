@@ -66,7 +66,9 @@ public:
     // A compositor blends every surface by its buffer's alpha.
     bool composites() override { return !m_lost; }
     void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override;
-    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    using Backend::wait;
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                            std::span<DescriptorWatch> watches) override;
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;

@@ -19,15 +19,11 @@
 #include <algorithm>
 #include <climits>
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 namespace display::x11 {
 
 namespace {
-
-// A word no pixel of a surface (0x00RRGGBB) ever is: what nothing was premultiplied from.
-constexpr std::uint32_t NoPixel = 0xffffffffu;
 
 // Properties a window manager writes on the windows it manages: a new window starts without.
 bool managersProperty(const Atoms& atoms, Atom property) {
@@ -113,17 +109,13 @@ void X11Backend::setBlend(SurfaceId id, bool blend, const ShapeSource& visible) 
     blend = blend && composites();
     if (blend != surface->blended)
         replaceWindow(id, *surface, blend);
-    // A new alpha: every pixel is premultiplied again, and where the alpha is 0 (left alone)
-    // the words must be 0 already.
-    std::fill(surface->premultiplied.begin(), surface->premultiplied.end(), 0u);
-    std::fill(surface->premultipliedFrom.begin(), surface->premultipliedFrom.end(), NoPixel);
     if (blend)
         applyBoundingShape(m_display, surface->window, m_shape, visible, surface->frame.width(),
                            surface->frame.height(), m_shapeTransfer);
     else
         boundByInputShape(m_display, surface->window, m_shape);
+    // No flush: the present that follows sends these requests with its own.
     surface->presenter->forget();
-    XFlush(m_display);
 }
 
 void X11Backend::replaceWindow(SurfaceId id, Surface& surface, bool argb) {
@@ -150,7 +142,6 @@ void X11Backend::replaceWindow(SurfaceId id, Surface& surface, bool argb) {
     surface.presenter = std::make_unique<Presenter>(
         m_display, fresh, argb ? m_argbVisual : m_visual, argb ? 32 : m_depth, m_shmUsable);
     surface.premultiplied = {};
-    surface.premultipliedFrom = {};
     surface.blended = argb;
     surface.window = fresh;
     surface.parent = m_root;
@@ -166,54 +157,25 @@ void X11Backend::replaceWindow(SurfaceId id, Surface& surface, bool argb) {
 
 PixelView X11Backend::premultiply(Surface& surface, const PixelView& pixels,
                                   std::span<const Box> dirty) {
+    // Only the dirty boxes are premultiplied, and they are all the presenter reads; it finds
+    // itself which of their pixels differ from what the window shows.
     const std::size_t size = std::size_t(pixels.width) * std::size_t(pixels.height);
-    if (surface.premultiplied.size() != size) {
+    if (surface.premultiplied.size() != size)
         surface.premultiplied.assign(size, 0);
-        surface.premultipliedFrom.assign(size, NoPixel);
-    }
     for (const Box& raw : dirty) {
-        const int boxLeft = std::max(raw.left, 0), boxRight = std::min(raw.right, pixels.width);
+        const int left = std::max(raw.left, 0), right = std::min(raw.right, pixels.width);
+        if (left >= right)
+            continue;
         for (int y = std::max(raw.top, 0); y < std::min(raw.bottom, pixels.height); ++y) {
             const std::uint32_t* in = pixels.pixels + std::size_t(y) * pixels.stride;
             std::uint32_t* out = surface.premultiplied.data() + std::size_t(y) * pixels.width;
-            // Only the part of the row whose pixels changed since they were last premultiplied
-            // (a tick of the clock changes the band's columns) is done again.
-            std::uint32_t* from = surface.premultipliedFrom.data() + std::size_t(y) * pixels.width;
-            int left = boxLeft, right = boxRight;
-            while (left < right && in[left] == from[left])
-                ++left;
-            while (right > left && in[right - 1] == from[right - 1])
-                --right;
-            if (left == right)
-                continue;
-            std::memcpy(from + left, in + left, std::size_t(right - left) * 4);
-            if (!pixels.alpha) {
+            if (pixels.alpha)
+                premultipliedRow(in + left,
+                                 pixels.alpha + std::size_t(y) * pixels.alphaStride + left,
+                                 out + left, right - left);
+            else
                 for (int x = left; x < right; ++x)
                     out[x] = 0xff000000u | in[x];
-                continue;
-            }
-            const std::uint8_t* alpha = pixels.alpha + std::size_t(y) * pixels.alphaStride;
-            int x = left;
-            while (x < right) {
-                // Most of a clock is wholly outside its glyphs or wholly inside: whole words of
-                // alpha at 0 (left as they are: 0 since the alpha was set) or 255 go at once.
-                if (x + 8 <= right) {
-                    std::uint64_t word;
-                    std::memcpy(&word, alpha + x, 8);
-                    if (word == 0) {
-                        x += 8;
-                        continue;
-                    }
-                    if (word == ~std::uint64_t(0)) {
-                        for (int k = x; k < x + 8; ++k)
-                            out[k] = 0xff000000u | in[k];
-                        x += 8;
-                        continue;
-                    }
-                }
-                out[x] = premultiplied(in[x], alpha[x]);
-                ++x;
-            }
         }
     }
     return PixelView{surface.premultiplied.data(), pixels.width, pixels.height, pixels.width};

@@ -1,6 +1,7 @@
 // Sending a shape: small ones in one ShapeRectangles request, large ones in chunks or as a mask
 // (applyShape picks by ShapeTransfer). The input shape is copied from the bounding shape in the
-// server, so the boxes cross the wire once.
+// server, so the boxes cross the wire once; a blended window's two shapes differ, and each goes
+// on its own.
 #include "platform/display/x11/Shape.h"
 
 #include <X11/extensions/shape.h>
@@ -39,21 +40,22 @@ std::vector<XRectangle> toRectangles(const ShapeSource& shape) {
     return rects;
 }
 
-void sendRectangles(Display* display, Window window, const ShapeSource& shape) {
+void sendRectangles(Display* display, Window window, int kind, const ShapeSource& shape) {
     std::vector<XRectangle> rects = toRectangles(shape);
     const std::size_t chunk = maxShapeRectanglesPerRequest(display);
     std::size_t done = 0;
     int op = ShapeSet;
     do {
         std::size_t n = std::min(chunk, rects.size() - done);
-        XShapeCombineRectangles(display, window, ShapeBounding, 0, 0, rects.data() + done,
+        XShapeCombineRectangles(display, window, kind, 0, 0, rects.data() + done,
                                 static_cast<int>(n), op, YXBanded);
         op = ShapeUnion;
         done += n;
     } while (done < rects.size());
 }
 
-void sendMask(Display* display, Window window, const ShapeSource& shape, int width, int height) {
+void sendMask(Display* display, Window window, int kind, const ShapeSource& shape, int width,
+              int height) {
     // The server makes no pixmap with a side beyond 32767, nor does a window reach further.
     width = std::clamp(width, 1, SHRT_MAX);
     height = std::clamp(height, 1, SHRT_MAX);
@@ -66,9 +68,21 @@ void sendMask(Display* display, Window window, const ShapeSource& shape, int wid
     XSetForeground(display, gc, 1);
     std::vector<XRectangle> rects = toRectangles(shape);
     XFillRectangles(display, mask, gc, rects.data(), static_cast<int>(rects.size()));
-    XShapeCombineMask(display, window, ShapeBounding, 0, 0, mask, ShapeSet);
+    XShapeCombineMask(display, window, kind, 0, 0, mask, ShapeSet);
     XFreeGC(display, gc);
     XFreePixmap(display, mask);
+}
+
+// One of the window's shapes, `kind`, to the union of the boxes of `shape`.
+void sendShape(Display* display, Window window, int kind, const ShapeSource& shape, int width,
+               int height, ShapeTransfer transfer) {
+    bool useMask =
+        transfer == ShapeTransfer::Mask ||
+        (transfer == ShapeTransfer::Auto && shape.size() > maxShapeRectanglesPerRequest(display));
+    if (useMask)
+        sendMask(display, window, kind, shape, width, height);
+    else
+        sendRectangles(display, window, kind, shape);
 }
 
 } // namespace
@@ -96,15 +110,18 @@ std::size_t maxShapeRectanglesPerRequest(Display* display) {
 
 void applyBoundingShape(Display* display, Window window, const ShapeSupport& support,
                         const ShapeSource& shape, int width, int height, ShapeTransfer transfer) {
-    if (!support.bounding)
+    if (support.bounding)
+        sendShape(display, window, ShapeBounding, shape, width, height, transfer);
+}
+
+void applyInputShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
+                     const ShapeSource& shape, int width, int height, ShapeTransfer transfer) {
+    if (!support.input)
         return;
-    bool useMask =
-        transfer == ShapeTransfer::Mask ||
-        (transfer == ShapeTransfer::Auto && shape.size() > maxShapeRectanglesPerRequest(display));
-    if (useMask)
-        sendMask(display, window, shape, width, height);
+    if (shaped)
+        sendShape(display, window, ShapeInput, shape, width, height, transfer);
     else
-        sendRectangles(display, window, shape);
+        XShapeCombineMask(display, window, ShapeInput, 0, 0, None, ShapeSet);
 }
 
 void boundByInputShape(Display* display, Window window, const ShapeSupport& support) {

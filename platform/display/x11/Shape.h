@@ -37,6 +37,12 @@ void applyShape(Display* display, Window window, const ShapeSupport& support, bo
 void applyBoundingShape(Display* display, Window window, const ShapeSupport& support,
                         const ShapeSource& shape, int width, int height, ShapeTransfer transfer);
 
+// Sets the input shape alone (what takes input) to the union of the boxes of `shape`, or to the
+// whole window when `shaped` is false; the bounding shape stays as it was. For a blended window,
+// whose bounding shape is its visible shape, the region and the smooth fringe.
+void applyInputShape(Display* display, Window window, const ShapeSupport& support, bool shaped,
+                     const ShapeSource& shape, int width, int height, ShapeTransfer transfer);
+
 // Sets the bounding shape to the input shape again.
 void boundByInputShape(Display* display, Window window, const ShapeSupport& support);
 

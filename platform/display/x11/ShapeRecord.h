@@ -21,6 +21,12 @@ public:
     // the one before was too large to keep, that is the whole window.
     void replace(bool shaped, const ShapeSource& shape, int width, int height,
                  const std::function<void(const Box&)>& added);
+    // The window's bounding shape is no longer known (a blended window's is its visible shape,
+    // given elsewhere): the next shape adds the whole window.
+    void forget() {
+        m_known = false;
+        m_boxes.reset();
+    }
 
 private:
     // A shape of more boxes is not kept (its memory would outweigh what it saves): the next one

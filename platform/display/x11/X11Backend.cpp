@@ -274,13 +274,20 @@ void X11Backend::setShape(SurfaceId id, bool shaped, const ShapeSource& shape) {
     Surface* surface = find(id);
     if (!surface || m_lost)
         return;
-    applyShape(m_display, surface->window, m_shape, shaped, shape, surface->frame.width(),
-               surface->frame.height(), m_shapeTransfer);
-    // The area the new shape adds shows nothing yet; a blended window was bounded by its fringe.
-    surface->shape.replace(shaped, shape, surface->frame.width(), surface->frame.height(),
+    const int width = surface->frame.width(), height = surface->frame.height();
+    if (surface->blended) {
+        // What a blended surface shows is the visible shape that setBlend gives: this shape is
+        // only its input shape, which changes nothing seen. It goes out with the next flush (a
+        // present's, a wait's), beside the visible shape that follows it.
+        applyInputShape(m_display, surface->window, m_shape, shaped, shape, width, height,
+                        m_shapeTransfer);
+        surface->shape.forget(); // the bounding shape once blending ends is this one
+        return;
+    }
+    applyShape(m_display, surface->window, m_shape, shaped, shape, width, height, m_shapeTransfer);
+    // The area the new shape adds shows nothing yet.
+    surface->shape.replace(shaped, shape, width, height,
                            [surface](const Box& added) { surface->presenter->forget(added); });
-    if (surface->blended)
-        surface->presenter->forget();
     XFlush(m_display);
 }
 
@@ -323,7 +330,8 @@ void X11Backend::push(const Event& event) {
     m_pending.push_back(event);
 }
 
-std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::time_point> deadline) {
+std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                                    std::span<DescriptorWatch> watches) {
     // Events wait in Xlib's queue, in xcb's below it, or unread on the connection. The last two
     // are read (an empty read costs two system calls) only when something may have put events
     // there since the queue was last found empty: a request sent (a reply is awaited, or a
@@ -354,9 +362,10 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
     const bool haveEvents = !m_pending.empty() || (m_lost && !m_lostReported);
     // A wait that must return at once, soon after a poll that found nothing, skips the poll: the
     // window system asks several times in a row while it finishes a tick, and what came in
-    // meanwhile (input, a wake, a signal) is found by the next wait that blocks.
+    // meanwhile (input, a wake, a signal) is found by the next wait that blocks. The caller's
+    // descriptors are always looked at.
     const auto now = std::chrono::steady_clock::now();
-    if (!haveEvents && !m_lost && deadline && *deadline <= now &&
+    if (!haveEvents && !m_lost && watches.empty() && deadline && *deadline <= now &&
         now - m_lastQuietPoll < QuietPollReuse)
         return {};
     const int fd = m_lost ? -1 : ConnectionNumber(m_display);
@@ -365,9 +374,9 @@ std::vector<Event> X11Backend::wait(std::optional<std::chrono::steady_clock::tim
         const auto check = std::chrono::steady_clock::now() + SystemMoveCheck;
         deadline = deadline ? std::min(*deadline, check) : check;
     }
-    Wakeups::Result result =
-        m_wakeups.wait(fd, m_session->fd(),
-                       haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline);
+    Wakeups::Result result = m_wakeups.wait(
+        fd, m_session->fd(),
+        haveEvents ? std::optional(std::chrono::steady_clock::now()) : deadline, watches);
     const bool quiet = !result.connectionReadable && !result.connectionHungUp && !result.woken &&
                        !result.endSession && !result.timeChanged && !result.sessionReadable;
     m_lastQuietPoll = quiet && !haveEvents ? std::chrono::steady_clock::now()

@@ -62,7 +62,9 @@ public:
     void present(SurfaceId id, const PixelView& pixels, std::span<const Box> dirty) override;
     bool composites() override;                                                   // Compositing
     void setBlend(SurfaceId id, bool blend, const ShapeSource& visible) override; // Compositing
-    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline) override;
+    using Backend::wait;
+    std::vector<Event> wait(std::optional<std::chrono::steady_clock::time_point> deadline,
+                            std::span<DescriptorWatch> watches) override;
     void wake() override;
     ScreenFacts screen() override;
     bool beginSystemMove(SurfaceId id, int x, int y, int button) override;
@@ -99,10 +101,9 @@ private:
         std::unique_ptr<Presenter> presenter;
         ShapeRecord shape; // the last setShape's, which bounds the window unless it is blended
         // A blended surface's window has the 32-bit visual; its presents go premultiplied
-        // through `premultiplied`, frame-sized, made from the pixels in `premultipliedFrom`.
+        // through `premultiplied`, frame-sized, of which each present writes its dirty boxes.
         bool blended = false;
         std::vector<std::uint32_t> premultiplied;
-        std::vector<std::uint32_t> premultipliedFrom;
     };
 
     Surface* find(SurfaceId id);

@@ -26,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace user {
@@ -60,15 +61,24 @@ public:
     Clipboard& clipboard() { return m_clipboard; }
     Monitors& monitors() { return m_monitors; }
 
-    // Take what the display has for us, waiting no longer than `deadline` (none: forever).
-    void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Take what the display has for us, waiting no longer than `deadline` (none: forever) for it
+    // or for one of `watches` (see display::DescriptorWatch) to become ready.
+    void pumpDisplay(std::optional<std::chrono::steady_clock::time_point> deadline,
+                     std::span<display::DescriptorWatch> watches = {});
     // Take what the display has for us already, without waiting.
     void pumpArrived();
     // The one wait of every message loop (GetMessageA's, the open menu's) when nothing is left
     // to take: for the display's events until the earliest timer's deadline. With the manual
     // clock nothing can happen between deadlines, so the clock jumps to the next one instead.
     // The first real wait ends the start-up (see endStartUp).
-    void waitForWork();
+    //
+    // A loop that also serves a descriptor of its own (the desktop's file chooser, its bus)
+    // hands it over in `watches`, and its own deadline for it in `until` (real time): the wait
+    // ends too when one is ready, each watch's `ready` telling what it became, or at `until`.
+    // With the manual clock the descriptors, which are real, are looked at but never waited
+    // for: the clock then jumps to the next timer if one is set, and the caller comes back.
+    void waitForWork(std::span<display::DescriptorWatch> watches = {},
+                     std::optional<std::chrono::steady_clock::time_point> until = std::nullopt);
     // Send WM_TIMECHANGE to every top-level window.
     void broadcastTimeChange();
     // End of session: ask, tell, then quit with code 0.

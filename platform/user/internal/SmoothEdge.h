@@ -1,8 +1,9 @@
 // user::SmoothEdge: the anti-aliased edge of a top-level window's region: the texts the region was
 // cut from (SmoothWindowRgn), or the outlines PathToRegion filled it from, and, only while the
 // display blends, what follows from them: their smooth coverage as the surface's alpha, and the
-// visible shape, the region plus the coverage's fringe. Painting then reaches the fringe too; the
-// region alone still takes input, and on a display that does not blend nothing of this is made.
+// visible shape, the region plus the coverage's fringe. Painting is then clipped to the client
+// area alone, since the display shows nothing outside that shape; the region alone still takes
+// input, and on a display that does not blend nothing of this is made.
 // Start at syncSmoothEdge.
 #pragma once
 
@@ -37,14 +38,12 @@ struct SmoothEdge {
 // edge, its size) and with whether the display blends now. Renders the coverage only when it is
 // to be shown.
 void syncSmoothEdge(WindowObject& top);
-// The area painting reaches in a top-level window whose surface is blended (window
-// coordinates), or null: then its region.
-const gdi::Region* smoothVisible(const WindowObject& top);
 // Whether text painted into the window is smooth: its edges are smoothed (SmoothWindowRgn, or a
 // path's region) and the display blends, whether or not the source allows a smooth edge (a
 // picture keeps its hard outline, and the text over it is smoothed inside it).
 bool smoothsText(const WindowObject& top);
-// The edge whose alpha goes with the surface's presents, or null for an opaque surface.
+// The edge whose alpha goes with the surface's presents, or null for an opaque surface: painting
+// a blended one is not clipped by its region, and its presents reach its visible shape's box.
 const SmoothEdge* blendedEdge(const WindowObject& top);
 // A new region replaced the one the edge was made for; one that PathToRegion filled and that is
 // unchanged since brings its outlines as the edge's source: true then, and the edge is to be

@@ -10,8 +10,10 @@ namespace testing_wayland {
 
 namespace {
 
-std::string tree() {
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen("swaymsg -r -t get_tree", "r"), pclose);
+std::string tree(const std::string& socket) {
+    const std::string command =
+        "swaymsg -r -t get_tree" + (socket.empty() ? "" : " -s '" + socket + "'");
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string out;
     if (!pipe)
         return out;
@@ -43,8 +45,8 @@ bool boxBefore(const std::string& json, const std::string& key, std::size_t at, 
 
 } // namespace
 
-std::optional<SwayWindow> swayWindow(const std::string& title) {
-    const std::string json = tree();
+std::optional<SwayWindow> swayWindow(const std::string& title, const std::string& socket) {
+    const std::string json = tree(socket);
     const std::size_t name = json.find("\"name\": " + quoted(title) + ",");
     if (name == std::string::npos)
         return std::nullopt;

@@ -15,7 +15,8 @@ struct SwayWindow {
     int left = 0, top = 0, width = 0, height = 0;
 };
 
-// The window titled `title` on the compositor named by SWAYSOCK, if sway shows one.
-std::optional<SwayWindow> swayWindow(const std::string& title);
+// The window titled `title` on the compositor named by SWAYSOCK (or by `socket`), if sway shows
+// one.
+std::optional<SwayWindow> swayWindow(const std::string& title, const std::string& socket = {});
 
 } // namespace testing_wayland

@@ -244,16 +244,25 @@ void Inspector::deleteRootProperty(const char* property) {
 }
 
 std::vector<std::uint32_t> Inspector::pixels(Box area) {
+    return drawablePixels(DefaultRootWindow(m_display), area, 0xffffff);
+}
+
+std::vector<std::uint32_t> Inspector::windowPixels(std::uint32_t window, Box area) {
+    return drawablePixels(window, area, 0xffffffff);
+}
+
+std::vector<std::uint32_t> Inspector::drawablePixels(unsigned long drawable, Box area,
+                                                     std::uint32_t mask) {
     std::vector<std::uint32_t> out;
-    XImage* image = XGetImage(m_display, DefaultRootWindow(m_display), area.left, area.top,
-                              static_cast<unsigned>(area.width()),
-                              static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(m_display, drawable, area.left, area.top, static_cast<unsigned>(area.width()),
+                  static_cast<unsigned>(area.height()), AllPlanes, ZPixmap);
     if (!image)
         return out;
     out.reserve(static_cast<std::size_t>(area.width()) * area.height());
     for (int y = 0; y < area.height(); ++y)
         for (int x = 0; x < area.width(); ++x)
-            out.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y) & 0xffffff));
+            out.push_back(static_cast<std::uint32_t>(XGetPixel(image, x, y)) & mask);
     XDestroyImage(image);
     return out;
 }

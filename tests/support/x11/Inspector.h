@@ -54,6 +54,9 @@ public:
 
     // Screen pixels as 0x00RRGGBB.
     std::vector<std::uint32_t> pixels(Box area);
+    // A window's own pixels as the server keeps them, `area` in its coordinates: 0xAARRGGBB,
+    // premultiplied, for a window of the 32-bit visual.
+    std::vector<std::uint32_t> windowPixels(std::uint32_t window, Box area);
     // The window that has the keyboard focus (0: none).
     std::uint32_t focusWindow();
     // Asks the window manager to close `window` (_NET_CLOSE_WINDOW).
@@ -61,6 +64,9 @@ public:
     void sync();
 
 private:
+    // A window's or the root's pixels within `area`, each cut to `mask`.
+    std::vector<std::uint32_t> drawablePixels(unsigned long drawable, Box area, std::uint32_t mask);
+
     ::_XDisplay* m_display = nullptr;
 };
 

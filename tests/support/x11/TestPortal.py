@@ -8,13 +8,15 @@ MODE: answer (the Response gives PATH as a file: URI, after the call's reply), e
 but the Response goes out before the reply), cancel (response 1), fail (response 2), silent (the
 call is never replied to), vanish (the reply, then the portal leaves the bus without a
 Response). With GO, the Response waits until a file of that name exists (the test says when the
-user has chosen), else it goes out after 300 ms. Each OpenFile's parent window, title, options and request path go to RECORD as one
-JSON line. Prints "ready" once it owns the name; a Close of the request is recorded as
-{"closed": path}.
+user has chosen), else it goes out after 300 ms. Each OpenFile's parent window, title, options
+and request path go to RECORD as one JSON line; a Close of the request is recorded as
+{"closed": path}. Prints "ready" once it owns the name, and "answered T" once a Response is on
+the bus, T the time.monotonic() it was sent at (CLOCK_MONOTONIC, which is steady_clock's).
 """
 import json
 import os
 import sys
+import time
 import urllib.parse
 
 from gi.repository import Gio, GLib
@@ -58,16 +60,19 @@ def record(entry):
 
 def response(connection, handle, options):
     if mode == "cancel":
-        return connection.emit_signal(None, handle, "org.freedesktop.portal.Request", "Response",
-                                      GLib.Variant("(ua{sv})", (1, {})))
-    if mode == "fail":
-        return connection.emit_signal(None, handle, "org.freedesktop.portal.Request", "Response",
-                                      GLib.Variant("(ua{sv})", (2, {})))
-    results = {"uris": GLib.Variant("as", ["file://" + urllib.parse.quote(chosen)])}
-    if "current_filter" in options:
-        results["current_filter"] = GLib.Variant("(sa(us))", options["current_filter"])
+        code, results = 1, {}
+    elif mode == "fail":
+        code, results = 2, {}
+    else:
+        code = 0
+        results = {"uris": GLib.Variant("as", ["file://" + urllib.parse.quote(chosen)])}
+        if "current_filter" in options:
+            results["current_filter"] = GLib.Variant("(sa(us))", options["current_filter"])
+    sent = time.monotonic()
     connection.emit_signal(None, handle, "org.freedesktop.portal.Request", "Response",
-                           GLib.Variant("(ua{sv})", (0, results)))
+                           GLib.Variant("(ua{sv})", (code, results)))
+    connection.flush_sync(None)
+    print("answered %.6f" % sent, flush=True)
 
 
 def on_request_call(connection, sender, path, interface, method, parameters, invocation):
