@@ -1,11 +1,13 @@
 // What the main clock sends the X server for a tick, counted by the back end: at a new minute,
 // when the clock is cut to its new text, the pixels that changed and the area the new shape adds,
 // not its whole window; and the window then shows exactly its face within its shape. The clock
-// runs in this process (tests/support/x11/InProcessClock.h) on the manual clock.
+// runs in this process on the manual clock, through the benchmarks' host (bench/ClockHost.h).
+#include "bench/ClockHost.h"
+#include "platform/display/x11/OpenX11Backend.h"
+#include "platform/display/x11/TestHooks.h"
 #include "platform/user/internal/Desktop.h"
-#include "tests/support/HeadlessSession.h"
-#include "tests/support/x11/InProcessClock.h"
 #include "tests/support/x11/Inspector.h"
+#include "tests/support/x11/VirtualDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -39,17 +41,34 @@ TEST(ClockPresentX11, ANewMinuteSendsWhatChangedAndShowsTheFaceExactly) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing_x11::InProcessClock host(std::string(Placed) + c.settings,
-                                         testing_support::utc(2026, 12, 20, c.hour, c.minute, 58));
-        host.tick(1s);
+        testing_x11::VirtualDisplay server(false, {}, "1920x1080x24");
+        std::string whyNot;
+        auto backend = display::openX11Backend(nullptr, whyNot);
+        ASSERT_TRUE(backend) << whyNot;
+        display::Backend& screen = *backend;
+        bench_support::ClockHost host(std::move(backend), {std::string(Placed) + c.settings, {}});
+        // A tick, its paint and presents, and what the server answers them with.
+        auto tick = [&](std::chrono::milliseconds by) {
+            host.tick(by);
+            display::x11::sync(screen);
+            user::Desktop::instance().pumpArrived();
+            bench_support::ClockHost::dispatchPending();
+            display::x11::sync(screen);
+        };
+        const display::SurfaceId surface =
+            user::Desktop::instance().window(host.clock().m_hWnd)->surface;
+        const std::uint32_t window = display::x11::nativeWindow(screen, surface);
+        // The host starts at 12:34:00; on to second 58 of the case's minute, then 59.
+        tick(std::chrono::minutes((c.hour - 12) * 60 + c.minute - 34) + 58s);
+        tick(1s);
         testing_x11::Inspector inspector;
-        const auto at = inspector.placement(host.window());
+        const auto at = inspector.placement(window);
         ASSERT_TRUE(at);
         const std::vector<std::uint32_t> before = inspector.pixels(*at);
-        const std::uint64_t sentBefore = host.presentedPixels();
-        host.tick(1s); // second 0 of the next minute
-        ASSERT_EQ(inspector.placement(host.window()), at) << "the window kept its place and size";
-        const std::uint64_t sent = host.presentedPixels() - sentBefore;
+        const std::uint64_t sentBefore = display::x11::presentedPixels(screen, surface);
+        tick(1s); // second 0 of the next minute
+        ASSERT_EQ(inspector.placement(window), at) << "the window kept its place and size";
+        const std::uint64_t sent = display::x11::presentedPixels(screen, surface) - sentBefore;
         const std::vector<std::uint32_t> after = inspector.pixels(*at);
         const int width = at->width(), height = at->height();
         ASSERT_EQ(after.size(), std::size_t(width) * std::size_t(height));
@@ -67,10 +86,10 @@ TEST(ClockPresentX11, ANewMinuteSendsWhatChangedAndShowsTheFaceExactly) {
         EXPECT_LE(sent * c.mostShare, std::uint64_t(width) * height);
 
         // Within its shape the window shows its face, pixel for pixel.
-        const gdi::Bitmap& face = *user::Desktop::instance().window(host.clock())->backing;
+        const gdi::Bitmap& face = *user::Desktop::instance().window(host.clock().m_hWnd)->backing;
         int wrong = 0;
         for (const Box& b :
-             inspector.shapeRectangles(host.window(), testing_x11::Inspector::ShapeKind::Bounding))
+             inspector.shapeRectangles(window, testing_x11::Inspector::ShapeKind::Bounding))
             for (int y = b.top; y < b.bottom; ++y)
                 for (int x = b.left; x < b.right; ++x)
                     wrong += after[std::size_t(y) * width + x] !=
