@@ -129,15 +129,16 @@ void ChangeFinder::split(const PixelView& now, const std::uint32_t* shown, int s
                       m_columns.begin() + (part.right - changed.left), std::uint8_t(1));
     }
     // Row by row, and no further once every column is known to change.
-    bool everyColumn = std::memchr(m_columns.data(), 0, m_columns.size()) == nullptr;
+    std::uint8_t* const columns = m_columns.data();
+    bool everyColumn = std::memchr(columns, 0, m_columns.size()) == nullptr;
     for (int y = changed.top; y < changed.bottom && !everyColumn; ++y) {
         const std::uint32_t* row = now.pixels + std::size_t(y) * now.stride + changed.left;
         const std::uint32_t* was = shown + std::size_t(y) * shownStride + changed.left;
         if (std::memcmp(row, was, std::size_t(width) * 4) == 0)
             continue;
         for (int x = 0; x < width; ++x)
-            m_columns[std::size_t(x)] |= std::uint8_t(row[x] != was[x]);
-        everyColumn = std::memchr(m_columns.data(), 0, m_columns.size()) == nullptr;
+            columns[x] |= std::uint8_t(row[x] != was[x]);
+        everyColumn = std::memchr(columns, 0, m_columns.size()) == nullptr;
     }
     if (everyColumn) {
         m_parts.push_back(changed);
