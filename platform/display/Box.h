@@ -16,4 +16,14 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
+// The box around both; an empty one adds nothing.
+inline Box around(const Box& a, const Box& b) {
+    if (a.empty())
+        return b;
+    if (b.empty())
+        return a;
+    return {a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
+            a.right > b.right ? a.right : b.right, a.bottom > b.bottom ? a.bottom : b.bottom};
+}
+
 } // namespace display

@@ -23,16 +23,6 @@ Box intersection(const Box& a, const Box& b) {
             std::min(a.bottom, b.bottom)};
 }
 
-// The box around both; an empty one adds nothing.
-Box around(const Box& a, const Box& b) {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 Box changedPart(const PixelView& now, const std::uint32_t* shownPixels, int shownStride,
                 const Box& box) {
     Box changed{box.right, box.bottom, box.left, box.top};

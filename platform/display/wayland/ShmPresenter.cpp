@@ -17,15 +17,6 @@ namespace {
 
 constexpr int MaxBuffers = 2;
 
-Box unite(const Box& a, const Box& b) {
-    if (a.empty())
-        return b;
-    if (b.empty())
-        return a;
-    return {std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
-            std::max(a.bottom, b.bottom)};
-}
-
 // ceil(value * scale120 / 120) for value >= 0.
 int scaled(int value, int scale120) {
     return static_cast<int>((static_cast<long long>(value) * scale120 + 119) / 120);
@@ -106,9 +97,9 @@ void ShmPresenter::update(const PixelView& pixels, std::span<const Box> dirty) {
             std::memcpy(m_copy.data() + std::size_t(y) * m_width + part.left,
                         pixels.pixels + std::size_t(y) * pixels.stride + part.left,
                         std::size_t(part.width()) * 4);
-        m_damage = unite(m_damage, part);
+        m_damage = around(m_damage, part);
         for (auto& buffer : m_buffers)
-            buffer->stale = unite(buffer->stale, part);
+            buffer->stale = around(buffer->stale, part);
     }
 }
 
