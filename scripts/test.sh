@@ -17,7 +17,7 @@ stage "shell scripts"
 # Every script under these folders, found by its #! line since not all end in .sh.
 (cd "$here" && git ls-files scripts bench .ci tests packaging | while read -r file; do
     if head -n 1 "$file" | grep -q '^#!.*sh'; then printf '%s\n' "$file"; fi
-done | xargs shellcheck)
+done | xargs shellcheck -x)
 
 stage "sanitized build"
 # -O1 with line tables: sanitizer reports keep their stack traces, and the build takes half

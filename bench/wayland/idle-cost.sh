@@ -21,14 +21,8 @@ if [ -z "${HLVRY_SWAY_PID:-}" ]; then
     exec scripts/with-sway.sh --xwayland -- "$PWD/bench/wayland/$(basename "$0")" "$bin"
 fi
 
-cpu_ns() {
-    local total=0 task on rest
-    for task in /proc/"$1"/task/*/schedstat; do
-        read -r on rest <"$task" 2>/dev/null || continue
-        total=$((total + on))
-    done
-    echo "$total"
-}
+# shellcheck source=bench/cpu-time.sh
+. bench/cpu-time.sh
 
 settings=$(mktemp -d)
 trap 'kill "${pids[@]}" 2>/dev/null || true; rm -rf "$settings"' EXIT

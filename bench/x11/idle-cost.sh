@@ -128,15 +128,8 @@ commands=("$(hlvry_as Hlvry)"
     "$bin/HlvryLite" "xclock -digital -update 1" "oclock" "$bin/BareX11Clock")
 floor=$((${#names[@]} - 1))
 
-# Nanoseconds on CPU of every thread of a process so far.
-cpu_ns() {
-    local total=0 task on rest
-    for task in /proc/"$1"/task/*/schedstat; do
-        read -r on rest <"$task" 2>/dev/null || continue
-        total=$((total + on))
-    done
-    echo "$total"
-}
+# shellcheck source=bench/cpu-time.sh
+. bench/cpu-time.sh
 memory_kb() { # Rss and Pss
     awk '/^Rss:/ { r = $2 } /^Pss:/ { p = $2 } END { print r, p }' /proc/"$1"/smaps_rollup
 }

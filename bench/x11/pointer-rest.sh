@@ -48,14 +48,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-cpu_ns() { # nanoseconds on CPU of every thread of a process so far
-    local total=0 task on rest
-    for task in /proc/"$1"/task/*/schedstat; do
-        read -r on rest <"$task" 2>/dev/null || continue
-        total=$((total + on))
-    done
-    echo "$total"
-}
+# shellcheck source=bench/cpu-time.sh
+. bench/cpu-time.sh
 # Waits for second 2 of a minute, when the clock has its new shape.
 minute_start() {
     while [ "$(date +%S)" != 02 ]; do sleep 0.2; done
